@@ -1,0 +1,36 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages the
+# project needs when they are missing. Sourced, not run.
+
+ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev fonts-noto-cjk)
+
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${ZELBRIX_PACKAGES[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "Installing missing packages: ${missing[*]}"
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      as_root=(sudo)
+    else
+      echo "error: these packages are missing and this user cannot install them (no sudo): ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Builds into build/<name> with the given CMake options.
+build_tree() {
+  local name=$1
+  shift
+  cmake -S "$ZELBRIX_ROOT" -B "$ZELBRIX_ROOT/build/$name" "$@" >/dev/null
+  cmake --build "$ZELBRIX_ROOT/build/$name" -j "$(nproc)"
+}

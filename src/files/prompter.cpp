@@ -1,0 +1,30 @@
+#include "prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+
+std::optional<QString> QtPrompter::chooseFile(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+void QtPrompter::runModal(QDialog& dialog) { dialog.exec(); }
+
+void QtPrompter::warning(const QString& text, const QString& details) {
+  QApplication::beep();
+  QMessageBox box(QMessageBox::Warning, u"Warning"_s, text, QMessageBox::Ok);
+  if (!details.isEmpty()) box.setDetailedText(details);
+  box.exec();
+}
+
+void QtPrompter::error(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace zelbrix

@@ -1,0 +1,52 @@
+// Everything that waits for the user: file dialogs, modal windows and message
+// boxes. The window asks through this interface so that tests can answer.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+class QDialog;
+class QFileDialog;
+
+namespace zelbrix {
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  // The chosen path, or nothing when the dialog was cancelled.
+  virtual std::optional<QString> chooseFile(QFileDialog& dialog) = 0;
+  // Shows the dialog modally and returns once it has closed.
+  virtual void runModal(QDialog& dialog) = 0;
+  // The warning beep, then a "Warning" box with one OK button and no owner.
+  virtual void warning(const QString& text, const QString& details = {}) = 0;
+  // The standard box for an error that ended a command.
+  virtual void error(const QString& message) = 0;
+};
+
+class QtPrompter final : public Prompter {
+ public:
+  std::optional<QString> chooseFile(QFileDialog& dialog) override;
+  void runModal(QDialog& dialog) override;
+  void warning(const QString& text, const QString& details) override;
+  void error(const QString& message) override;
+};
+
+// The edge of every event handler: an error raised inside ends the handler
+// and is shown in the standard error box; it never reaches the event loop.
+template <class F>
+bool guarded(Prompter& prompter, F&& handler) {
+  try {
+    std::forward<F>(handler)();
+    return true;
+  } catch (const std::exception& e) {
+    prompter.error(QString::fromUtf8(e.what()));
+  } catch (...) {
+    prompter.error(QStringLiteral("Unknown error."));
+  }
+  return false;
+}
+
+}  // namespace zelbrix

@@ -1,0 +1,59 @@
+// One key's data as the window shows it: 112 cells of text, the send count
+// as decimal text and the linked relay as a list index.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+#include "flash_image.h"
+
+namespace zelbrix {
+
+// Raised when the count text is not an integer; the message is the one the
+// user sees.
+class InvalidIntegerError : public std::runtime_error {
+ public:
+  explicit InvalidIntegerError(const QString& text);
+  QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Two upper-case hexadecimal digits.
+QString ByteToHex(std::uint8_t value);
+
+// Only the first two characters count, each converting by itself; a position
+// that is missing or not a hexadecimal digit contributes 0 ("5" gives 0x50,
+// "" gives 0x00, " A" gives 0x0A, "G1" gives 0x01).
+std::uint8_t HexToByte(const QString& text);
+
+// The integer text rules of the count: leading spaces, then a signed decimal
+// in the 32-bit range, or an unsigned hexadecimal introduced by '$', 'x', 'X',
+// "0x" or "0X" of at most FFFFFFFF (which is -1); nothing may follow.
+std::optional<std::int32_t> parseInteger(const QString& text);
+
+// Shown in ASCII mode for a byte from 0x80 up, which has no one-character text.
+inline constexpr char16_t kNonAsciiStandIn = u'\uFFFD';
+
+// ASCII mode: the byte as one character, the empty text for 0.
+QString asciiCellText(std::uint8_t value);
+// ASCII mode: the byte a cell stores, or nothing when its first character is
+// not below 0x80 (the image byte then stays as it was).
+std::optional<std::uint8_t> asciiCellByte(const QString& text);
+
+struct KeyFields {
+  std::array<QString, kKeyDataLength> cells;
+  QString count;
+  int relay = 0;  // list index, -1 for no selection
+};
+
+KeyFields renderKey(const FlashImage& image, int key, bool asciiMode);
+
+// Writes the cells, then the count and relay, then copies the shared bytes
+// into all key blocks. A bad count throws InvalidIntegerError after the cells
+// have been written, leaving count, relay and the copy undone.
+void storeKey(FlashImage& image, int key, const KeyFields& fields, bool asciiMode);
+
+}  // namespace zelbrix

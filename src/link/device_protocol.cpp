@@ -1,0 +1,41 @@
+#include "device_protocol.h"
+
+#include <algorithm>
+
+namespace zelbrix {
+
+FrameData repeatedLetter(std::uint8_t letter) {
+  FrameData data;
+  data.fill(letter);
+  return data;
+}
+
+FrameData WriteFrame(const FlashImage& image, int offset) {
+  FrameData data;
+  for (int i = 0; i < kFrameDataLength; ++i) data[std::size_t(i)] = image[offset + i];
+  return data;
+}
+
+void SendFrame(SerialPort& port, std::uint8_t letter, const FrameData& data) {
+  port.WritePortByte(letter);
+  for (std::uint8_t b : data) port.WritePortByte(b);
+}
+
+std::uint8_t ReadReplyByte(SerialPort& port) {
+  std::uint8_t cell = 0;
+  port.ReadPort(std::span(&cell, 1));
+  return cell;
+}
+
+bool Handshake(SerialPort& port) {
+  port.PurgePortInput();
+  SendFrame(port, kSyncLetter, SyncFrame);
+  return ReadReplyByte(port) == AckByte;
+}
+
+void ReadImageAnswer(SerialPort& port, ImageAnswer& answer) {
+  answer.fill(0);
+  port.ReadPort(answer);
+}
+
+}  // namespace zelbrix

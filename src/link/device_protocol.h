@@ -1,0 +1,41 @@
+// The byte protocol of the keypad controller: 17-byte frames from the tool,
+// a one-byte acknowledgement or the whole 2048-byte flash from the device.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "../image/flash_image.h"
+#include "serial_port.h"
+
+namespace zelbrix {
+
+inline constexpr std::uint8_t kSyncLetter = 0x53;         // 'S'
+inline constexpr std::uint8_t kWriteLetter = 0x57;        // 'W'
+inline constexpr std::uint8_t kReadRequestLetter = 0x52;  // 'R'
+inline constexpr std::uint8_t AckByte = 0x4B;             // 'K'
+inline constexpr int kFrameDataLength = 16;
+inline constexpr int kFrameLength = 1 + kFrameDataLength;
+inline constexpr int kFrameCount = kImageSize / kFrameDataLength;
+
+using FrameData = std::array<std::uint8_t, kFrameDataLength>;
+using ImageAnswer = std::array<std::uint8_t, kImageSize>;
+
+// Sixteen copies of the letter: the data of a sync or read-request frame.
+FrameData repeatedLetter(std::uint8_t letter);
+inline const FrameData SyncFrame = repeatedLetter(kSyncLetter);
+inline const FrameData ReadRequestFrame = repeatedLetter(kReadRequestLetter);
+// The data of the write frame that carries image bytes from `offset` up.
+FrameData WriteFrame(const FlashImage& image, int offset);
+
+// The letter and then the 16 data bytes, each in a write of its own.
+void SendFrame(SerialPort& port, std::uint8_t letter, const FrameData& data);
+// One byte read into a zeroed cell: no reply reads as 0x00.
+std::uint8_t ReadReplyByte(SerialPort& port);
+// Purge, sync frame, one reply byte: true only for the acknowledgement.
+bool Handshake(SerialPort& port);
+// One read of 2048 bytes into a zeroed buffer: what did not come reads as 0x00.
+void ReadImageAnswer(SerialPort& port, ImageAnswer& answer);
+
+}  // namespace zelbrix

@@ -1,0 +1,49 @@
+// An in-memory serial port for tests: what is written is recorded and handed
+// to a scripted device, whose replies are readable at once.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "serial_port.h"
+
+namespace zelbrix {
+
+class FakeSerialPort final : public SerialPort {
+ public:
+  using Device = std::function<std::vector<std::uint8_t>(std::uint8_t written)>;
+
+  void setDevice(Device device) { device_ = std::move(device); }
+  // The next opens fail with this reason (an empty reason makes them succeed).
+  void failOpens(const QString& reason) { failure_ = reason; }
+  // Bytes that reach the receive queue without being asked for.
+  void inject(const std::vector<std::uint8_t>& bytes);
+  // Like an adapter pulled out: nothing is sent or received any more.
+  void unplug() { unplugged_ = true; }
+
+  const std::vector<std::uint8_t>& written() const { return written_; }
+  void clearWritten() { written_.clear(); }
+  std::size_t pendingInput() const { return input_.size(); }
+  const std::vector<QString>& openedPaths() const { return openedPaths_; }
+
+  bool open(const QString& devicePath) override;
+  QString failureReason() const override { return open_ ? QString() : failure_; }
+  bool isOpen() const override { return open_; }
+  void ClosePort() override { open_ = false; }
+  void WritePortByte(std::uint8_t byte) override;
+  void ReadPort(std::span<std::uint8_t> buffer) override;
+  void PurgePortInput() override;
+
+ private:
+  Device device_;
+  QString failure_;
+  bool open_ = false;
+  bool unplugged_ = false;
+  std::deque<std::uint8_t> input_;
+  std::vector<std::uint8_t> written_;
+  std::vector<QString> openedPaths_;
+};
+
+}  // namespace zelbrix

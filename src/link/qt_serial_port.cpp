@@ -1,0 +1,91 @@
+#include "qt_serial_port.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+namespace {
+
+QString accessHint(const QString& path, QSerialPort::SerialPortError error) {
+  switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+      return u"There is no such device. Check that the adapter is plugged in, or point the port "
+             u"name at the right device (see the README)."_s;
+    case QSerialPort::PermissionError:
+      if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
+        return u"Permission denied. Give your user access to the device, for example: "
+               u"sudo usermod -aG dialout $USER, then log out and in again."_s;
+      return u"The device is busy: another program (or another copy of this one) holds it."_s;
+    default:
+      return u"The device could not be set up as a serial port."_s;
+  }
+}
+
+}  // namespace
+
+bool QtSerialPort::open(const QString& devicePath) {
+  failure_.clear();
+  if (port_.isOpen()) port_.close();
+  port_.clearError();
+  port_.setPortName(devicePath);
+  port_.setBaudRate(kLineBitRate);
+  port_.setDataBits(QSerialPort::Data8);
+  port_.setParity(QSerialPort::NoParity);
+  port_.setStopBits(QSerialPort::OneStop);
+  port_.setFlowControl(QSerialPort::NoFlowControl);
+  // Qt's lock file gives the exclusive access: TIOCEXCL does not stop root.
+  if (!port_.open(QIODevice::ReadWrite)) {
+    failure_ = u"%1\n%2"_s.arg(port_.errorString(), accessHint(devicePath, port_.error()));
+    port_.clearError();
+    return false;
+  }
+  // A freshly opened port can hand over stale bytes from before the open.
+  port_.clear(QSerialPort::AllDirections);
+  port_.clearError();
+  return true;
+}
+
+void QtSerialPort::ClosePort() {
+  if (port_.isOpen()) port_.close();
+}
+
+void QtSerialPort::WritePortByte(std::uint8_t byte) {
+  if (!port_.isOpen()) return;
+  const char c = char(byte);
+  port_.write(&c, 1);
+  if (!port_.waitForBytesWritten(kWriteTimeoutMs)) {
+    // Give up on the byte rather than send it late into another exchange.
+    port_.clear(QSerialPort::Output);
+  }
+  port_.clearError();
+}
+
+void QtSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
+  if (!port_.isOpen()) return;
+  const QDeadlineTimer deadline(kReadTimeoutMs, Qt::PreciseTimer);
+  std::size_t received = 0;
+  for (;;) {
+    const qint64 n = port_.read(reinterpret_cast<char*>(buffer.data() + received),
+                                qint64(buffer.size() - received));
+    if (n > 0) received += std::size_t(n);
+    if (received == buffer.size() || deadline.hasExpired()) break;
+    if (!port_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+      // A timed-out wait leaves an error set until cleared; any other error
+      // means the device has gone and waiting longer gains nothing.
+      const bool timedOut = port_.error() == QSerialPort::TimeoutError || port_.error() == QSerialPort::NoError;
+      port_.clearError();
+      if (!timedOut) break;
+    }
+  }
+  port_.clearError();
+}
+
+void QtSerialPort::PurgePortInput() {
+  if (!port_.isOpen()) return;
+  port_.clear(QSerialPort::Input);
+  port_.clearError();
+}
+
+}  // namespace zelbrix

@@ -1,0 +1,85 @@
+// The two timer-driven transfer runs: programming with verification, and the
+// flash read. The logic is here; the window supplies timers, controls and the
+// image refresh through RunHost.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "../image/flash_image.h"
+#include "serial_port.h"
+
+namespace zelbrix {
+
+enum class RunTimer { Write, Verify, Read };  // Timer1 (200 ms), Timer2 and Timer3 (50 ms)
+
+inline constexpr int kWriteTickMs = 200;
+inline constexpr int kReadTickMs = 50;
+inline constexpr int kPauseAfterHandshakeMs = 100;
+inline constexpr int kRequestTick = 20;
+inline constexpr int kAnswerTick = 128;
+inline constexpr int kProgressMax = 128;
+
+inline const QString kStatusNoResponse = QStringLiteral("裝置無回應");
+inline const QString kStatusProgramming = QStringLiteral("燒錄中...");
+inline const QString kStatusVerifying = QStringLiteral("檢驗內容中 ...");
+inline const QString kStatusVerifyFailed = QStringLiteral("檢驗內容失敗 !");
+inline const QString kStatusVerifyOk = QStringLiteral("檢驗內容成功 ");
+inline const QString kStatusReading = QStringLiteral("讀取中...");
+inline const QString kStatusReadDone = QStringLiteral("讀取完畢...");
+
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+  // Starting a running timer or stopping a stopped one changes nothing.
+  virtual void startRunTimer(RunTimer timer) = 0;
+  virtual void stopRunTimer(RunTimer timer) = 0;
+  virtual void setProgramButtonEnabled(bool enabled) = 0;  // Button3
+  virtual void setReadButtonEnabled(bool enabled) = 0;     // Button1
+  virtual void setStatus(const QString& text) = 0;         // Label17
+  // The bar plus one, held within 0..128, and the byte count set from it.
+  virtual void stepProgress() = 0;
+  // The bar back to 0; the byte count keeps its text.
+  virtual void resetProgress() = 0;
+  virtual void pause(int ms) = 0;
+  // The window's settings and shown key into the image; may throw.
+  virtual void collectSettings() = 0;
+  // The window's settings from the image, the grid silenced meanwhile.
+  virtual void applySettingsFromImage() = 0;
+  virtual void showShownKey() = 0;
+  virtual void ShowNoResponse() = 0;
+  // A run has begun or ended.
+  virtual void runActiveChanged(bool active) = 0;
+};
+
+class TransferRuns {
+ public:
+  TransferRuns(FlashImage& image, SerialPort& port, RunHost& host) : image_(image), port_(port), host_(host) {}
+
+  // A start command while a run is active does nothing, so that the two runs
+  // never share the line and none is abandoned half-way.
+  void Button3Click();
+  void Timer1Timer();
+  void Timer2Timer();
+  void Button1Click();
+  void Timer3Timer();
+
+  bool active() const { return phase_ != Phase::Idle; }
+
+  std::int32_t WritePos = 0;
+  std::int32_t TransferTicks = 0;
+
+ private:
+  enum class Phase { Idle, Writing, Verifying, Reading };
+
+  void setPhase(Phase phase);
+  void failNoResponse(bool enableReadButton);
+
+  FlashImage& image_;
+  SerialPort& port_;
+  RunHost& host_;
+  Phase phase_ = Phase::Idle;
+};
+
+}  // namespace zelbrix

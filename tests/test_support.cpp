@@ -1,0 +1,149 @@
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix::test {
+
+std::optional<QString> TestPrompter::chooseFile(QFileDialog& dialog) {
+  shownFilters << dialog.selectedNameFilter();
+  if (fileAnswers.empty()) {
+    ++unexpectedDialogs;
+    return std::nullopt;
+  }
+  auto answer = fileAnswers.front();
+  fileAnswers.pop_front();
+  return answer;
+}
+
+void TestPrompter::runModal(QDialog& dialog) {
+  dialog.show();
+  if (onModal) onModal(dialog);
+  else ++unexpectedDialogs;
+  if (dialog.isVisible()) dialog.hide();
+}
+
+void TestPrompter::warning(const QString& text, const QString& details) {
+  warnings << text;
+  warningDetails << details;
+}
+
+void TestPrompter::error(const QString& message) { errors << message; }
+
+WindowFixture::WindowFixture() { store = std::make_unique<PortChoiceStore>(settingsPath()); }
+
+TForm1& WindowFixture::open() {
+  window = std::make_unique<TForm1>(prompter, *store, port);
+  return *window;
+}
+
+FlashImage patternImage(std::uint8_t seed) {
+  FlashImage image;
+  for (int i = 0; i < kImageSize; ++i) image[i] = std::uint8_t(i * 37 + seed + (i >> 8));
+  return image;
+}
+
+QByteArray bytesOf(const FlashImage& image) {
+  return QByteArray(reinterpret_cast<const char*>(image.bytes().data()), kImageSize);
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write a fixture file");
+}
+
+PtyPair::PtyPair() {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) qFatal("no pseudo-terminal");
+  devicePath_ = QString::fromLocal8Bit(ptsname(master_));
+  // Held open so that the terminal survives the editor's close and reopen.
+  slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+  termios raw{};
+  tcgetattr(slave_, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave_, TCSANOW, &raw);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyPair::~PtyPair() {
+  ::close(slave_);
+  ::close(master_);
+}
+
+void PtyPair::send(std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) done += std::size_t(n);
+    else QTest::qWait(1);
+  }
+  tcdrain(master_);
+}
+
+std::vector<std::uint8_t> PtyPair::receive(int waitMs) {
+  std::vector<std::uint8_t> bytes;
+  QElapsedTimer timer;
+  timer.start();
+  for (;;) {
+    std::uint8_t buffer[4096];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.insert(bytes.end(), buffer, buffer + n);
+      continue;
+    }
+    if (timer.elapsed() >= waitMs) break;
+    pollfd pfd{master_, POLLIN, 0};
+    ::poll(&pfd, 1, 5);
+  }
+  return bytes;
+}
+
+SimProcess::SimProcess(const QStringList& arguments) {
+  process_.setProgram(QStringLiteral(ZELBRIX_SIM_PATH));
+  process_.setArguments(arguments);
+  process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.start();
+  if (!process_.waitForStarted(5000)) return;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 5000 && !output_.contains(u'\n')) {
+    process_.waitForReadyRead(100);
+    output_ += QString::fromUtf8(process_.readAll());
+  }
+  for (const QString& line : output_.split(u'\n')) {
+    if (line.startsWith(u"Device: "_s)) devicePath_ = line.mid(8).trimmed();
+  }
+}
+
+SimProcess::~SimProcess() { stop(); }
+
+QString SimProcess::output() {
+  process_.waitForReadyRead(50);
+  output_ += QString::fromUtf8(process_.readAll());
+  return output_;
+}
+
+void SimProcess::stop() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.terminate();
+  if (!process_.waitForFinished(3000)) process_.kill();
+  process_.waitForFinished(1000);
+  output_ += QString::fromUtf8(process_.readAll());
+}
+
+}  // namespace zelbrix::test

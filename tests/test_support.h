@@ -1,0 +1,100 @@
+// Shared test fixtures: a prompter that answers for the user, a main window
+// over an in-memory port, a pseudo-terminal pair and the simulator process.
+#pragma once
+
+#include <QDialog>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "app/main_window.h"
+#include "files/prompter.h"
+#include "link/fake_serial_port.h"
+#include "link/port_choice.h"
+
+namespace zelbrix::test {
+
+class TestPrompter final : public Prompter {
+ public:
+  // Answers of the next file dialogs, first to last; nothing means Cancel.
+  std::deque<std::optional<QString>> fileAnswers;
+  // The name filter selected in each file dialog when it was shown.
+  QStringList shownFilters;
+  // Acts on a modal window once it is shown (clicks a button, presses Escape...).
+  std::function<void(QDialog&)> onModal;
+  QStringList warnings;
+  QStringList warningDetails;
+  QStringList errors;
+  int unexpectedDialogs = 0;
+
+  std::optional<QString> chooseFile(QFileDialog& dialog) override;
+  void runModal(QDialog& dialog) override;
+  void warning(const QString& text, const QString& details) override;
+  void error(const QString& message) override;
+};
+
+// A main window over an in-memory port, with its settings in a temporary file.
+struct WindowFixture {
+  QTemporaryDir dir;
+  TestPrompter prompter;
+  FakeSerialPort port;
+  std::unique_ptr<PortChoiceStore> store;
+  std::unique_ptr<TForm1> window;
+
+  WindowFixture();
+  QString settingsPath() const { return dir.filePath(QStringLiteral("settings.ini")); }
+  // Builds the window; settings and port can be prepared before.
+  TForm1& open();
+  QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+// An image whose every byte differs from its neighbours, so that shifted or
+// misplaced bytes show.
+FlashImage patternImage(std::uint8_t seed = 7);
+QByteArray bytesOf(const FlashImage& image);
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& bytes);
+
+// A pseudo-terminal: the tests' end plays the device, devicePath() is what
+// the editor opens.
+class PtyPair {
+ public:
+  PtyPair();
+  ~PtyPair();
+  QString devicePath() const { return devicePath_; }
+  void send(std::span<const std::uint8_t> bytes);
+  // Everything the editor has written so far.
+  std::vector<std::uint8_t> receive(int waitMs = 100);
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  QString devicePath_;
+};
+
+// zelbrix-sim in a process of its own.
+class SimProcess {
+ public:
+  explicit SimProcess(const QStringList& arguments);
+  ~SimProcess();
+  bool started() const { return !devicePath_.isEmpty(); }
+  QString devicePath() const { return devicePath_; }
+  // What it has printed so far (device line and frame log).
+  QString output();
+  void stop();
+
+ private:
+  QProcess process_;
+  QString devicePath_;
+  QString output_;
+};
+
+}  // namespace zelbrix::test

@@ -1,0 +1,517 @@
+// The main window: its controls and start-up state, the two layout rules, key
+// editing and the translation of the settings.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/tab_control.h"
+#include "image/key_cells.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+bool shown(const QWidget* w) { return !w->isHidden(); }
+
+QStringList items(const QComboBox* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+  return texts;
+}
+
+// The user picks an item with the keyboard, as with the mouse: the list's
+// change handler runs.
+void pick(QComboBox* list, int index) {
+  while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
+  while (list->currentIndex() > index) QTest::keyClick(list, Qt::Key_Up);
+}
+
+// The next control that the Tab key reaches.
+QWidget* nextTabStop(QWidget* w) {
+  QWidget* next = w->nextInFocusChain();
+  while (next != w && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  return next;
+}
+
+void fillImage(TForm1& w, std::uint8_t value) {
+  w.flashImage.bytes().fill(value);
+  w.LoadingImage = 1;
+  w.ApplySettings();
+  w.LoadingImage = 0;
+  w.ShowKey(w.ShownKey);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void controlsHaveDesignedPlaces_data();
+  void controlsHaveDesignedPlaces();
+  void startUpState();
+  void listsAndMenu();
+  void cellGrid_data();
+  void cellGrid();
+  void keyboardTabOrder();
+
+  void outputTypeRule();
+  void twelveKeyRule();
+  void relayTriggerBoxAppliesTwelveKeyRule();
+  void speedButtonsUpStopDownDoNothing();
+
+  void keySwitchStoresAndShows();
+  void keyButtonOfShownKeyStoresAndRendersAgain();
+  void keySwitchWithBadCount();
+  void asciiModeRendersFromImage();
+  void collectWritesShownKeyOnly();
+  void collectReadsHiddenControls();
+
+  void applyAllOnes();
+  void applyAllZero();
+  void applyKeepsRateOnUnknownCodes();
+  void savedAndAppliedSettingsRoundTrip();
+};
+
+void MainWindowTest::controlsHaveDesignedPlaces_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("geometry");
+  const struct {
+    const char16_t* name;
+    const char16_t* parent;
+    QRect geometry;
+  } rows[] = {
+      {u"Panel2", u"client", {53, 10, 76, 42}},        {u"BitBtn1", u"Panel2", {10, 8, 28, 28}},
+      {u"BitBtn2", u"Panel2", {38, 8, 28, 28}},        {u"Panel3", u"client", {200, 10, 300, 42}},
+      {u"Label1", u"Panel3", {8, 14, 49, 13}},         {u"ComboBox1", u"Panel3", {64, 12, 73, 19}},
+      {u"Label18", u"Panel3", {142, 14, 142, 16}},     {u"Panel1", u"client", {10, 88, 178, 137}},
+      {u"Button3", u"Panel1", {18, 20, 142, 32}},      {u"Button1", u"Panel1", {18, 52, 142, 32}},
+      {u"GroupBox1", u"client", {10, 236, 178, 181}},  {u"Label17", u"client", {41, 416, 145, 17}},
+      {u"Label20", u"client", {12, 442, 33, 16}},      {u"ProgressBar1", u"client", {48, 440, 142, 17}},
+      {u"Label19", u"client", {200, 442, 25, 17}},     {u"Label21", u"client", {232, 442, 49, 17}},
+      {u"SpeedButton1", u"GroupBox1", {8, 16, 32, 32}}, {u"SpeedButton8", u"GroupBox1", {88, 56, 33, 32}},
+      {u"SpeedButton9", u"GroupBox1", {88, 96, 32, 32}}, {u"SpeedButtonD", u"GroupBox1", {91, 96, 32, 32}},
+      {u"CheckBox3", u"GroupBox1", {16, 136, 121, 17}}, {u"CheckBox2", u"GroupBox1", {16, 152, 121, 17}},
+      {u"GroupBox3", u"client", {200, 80, 473, 345}},  {u"ComboBox2", u"GroupBox3", {16, 30, 65, 19}},
+      {u"ComboBox3", u"GroupBox3", {88, 30, 65, 19}},  {u"ComboBox4", u"GroupBox3", {168, 30, 57, 19}},
+      {u"ComboBox5", u"GroupBox3", {232, 30, 41, 19}}, {u"ComboBox6", u"GroupBox3", {280, 30, 41, 19}},
+      {u"CheckBox1", u"GroupBox3", {328, 32, 137, 17}}, {u"TabControl1", u"GroupBox3", {32, 63, 433, 265}},
+      {u"Label15", u"TabControl1", {16, 39, 9, 17}},   {u"Label14", u"TabControl1", {25, 39, 11, 17}},
+      {u"Label16", u"TabControl1", {40, 37, 73, 17}},  {u"Edit1", u"GroupBox3", {152, 98, 33, 21}},
+      {u"Label22", u"TabControl1", {176, 40, 65, 13}}, {u"ComboBox7", u"TabControl1", {248, 35, 81, 19}},
+      {u"Label7", u"GroupBox3", {16, 144, 17, 17}},    {u"Label13", u"GroupBox3", {16, 302, 17, 17}},
+  };
+  for (const auto& row : rows)
+    QTest::newRow(qPrintable(QString::fromUtf16(row.name))) << QString::fromUtf16(row.name)
+                                                            << QString::fromUtf16(row.parent) << row.geometry;
+}
+
+void MainWindowTest::controlsHaveDesignedPlaces() {
+  QFETCH(QString, name);
+  QFETCH(QString, parent);
+  QFETCH(QRect, geometry);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  auto* control = w.findChild<QWidget*>(name);
+  QVERIFY2(control, qPrintable(name));
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QCOMPARE(control->geometry(), geometry);
+}
+
+void MainWindowTest::startUpState() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX"_s);
+  QCOMPARE(w.ComboBox2->currentText(), u"RS232"_s);
+  QCOMPARE(w.ComboBox3->currentText(), u"2400"_s);
+  QCOMPARE(w.ComboBox4->currentText(), u"NON"_s);
+  QCOMPARE(w.ComboBox5->currentText(), u"8"_s);
+  QCOMPARE(w.ComboBox6->currentText(), u"1"_s);
+  QCOMPARE(w.ComboBox7->currentText(), u"Non"_s);
+  for (QWidget* uart : std::initializer_list<QWidget*>{w.ComboBox3, w.ComboBox4, w.ComboBox5, w.ComboBox6, w.CheckBox1,
+                                                       w.Label3, w.Label4, w.Label5, w.Label6, w.Edit1, w.Label16})
+    QVERIFY(shown(uart));
+  QCOMPARE(w.TabControl1->TabIndex(), 0);
+  QCOMPARE(w.Label14->text(), u"1"_s);
+  QCOMPARE(w.Edit1->text(), u"0"_s);
+  QVERIFY(!w.CheckBox1->isChecked() && !w.CheckBox2->isChecked() && !w.CheckBox3->isChecked());
+  for (int i = 6; i < 9; ++i) QVERIFY(!shown(w.SpeedButtons[std::size_t(i)]));
+  for (int i = 0; i < 6; ++i) QVERIFY(shown(w.SpeedButtons[std::size_t(i)]));
+  for (QToolButton* b : {w.SpeedButtonU, w.SpeedButtonS, w.SpeedButtonD}) QCOMPARE(b->x(), 91);
+  QVERIFY(!w.Save1->isEnabled());
+  QCOMPARE(w.Label17->text(), u"   "_s);
+  QCOMPARE(w.ProgressBar1->value(), 0);
+  QCOMPARE(w.ProgressBar1->maximum(), 128);
+  QCOMPARE(w.Label19->text(), u"0"_s);
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  QCOMPARE(w.ShownKey, 0);
+
+  FlashImage expected;
+  expected[5] = 0x04;
+  QCOMPARE(w.flashImage, expected);
+
+  const std::pair<const char16_t*, int> timers[] = {{u"Timer1", 200}, {u"Timer2", 50}, {u"Timer3", 50}};
+  for (const auto& [name, interval] : timers) {
+    auto* timer = w.findChild<QTimer*>(QString::fromUtf16(name));
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), interval);
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QVERIFY(!timer->isActive());
+  }
+  QVERIFY(fx.prompter.warnings.isEmpty());
+}
+
+void MainWindowTest::listsAndMenu() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  QCOMPARE(items(w.ComboBox2), (QStringList{u"RS232"_s, u"IR"_s}));
+  QCOMPARE(items(w.ComboBox3),
+           (QStringList{u"2400"_s, u"4800"_s, u"9600"_s, u"19200"_s, u"38400"_s, u"57600"_s, u"115200"_s}));
+  QCOMPARE(items(w.ComboBox4), (QStringList{u"NON"_s, u"EVEN"_s, u"ODD"_s}));
+  QCOMPARE(items(w.ComboBox5), (QStringList{u"8"_s, u"7"_s}));
+  QCOMPARE(items(w.ComboBox6), (QStringList{u"1"_s, u"2"_s}));
+  QCOMPARE(items(w.ComboBox7),
+           (QStringList{u"Non"_s, u"Up Relay"_s, u"Down Relay"_s, u"Open Relay"_s, u"Close Relay"_s}));
+  QCOMPARE(w.ComboBox1->count(), 18);
+  QCOMPARE(w.ComboBox1->itemText(8), u"COM9"_s);
+  QCOMPARE(w.ComboBox1->itemText(17), u"COM18"_s);
+
+  QCOMPARE(w.menuBar()->objectName(), u"MainMenu1"_s);
+  QStringList captions;
+  for (QAction* a : w.File1->actions()) captions << (a->isSeparator() ? u"-"_s : a->text());
+  QCOMPARE(captions, (QStringList{u"&Open"_s, u"&Save"_s, u"S&ave as..."_s, u"-"_s, u"E&xit"_s}));
+  QCOMPARE(w.File1->title(), u"&File"_s);
+  QCOMPARE(w.Programmer1->title(), u"Programmer"_s);
+  QCOMPARE(w.Programming1->text(), u"&Programming Flash"_s);
+  QCOMPARE(w.Read1->text(), u"&Read From Flash"_s);
+  for (QAction* a : {w.Open1, w.Save1, w.Saveas1, w.Exit1, w.Programming1, w.Read1})
+    QVERIFY(a->shortcut().isEmpty());
+  QVERIFY(w.findChild<QAction*>(u"N1"_s)->isSeparator());
+  QCOMPARE(w.Button3->text(), u"開'始燒錄"_s);
+  QCOMPARE(w.Button1->text(), u"讀取 Flash 內容"_s);
+  QCOMPARE(w.GroupBox3->title(), u"UART Setting"_s);
+  QCOMPARE(w.CheckBox1->text(), u"以 ASCII 方式下達"_s);
+  QCOMPARE(w.CheckBox2->text(), u"Relay 觸發式"_s);
+  QCOMPARE(w.Label16->text(), u"傳送字數 :"_s);
+  QCOMPARE(w.Label22->text(), u"連結Relay "_s);
+}
+
+void MainWindowTest::cellGrid_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QPoint>("place");
+  QTest::newRow("E0") << 0 << QPoint(5, 76);
+  QTest::newRow("E15") << 15 << QPoint(395, 76);
+  QTest::newRow("E16") << 16 << QPoint(5, 102);
+  QTest::newRow("E111") << 111 << QPoint(395, 232);
+}
+
+void MainWindowTest::cellGrid() {
+  QFETCH(int, index);
+  QFETCH(QPoint, place);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  auto* cell = w.TabControl1->findChild<QLineEdit*>(u"E"_s + QString::number(index));
+  QVERIFY(cell);
+  QCOMPARE(cell, w.CellEdits[std::size_t(index)]);
+  QCOMPARE(cell->geometry(), QRect(place, QSize(22, 24)));
+  QCOMPARE(cell->text(), u"00"_s);
+  QCOMPARE(cell->maxLength(), 32767);  // no limit of its own
+}
+
+void MainWindowTest::keyboardTabOrder() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  QCOMPARE(nextTabStop(w.CheckBox3), w.CheckBox2);
+  QCOMPARE(nextTabStop(w.CheckBox2), w.ComboBox2);
+  QCOMPARE(nextTabStop(w.ComboBox6), w.TabControl1->tabBar());
+  QCOMPARE(nextTabStop(w.TabControl1->tabBar()), w.ComboBox7);
+  QCOMPARE(nextTabStop(w.ComboBox7), w.CellEdits[0]);
+  for (int i = 0; i + 1 < kKeyDataLength; ++i)
+    QCOMPARE(nextTabStop(w.CellEdits[std::size_t(i)]), w.CellEdits[std::size_t(i + 1)]);
+  QCOMPARE(nextTabStop(w.CellEdits[111]), w.Edit1);
+  QCOMPARE(nextTabStop(w.Edit1), w.CheckBox1);
+  QCOMPARE(nextTabStop(w.CheckBox1), w.Button3);
+  QCOMPARE(nextTabStop(w.Button1), w.BitBtn1);
+  QCOMPARE(nextTabStop(w.BitBtn2), w.ComboBox1);
+  QCOMPARE(w.SpeedButtons[0]->focusPolicy(), Qt::NoFocus);
+}
+
+void MainWindowTest::outputTypeRule() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  const std::initializer_list<QWidget*> uart{w.ComboBox3, w.ComboBox4, w.ComboBox5, w.ComboBox6, w.CheckBox1,
+                                             w.Label3,    w.Label4,    w.Label5,    w.Label6};
+  // Selecting from code runs no change handler.
+  w.ComboBox2->setCurrentIndex(1);
+  for (QWidget* c : uart) QVERIFY(shown(c));
+  w.ComboBox2->setCurrentIndex(0);
+
+  pick(w.ComboBox2, 1);
+  for (QWidget* c : uart) QVERIFY2(!shown(c), qPrintable(c->objectName()));
+  for (QWidget* c : std::initializer_list<QWidget*>{w.Label2, w.ComboBox2, w.TabControl1, w.Edit1, w.CellEdits[0]})
+    QVERIFY(shown(c));
+  pick(w.ComboBox2, 0);
+  for (QWidget* c : uart) QVERIFY(shown(c));
+}
+
+void MainWindowTest::twelveKeyRule() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.flashImage.at(0, kModeFlagsOffset) |= 0xC0;
+  const FlashImage before = w.flashImage;
+  w.CheckBox3->click();
+  for (int i = 6; i < 9; ++i) QVERIFY(shown(w.SpeedButtons[std::size_t(i)]));
+  for (QToolButton* b : {w.SpeedButtonU, w.SpeedButtonS, w.SpeedButtonD}) QCOMPARE(b->x(), 136);
+  QCOMPARE(w.flashImage.at(0, kModeFlagsOffset), std::uint8_t(0xC0));
+  w.CheckBox3->click();
+  for (int i = 6; i < 9; ++i) QVERIFY(!shown(w.SpeedButtons[std::size_t(i)]));
+  for (QToolButton* b : {w.SpeedButtonU, w.SpeedButtonS, w.SpeedButtonD}) QCOMPARE(b->x(), 91);
+  QCOMPARE(w.flashImage, before);
+  // The tabs stay whatever the option.
+  QCOMPARE(w.TabControl1->tabBar()->count(), 9);
+  QVERIFY(w.TabControl1->tabBar()->isTabEnabled(8));
+}
+
+void MainWindowTest::relayTriggerBoxAppliesTwelveKeyRule() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.flashImage.setFlag(FlagNineKeys, false);  // disagrees with the unchecked 12-key box
+  w.CheckBox2->click();
+  QVERIFY(w.flashImage.flag(FlagNineKeys));
+  QVERIFY(!shown(w.SpeedButtons[6]));
+  QCOMPARE(w.SpeedButtonU->x(), 91);
+  QVERIFY(!w.flashImage.flag(FlagRelayTrigger));  // only collecting writes this one
+}
+
+void MainWindowTest::speedButtonsUpStopDownDoNothing() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.CellEdits[0]->setText(u"AA"_s);
+  const FlashImage before = w.flashImage;
+  for (QToolButton* b : {w.SpeedButtonU, w.SpeedButtonS, w.SpeedButtonD}) b->click();
+  QCOMPARE(w.flashImage, before);
+  QCOMPARE(w.CellEdits[0]->text(), u"AA"_s);
+  QVERIFY(fx.prompter.errors.isEmpty());
+}
+
+void MainWindowTest::keySwitchStoresAndShows() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.flashImage.at(1, kKeyDataOffset) = 0x3C;
+  w.flashImage.at(1, kSendCountOffset) = 200;
+  w.flashImage.at(1, kRelayLinkOffset) = 4;
+  w.CellEdits[0]->setText(u"a5"_s);
+  w.Edit1->setText(u"12"_s);
+  pick(w.ComboBox7, 2);
+  w.TabControl1->tabBar()->setCurrentIndex(1);  // the user picks tab K2
+  QCOMPARE(w.flashImage.at(0, kKeyDataOffset), std::uint8_t(0xA5));
+  QCOMPARE(w.flashImage.at(0, kSendCountOffset), std::uint8_t(12));
+  QCOMPARE(w.flashImage.at(0, kRelayLinkOffset), std::uint8_t(2));
+  QCOMPARE(w.ShownKey, 1);
+  QCOMPARE(w.Label14->text(), u"2"_s);
+  QCOMPARE(w.CellEdits[0]->text(), u"3C"_s);
+  QCOMPARE(w.Edit1->text(), u"200"_s);
+  QCOMPARE(w.ComboBox7->currentText(), u"Close Relay"_s);
+  // Selecting a tab from code alone switches nothing.
+  w.TabControl1->setTabIndex(5);
+  QCOMPARE(w.ShownKey, 1);
+  // The key buttons select the tab and switch.
+  w.SpeedButtons[8]->click();
+  QCOMPARE(w.TabControl1->TabIndex(), 8);
+  QCOMPARE(w.ShownKey, 8);
+  QCOMPARE(w.Label14->text(), u"9"_s);
+  for (int block = 1; block < kKeyCount; ++block)
+    for (int offset : kSharedOffsets) QCOMPARE(w.flashImage.at(block, offset), w.flashImage.at(0, offset));
+}
+
+void MainWindowTest::keyButtonOfShownKeyStoresAndRendersAgain() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.SpeedButtons[2]->click();
+  w.CellEdits[5]->setText(u"5a"_s);
+  w.Edit1->setText(u"007"_s);
+  w.SpeedButtons[2]->click();
+  QCOMPARE(w.CellEdits[5]->text(), u"5A"_s);
+  QCOMPARE(w.Edit1->text(), u"7"_s);
+  QCOMPARE(w.flashImage.at(2, kKeyDataOffset + 5), std::uint8_t(0x5A));
+  QCOMPARE(w.flashImage.at(2, kSendCountOffset), std::uint8_t(7));
+}
+
+void MainWindowTest::keySwitchWithBadCount() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.flashImage.at(1, kKeyDataOffset) = 0x77;
+  w.CellEdits[0]->setText(u"11"_s);
+  w.Edit1->setText(u"abc"_s);
+  pick(w.ComboBox7, 3);
+  w.TabControl1->tabBar()->setCurrentIndex(1);
+  QCOMPARE(fx.prompter.errors, QStringList{u"'abc' is not a valid integer value."_s});
+  QCOMPARE(w.TabControl1->TabIndex(), 1);
+  QCOMPARE(w.ShownKey, 0);
+  QCOMPARE(w.Label14->text(), u"1"_s);
+  QCOMPARE(w.CellEdits[0]->text(), u"11"_s);
+  QCOMPARE(w.flashImage.at(0, kKeyDataOffset), std::uint8_t(0x11));  // cells were stored
+  QCOMPARE(w.flashImage.at(0, kRelayLinkOffset), std::uint8_t(0));   // relay was not
+
+  w.Edit1->setText(u"3"_s);
+  w.SpeedButtons[1]->click();
+  QCOMPARE(fx.prompter.errors.size(), 1);
+  QCOMPARE(w.ShownKey, 1);
+  QCOMPARE(w.Label14->text(), u"2"_s);
+  QCOMPARE(w.CellEdits[0]->text(), u"77"_s);
+  QCOMPARE(w.flashImage.at(0, kSendCountOffset), std::uint8_t(3));
+  QCOMPARE(w.flashImage.at(0, kRelayLinkOffset), std::uint8_t(3));
+}
+
+void MainWindowTest::asciiModeRendersFromImage() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.flashImage.at(0, kKeyDataOffset) = 0x41;
+  w.flashImage.at(0, kKeyDataOffset + 1) = 0x01;
+  w.flashImage.at(0, kKeyDataOffset + 2) = 0xB0;
+  w.CellEdits[0]->setText(u"FF"_s);
+  w.CheckBox1->click();
+  QCOMPARE(w.CellEdits[0]->text(), u"A"_s);  // the unchanged image byte, not the typed FF
+  QCOMPARE(w.CellEdits[1]->text(), QString(QChar(1)));
+  QCOMPARE(w.CellEdits[2]->text(), QString(QChar(kNonAsciiStandIn)));
+  QCOMPARE(w.CellEdits[3]->text(), QString());
+  for (QWidget* c : std::initializer_list<QWidget*>{w.Label16, w.Label15, w.Label14, w.Edit1}) QVERIFY(!shown(c));
+  w.CellEdits[3]->setText(u"Hello"_s);
+  w.SpeedButtons[0]->click();
+  QCOMPARE(w.flashImage.at(0, kKeyDataOffset + 2), std::uint8_t(0xB0));
+  QCOMPARE(w.flashImage.at(0, kKeyDataOffset + 3), std::uint8_t('H'));
+  QCOMPARE(w.flashImage.at(0, kKeyDataOffset + 1), std::uint8_t(0x01));
+  w.CheckBox1->click();
+  for (QWidget* c : std::initializer_list<QWidget*>{w.Label16, w.Label15, w.Label14, w.Edit1}) QVERIFY(shown(c));
+  QCOMPARE(w.CellEdits[2]->text(), u"B0"_s);
+}
+
+void MainWindowTest::collectWritesShownKeyOnly() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.SpeedButtons[4]->click();
+  w.flashImage.at(0, kRelayLinkOffset) = 3;
+  pick(w.ComboBox7, 2);
+  w.flashImage.at(0, kModeFlagsOffset) |= 0xC0;
+  w.CollectSettings();
+  QCOMPARE(w.flashImage.at(0, kRelayLinkOffset), std::uint8_t(3));
+  QCOMPARE(w.flashImage.at(4, kRelayLinkOffset), std::uint8_t(2));
+  for (int block = 0; block < kKeyCount; ++block) QCOMPARE(w.flashImage.at(block, kModeFlagsOffset) & 0xC0, 0xC0);
+}
+
+void MainWindowTest::collectReadsHiddenControls() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  pick(w.ComboBox3, 4);
+  pick(w.ComboBox4, 1);
+  pick(w.ComboBox2, 1);
+  QVERIFY(!shown(w.ComboBox3));
+  w.CollectSettings();
+  QCOMPARE(w.flashImage.at(8, kBaudReloadOffset), std::uint8_t(253));
+  QCOMPARE(w.flashImage.at(8, kPconOffset), kPconDoubleRate);
+  QCOMPARE(w.flashImage.at(8, kSconOffset), kScon9Bit);
+  QVERIFY(w.flashImage.flag(FlagInfrared));
+}
+
+void MainWindowTest::applyAllOnes() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  pick(w.ComboBox3, 2);
+  fillImage(w, 0xFF);
+  QCOMPARE(w.ComboBox3->currentIndex(), 2);
+  QCOMPARE(w.ComboBox4->currentText(), u"NON"_s);
+  QCOMPARE(w.flashImage.at(0, kParityIndexOffset), std::uint8_t(0));
+  QCOMPARE(w.flashImage.at(1, kParityIndexOffset), std::uint8_t(0xFF));
+  QCOMPARE(w.ComboBox5->currentText(), u"7"_s);
+  QVERIFY(!w.CheckBox3->isChecked());
+  QVERIFY(w.CheckBox2->isChecked());
+  QCOMPARE(w.ComboBox6->currentText(), u"2"_s);
+  QVERIFY(w.CheckBox1->isChecked());
+  for (QWidget* c : std::initializer_list<QWidget*>{w.Label16, w.Label15, w.Label14, w.Edit1}) QVERIFY(!shown(c));
+  QCOMPARE(w.ComboBox2->currentText(), u"IR"_s);
+  QVERIFY(!shown(w.ComboBox3));
+  QVERIFY(!shown(w.CheckBox1));
+  QVERIFY(!shown(w.SpeedButtons[7]));
+  QCOMPARE(w.CellEdits[0]->text(), QString(QChar(kNonAsciiStandIn)));
+  QCOMPARE(w.ComboBox7->currentIndex(), -1);
+  QCOMPARE(w.flashImage.at(0, kModeFlagsOffset), std::uint8_t(0xFF));
+}
+
+void MainWindowTest::applyAllZero() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  pick(w.ComboBox3, 5);
+  fillImage(w, 0xFF);
+  fillImage(w, 0x00);
+  QCOMPARE(w.ComboBox3->currentIndex(), 5);
+  QCOMPARE(w.ComboBox4->currentText(), u"NON"_s);
+  QCOMPARE(w.ComboBox5->currentText(), u"8"_s);
+  // Checking the 12-key box ran its rule: K7 to K9 appear, the column moves.
+  QVERIFY(w.CheckBox3->isChecked());
+  QVERIFY(shown(w.SpeedButtons[7]));
+  QCOMPARE(w.SpeedButtonS->x(), 136);
+  QVERIFY(!w.CheckBox2->isChecked());
+  QCOMPARE(w.ComboBox6->currentText(), u"1"_s);
+  QVERIFY(!w.CheckBox1->isChecked());
+  QVERIFY(shown(w.Edit1));
+  QCOMPARE(w.ComboBox2->currentText(), u"RS232"_s);
+  QVERIFY(shown(w.ComboBox3));
+  QCOMPARE(w.CellEdits[0]->text(), u"00"_s);
+  QCOMPARE(w.flashImage, FlashImage());
+}
+
+void MainWindowTest::applyKeepsRateOnUnknownCodes() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  pick(w.ComboBox3, 6);
+  w.flashImage.at(0, kBaudReloadOffset) = 254;
+  w.flashImage.at(0, kPconOffset) = 0;
+  w.ApplySettings();
+  QCOMPARE(w.ComboBox3->currentIndex(), 6);
+  w.flashImage.at(0, kBaudReloadOffset) = 253;
+  w.flashImage.at(0, kPconOffset) = 0x80;
+  w.ApplySettings();
+  QCOMPARE(w.ComboBox3->currentText(), u"38400"_s);
+}
+
+void MainWindowTest::savedAndAppliedSettingsRoundTrip() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  pick(w.ComboBox3, 3);
+  pick(w.ComboBox4, 2);
+  pick(w.ComboBox5, 1);
+  pick(w.ComboBox6, 1);
+  w.CheckBox2->click();
+  w.CheckBox3->click();
+  w.CollectSettings();
+  const FlashImage collected = w.flashImage;
+
+  test::WindowFixture other;
+  TForm1& v = other.open();
+  v.flashImage = collected;
+  v.LoadingImage = 1;
+  v.ApplySettings();
+  v.LoadingImage = 0;
+  QCOMPARE(v.ComboBox3->currentText(), u"19200"_s);
+  QCOMPARE(v.ComboBox4->currentText(), u"ODD"_s);
+  QCOMPARE(v.ComboBox5->currentText(), u"7"_s);
+  QCOMPARE(v.ComboBox6->currentText(), u"2"_s);
+  QVERIFY(v.CheckBox2->isChecked());
+  QVERIFY(v.CheckBox3->isChecked());
+  QCOMPARE(v.flashImage, collected);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"

@@ -1,0 +1,188 @@
+// zelbrix-sim: a keypad controller on a pseudo-terminal, for trying the
+// editor without a device. It prints the device path to open, answers the
+// editor's frames at the pace of a 19200 bit/s line and logs every frame.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "link/serial_port.h"
+#include "sim_device.h"
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void requestStop(int) { stopRequested = 1; }
+
+// A byte on the line takes ten bit times (start, eight data, stop).
+constexpr auto kByteTime = std::chrono::nanoseconds(10'000'000'000LL / zelbrix::kLineBitRate);
+// A pause this long between bytes ends a partly received frame.
+constexpr auto kFrameGap = std::chrono::milliseconds(50);
+
+void logLine(const std::string& line) {
+  std::printf("%s %s\n", qPrintable(QTime::currentTime().toString(u"HH:mm:ss.zzz"_s)), line.c_str());
+  std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const QString& message) {
+  std::fprintf(stderr, "zelbrix-sim: %s\n", qPrintable(message));
+  std::exit(2);
+}
+
+int intOption(const QCommandLineParser& parser, const QString& name, int fallback) {
+  if (!parser.isSet(name)) return fallback;
+  bool ok = false;
+  const int value = parser.value(name).toInt(&ok, 0);
+  if (!ok) fail(u"--%1 needs a number, not '%2'"_s.arg(name, parser.value(name)));
+  return value;
+}
+
+struct Pending {
+  Clock::time_point due;
+  std::uint8_t byte;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(u"zelbrix-sim"_s);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(u"Simulated keypad controller on a pseudo-terminal."_s);
+  parser.addHelpOption();
+  parser.addOptions({
+      {u"link"_s, u"Also reach the device through a symbolic link at <path>."_s, u"path"_s},
+      {u"flash"_s, u"Keep the flash in <file> (read at start, written as frames arrive)."_s, u"file"_s},
+      {u"unpaced"_s, u"Send replies at once instead of at 19200 bit/s."_s},
+      {u"silent"_s, u"Fault: never answer."_s},
+      {u"stop-ack-at"_s, u"Fault: stop acknowledging at write frame <n> of each run."_s, u"n"_s},
+      {u"reply-byte"_s, u"Fault: acknowledge with <byte> instead of 0x4B."_s, u"byte"_s},
+      {u"answer-bytes"_s, u"Fault: send only the first <n> bytes of the flash."_s, u"n"_s},
+      {u"closing-delay"_s, u"Fault: send the closing reply <ms> late."_s, u"ms"_s},
+      {u"corrupt-offset"_s, u"Fault: change the byte at offset <n> of the flash answer."_s, u"n"_s},
+      {u"extra-bytes"_s, u"Fault: send <n> more bytes after the flash answer."_s, u"n"_s},
+  });
+  parser.process(app);
+
+  zelbrix::sim::Faults faults;
+  faults.silent = parser.isSet(u"silent"_s);
+  faults.stopAckAtFrame = intOption(parser, u"stop-ack-at"_s, 0);
+  if (parser.isSet(u"reply-byte"_s)) faults.replyByte = std::uint8_t(intOption(parser, u"reply-byte"_s, 0));
+  faults.answerBytes = intOption(parser, u"answer-bytes"_s, zelbrix::kImageSize);
+  faults.closingDelayMs = intOption(parser, u"closing-delay"_s, 0);
+  faults.corruptOffset = intOption(parser, u"corrupt-offset"_s, -1);
+  faults.extraBytes = intOption(parser, u"extra-bytes"_s, 0);
+  const bool paced = !parser.isSet(u"unpaced"_s);
+  const QString flashPath = parser.value(u"flash"_s);
+  const QString linkPath = parser.value(u"link"_s);
+
+  zelbrix::sim::DeviceModel device(faults);
+  device.log = logLine;
+  if (!flashPath.isEmpty()) {
+    QFile file(flashPath);
+    if (file.exists()) {
+      if (!file.open(QIODevice::ReadOnly)) fail(u"cannot read %1: %2"_s.arg(flashPath, file.errorString()));
+      const QByteArray bytes = file.read(zelbrix::kImageSize);
+      std::copy(bytes.begin(), bytes.end(), device.flash().bytes().begin());
+    }
+    device.flashWritten = [&] {
+      QSaveFile out(flashPath);
+      const auto& bytes = device.flash().bytes();
+      if (!out.open(QIODevice::WriteOnly) ||
+          out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+          !out.commit())
+        logLine("cannot write the flash file: " + out.errorString().toStdString());
+    };
+  }
+
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+    fail(u"cannot create a pseudo-terminal: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno))));
+  const QString slavePath = QString::fromLocal8Bit(ptsname(master));
+  // Holding the device end open keeps the terminal alive between the
+  // editor's opens; raw mode keeps the line discipline off the bytes.
+  const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+  termios raw{};
+  if (slave < 0 || tcgetattr(slave, &raw) != 0) fail(u"cannot open %1"_s.arg(slavePath));
+  cfmakeraw(&raw);
+  cfsetispeed(&raw, B19200);
+  cfsetospeed(&raw, B19200);
+  tcsetattr(slave, TCSANOW, &raw);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+  if (!linkPath.isEmpty()) {
+    const QFileInfo existing(linkPath);
+    if (existing.isSymLink()) QFile::remove(linkPath);
+    else if (existing.exists()) fail(u"%1 exists and is not a symbolic link; not replacing it"_s.arg(linkPath));
+    if (!QFile::link(slavePath, linkPath)) fail(u"cannot make the link %1"_s.arg(linkPath));
+  }
+  std::printf("Device: %s\n", qPrintable(slavePath));
+  if (!linkPath.isEmpty()) std::printf("Link: %s -> %s\n", qPrintable(linkPath), qPrintable(slavePath));
+  std::fflush(stdout);
+
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
+
+  std::deque<Pending> out;
+  Clock::time_point lineFreeAt = Clock::now();
+  Clock::time_point lastByteAt = Clock::now();
+  bool lineBlocked = false;
+  while (!stopRequested) {
+    const Clock::time_point now = Clock::now();
+    auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(200));
+    if (!out.empty() && !lineBlocked) wait = std::max(std::chrono::nanoseconds(0), out.front().due - now);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+    const timespec timeout{time_t(seconds.count()), long((wait - seconds).count())};
+    pollfd pfd{master, short(POLLIN | (lineBlocked ? POLLOUT : 0)), 0};
+    const int ready = ppoll(&pfd, 1, &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) fail(u"poll failed"_s);
+
+    if (ready > 0 && (pfd.revents & POLLIN)) {
+      std::uint8_t buffer[4096];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      const Clock::time_point at = Clock::now();
+      if (n > 0 && at - lastByteAt > kFrameGap) device.dropPartialFrame();
+      for (ssize_t i = 0; i < n; ++i) {
+        const auto reply = device.receive(buffer[i]);
+        if (!reply) continue;
+        Clock::time_point due = std::max(at + std::chrono::milliseconds(reply->delayMs), lineFreeAt);
+        for (std::uint8_t b : reply->bytes) {
+          out.push_back({due, b});
+          if (paced) due += kByteTime;
+        }
+        lineFreeAt = due;
+      }
+      if (n > 0) lastByteAt = at;
+    }
+
+    const Clock::time_point sendNow = Clock::now();
+    lineBlocked = false;
+    while (!out.empty() && out.front().due <= sendNow) {
+      if (::write(master, &out.front().byte, 1) != 1) {
+        lineBlocked = true;  // nobody reads and the terminal's queue is full
+        break;
+      }
+      out.pop_front();
+    }
+  }
+
+  if (!linkPath.isEmpty()) QFile::remove(linkPath);
+  ::close(slave);
+  ::close(master);
+  return 0;
+}
