@@ -2,7 +2,7 @@
 // over an in-memory port, a pseudo-terminal pair and the simulator process.
 #pragma once
 
-#include <QDialog>
+#include <QtWidgets>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>

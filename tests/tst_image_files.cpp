@@ -1,0 +1,482 @@
+// Opening and saving image files, the overwrite question and the question on
+// leaving, over temporary folders.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "files/image_file.h"
+#include "image/key_cells.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+// The image every test starts from; block 0's parity index is valid so that
+// a refresh leaves it as it is.
+FlashImage startImage() {
+  FlashImage image = test::patternImage(3);
+  image[0] = 1;
+  image[kModeFlagsOffset] = FlagNineKeys | 0xC0;
+  return image;
+}
+
+QByteArray fileImage(int size) {
+  FlashImage image = test::patternImage(9);
+  image[0] = 2;
+  image[kModeFlagsOffset] = FlagNineKeys;
+  QByteArray bytes = test::bytesOf(image);
+  while (bytes.size() < size) bytes.append(char(0x5A));
+  return bytes.left(size);
+}
+
+// A name so long that no temporary file can be made beside it: the one
+// write failure that even root meets.
+QString longName(const QString& dir) { return dir + u"/"_s + QString(250, u'n') + u".232"_s; }
+
+void refreshFrom(TForm1& w, const FlashImage& image) {
+  w.flashImage = image;
+  w.LoadingImage = 1;
+  w.ApplySettings();
+  w.LoadingImage = 0;
+  w.ShowKey(w.ShownKey);
+}
+
+QPushButton* button(QDialog& dialog, const char16_t* name) {
+  return dialog.findChild<QPushButton*>(QString::fromUtf16(name));
+}
+
+}  // namespace
+
+class ImageFilesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+  void openReplacesStartOfImage_data();
+  void openReplacesStartOfImage();
+  void cancelledOpenStillRefreshes();
+  void unreadableOpenChangesNothing_data();
+  void unreadableOpenChangesNothing();
+
+  void saveWritesWholeImageWithWindowState();
+  void untouchedBytesSurviveOpenEditSave();
+  void saveAsNewFile();
+  void saveAsOntoExistingFile_data();
+  void saveAsOntoExistingFile();
+  void saveButtonFollowsOpenedFile();
+  void failedWritesKeepOldFileAndState_data();
+  void failedWritesKeepOldFileAndState();
+
+  void leavingWithoutOpenedFile();
+  void stayingKeepsWindow_data();
+  void stayingKeepsWindow();
+  void saveAndLeaveWritesCaptionFile();
+  void failedSaveOnLeavingKeepsWindow();
+  void failedPortStoreStillLeaves();
+};
+
+void ImageFilesTest::openReplacesStartOfImage_data() {
+  QTest::addColumn<int>("size");
+  QTest::newRow("empty") << 0;
+  QTest::newRow("100 bytes") << 100;
+  QTest::newRow("2048 bytes") << 2048;
+  QTest::newRow("3000 bytes") << 3000;
+}
+
+void ImageFilesTest::openReplacesStartOfImage() {
+  QFETCH(int, size);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  refreshFrom(w, startImage());
+  const QString path = fx.path(u"keys.232"_s);
+  const QByteArray content = fileImage(size);
+  test::writeAll(path, content);
+  w.CellEdits[0]->setText(u"EE"_s);
+
+  fx.prompter.fileAnswers.push_back(path);
+  w.Open1->trigger();
+
+  QByteArray expected = test::bytesOf(startImage());
+  expected.replace(0, std::min<qsizetype>(size, kImageSize), content.left(kImageSize));
+  QCOMPARE(test::bytesOf(w.flashImage), expected);
+  QCOMPARE(fx.prompter.shownFilters, QStringList{u"*.232"_s});
+  QCOMPARE(w.windowTitle(), u"Tavrel - keys.232"_s);
+  QCOMPARE(w.ImagePath, path);
+  QCOMPARE(w.FileOpened, 1);
+  QVERIFY(w.Save1->isEnabled());
+  // The window shows the image now held.
+  QCOMPARE(w.CellEdits[0]->text(), ByteToHex(std::uint8_t(expected[kKeyDataOffset])));
+  QCOMPARE(w.ComboBox4->currentIndex(), int(expected[0]));
+  QVERIFY(fx.prompter.warnings.isEmpty());
+}
+
+void ImageFilesTest::cancelledOpenStillRefreshes() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  refreshFrom(w, startImage());
+  w.ComboBox4->setCurrentIndex(2);
+  w.CellEdits[1]->setText(u"EE"_s);
+  fx.prompter.fileAnswers.push_back(std::nullopt);
+  w.BitBtn1->click();
+  QCOMPARE(w.flashImage, startImage());
+  QCOMPARE(w.ComboBox4->currentIndex(), 1);
+  QCOMPARE(w.CellEdits[1]->text(), ByteToHex(startImage().at(0, kKeyDataOffset + 1)));
+  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX"_s);
+  QVERIFY(w.ImagePath.isEmpty());
+  QCOMPARE(w.FileOpened, 0);
+  QVERIFY(!w.Save1->isEnabled());
+}
+
+void ImageFilesTest::unreadableOpenChangesNothing_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("missing file") << u"typed-name.232"_s;
+  QTest::newRow("folder") << u"folder.232"_s;
+}
+
+void ImageFilesTest::unreadableOpenChangesNothing() {
+  QFETCH(QString, name);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  QDir(fx.dir.path()).mkdir(u"folder.232"_s);
+  const QString first = fx.path(u"first.232"_s);
+  test::writeAll(first, fileImage(kImageSize));
+  fx.prompter.fileAnswers.push_back(first);
+  w.Open1->trigger();
+  const FlashImage before = w.flashImage;
+  w.CellEdits[2]->setText(u"EE"_s);
+
+  fx.prompter.fileAnswers.push_back(fx.path(name));
+  w.Open1->trigger();
+  QCOMPARE(fx.prompter.warnings.size(), 1);
+  QVERIFY(fx.prompter.warnings[0].contains(name));
+  QCOMPARE(w.flashImage, before);
+  QCOMPARE(w.ImagePath, first);
+  QCOMPARE(w.windowTitle(), u"Tavrel - first.232"_s);
+  QCOMPARE(w.FileOpened, 1);
+  QCOMPARE(w.CellEdits[2]->text(), ByteToHex(before.at(0, kKeyDataOffset + 2)));  // still refreshed
+}
+
+void ImageFilesTest::saveWritesWholeImageWithWindowState() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  const QString path = fx.path(u"short.IR"_s);
+  test::writeAll(path, fileImage(100));
+  fx.prompter.fileAnswers.push_back(path);
+  w.Open1->trigger();
+  w.SpeedButtons[3]->click();
+  w.CellEdits[7]->setText(u"C3"_s);  // never stored before the save
+  w.Edit1->setText(u"17"_s);
+  w.ComboBox3->setCurrentIndex(4);
+  w.Save1->trigger();
+
+  const QByteArray saved = test::readAll(path);
+  QCOMPARE(saved.size(), kImageSize);
+  QCOMPARE(std::uint8_t(saved[imageOffset(3, kKeyDataOffset + 7)]), std::uint8_t(0xC3));
+  QCOMPARE(std::uint8_t(saved[imageOffset(3, kSendCountOffset)]), std::uint8_t(17));
+  for (int block = 0; block < kKeyCount; ++block) {
+    QCOMPARE(std::uint8_t(saved[imageOffset(block, kBaudReloadOffset)]), std::uint8_t(253));
+    QCOMPARE(std::uint8_t(saved[imageOffset(block, kPconOffset)]), kPconDoubleRate);
+  }
+  QCOMPARE(saved, test::bytesOf(w.flashImage));
+}
+
+void ImageFilesTest::untouchedBytesSurviveOpenEditSave() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  const QString path = fx.path(u"full.232"_s);
+  const QByteArray original = fileImage(kImageSize);
+  test::writeAll(path, original);
+  fx.prompter.fileAnswers.push_back(path);
+  w.Open1->trigger();
+  w.CellEdits[0]->setText(u"01"_s);
+  w.SpeedButtons[5]->click();
+  w.CellEdits[0]->setText(u"02"_s);
+  w.CheckBox2->click();
+  w.BitBtn2->click();
+
+  const QByteArray saved = test::readAll(path);
+  for (int block = 0; block < kBlockCount; ++block) {
+    for (int offset = 0; offset < kBlockSize; ++offset) {
+      const int i = imageOffset(block, offset);
+      const bool untouched = block >= kKeyCount || (offset >= 7 && offset < kKeyDataOffset);
+      if (untouched) QVERIFY2(saved[i] == original[i], qPrintable(u"byte %1"_s.arg(i)));
+    }
+  }
+  QCOMPARE(std::uint8_t(saved[imageOffset(5, kKeyDataOffset)]), std::uint8_t(2));
+  QCOMPARE(std::uint8_t(saved[imageOffset(0, kKeyDataOffset)]), std::uint8_t(1));
+}
+
+void ImageFilesTest::saveAsNewFile() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  const QString path = fx.path(u"new-name"_s);  // used exactly as typed
+  fx.prompter.fileAnswers.push_back(path);
+  w.Saveas1->trigger();
+  const QByteArray saved = test::readAll(path);
+  QCOMPARE(saved.size(), kImageSize);
+  // Straight after start-up: parity none, 2400 bit/s, only the 9-key flag.
+  const std::uint8_t blockStart[] = {0x00, 0x00, 0x50, 0xE8, 0x00, 0x04, 0x00};
+  for (int i = 0; i < kImageSize; ++i) {
+    const int block = i / kBlockSize, offset = i % kBlockSize;
+    const std::uint8_t expected = block < kKeyCount && offset < 7 ? blockStart[offset] : 0;
+    QCOMPARE(std::uint8_t(saved[i]), expected);
+  }
+  QCOMPARE(w.windowTitle(), u"Tavrel - new-name"_s);
+  QCOMPARE(w.ImagePath, path);
+  QVERIFY(w.Save1->isEnabled());
+  QCOMPARE(w.FileOpened, 0);
+  QCOMPARE(fx.prompter.shownFilters, QStringList{u"*.232"_s});
+
+  // The toolbar's save still asks for a name; the menu's Save does not.
+  fx.prompter.fileAnswers.push_back(std::nullopt);
+  w.BitBtn2->click();
+  QCOMPARE(fx.prompter.shownFilters.size(), 2);
+  w.Save1->trigger();
+  QCOMPARE(fx.prompter.shownFilters.size(), 2);
+  QCOMPARE(fx.prompter.unexpectedDialogs, 0);
+}
+
+void ImageFilesTest::saveAsOntoExistingFile_data() {
+  QTest::addColumn<bool>("confirm");
+  QTest::newRow("confirmed") << true;
+  QTest::newRow("declined") << false;
+}
+
+void ImageFilesTest::saveAsOntoExistingFile() {
+  QFETCH(bool, confirm);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  const QString first = fx.path(u"first.232"_s);
+  fx.prompter.fileAnswers.push_back(first);
+  w.Saveas1->trigger();
+
+  const QString existing = fx.path(u"existing.IR"_s);
+  const QByteArray old = fileImage(300);
+  test::writeAll(existing, old);
+  w.CellEdits[0]->setText(u"AB"_s);
+  QString label1;
+  QString label2;
+  fx.prompter.onModal = [&](QDialog& dialog) {
+    label1 = dialog.findChild<QLabel*>(u"Label1"_s)->text();
+    label2 = dialog.findChild<QLabel*>(u"Label2"_s)->text();
+    button(dialog, confirm ? u"Button1" : u"Button2")->click();
+  };
+  fx.prompter.fileAnswers.push_back(existing);
+  w.Saveas1->trigger();
+  QCOMPARE(label1, u"existing.IR"_s);
+  QCOMPARE(label2, u"檔案已經存在,您要覆蓋它嗎?"_s);
+  QVERIFY(!w.Form2->isVisible());
+
+  if (confirm) {
+    const QByteArray saved = test::readAll(existing);
+    QCOMPARE(saved.size(), kImageSize);
+    QCOMPARE(std::uint8_t(saved[kKeyDataOffset]), std::uint8_t(0xAB));
+    QCOMPARE(w.ImagePath, existing);
+    QCOMPARE(w.windowTitle(), u"Tavrel - existing.IR"_s);
+  } else {
+    QCOMPARE(test::readAll(existing), old);
+    QCOMPARE(w.ImagePath, first);
+    QCOMPARE(w.windowTitle(), u"Tavrel - first.232"_s);
+    w.Save1->trigger();  // still writes the file named before
+    QCOMPARE(std::uint8_t(test::readAll(first)[kKeyDataOffset]), std::uint8_t(0xAB));
+  }
+}
+
+void ImageFilesTest::saveButtonFollowsOpenedFile() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  const QString path = fx.path(u"opened.232"_s);
+  test::writeAll(path, fileImage(kImageSize));
+  fx.prompter.fileAnswers.push_back(std::nullopt);
+  w.BitBtn2->click();  // no file opened: the Save As dialog
+  QCOMPARE(fx.prompter.shownFilters.size(), 1);
+  fx.prompter.fileAnswers.push_back(path);
+  w.BitBtn1->click();
+  w.CellEdits[0]->setText(u"7E"_s);
+  w.BitBtn2->click();  // now a plain save
+  QCOMPARE(fx.prompter.shownFilters.size(), 2);
+  QCOMPARE(std::uint8_t(test::readAll(path)[kKeyDataOffset]), std::uint8_t(0x7E));
+  QCOMPARE(fx.prompter.unexpectedDialogs, 0);
+}
+
+void ImageFilesTest::failedWritesKeepOldFileAndState_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("save") << u"save"_s;
+  QTest::newRow("save as into a missing folder") << u"missing folder"_s;
+  QTest::newRow("save as onto a folder") << u"folder"_s;
+  QTest::newRow("confirmed overwrite") << u"overwrite"_s;
+}
+
+void ImageFilesTest::failedWritesKeepOldFileAndState() {
+  QFETCH(QString, command);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  const QString opened = longName(fx.dir.path());
+  const QByteArray old = fileImage(kImageSize);
+  test::writeAll(opened, old);
+  fx.prompter.fileAnswers.push_back(opened);
+  w.Open1->trigger();
+  QCOMPARE(w.ImagePath, opened);  // a path of any length is held
+  const QString caption = w.windowTitle();
+  w.CellEdits[0]->setText(u"99"_s);
+
+  QString target = opened;
+  if (command == u"save") {
+    w.Save1->trigger();
+  } else if (command == u"missing folder") {
+    target = fx.path(u"no/such/folder/x.232"_s);
+    fx.prompter.fileAnswers.push_back(target);
+    w.Saveas1->trigger();
+  } else if (command == u"folder") {
+    QDir(fx.dir.path()).mkdir(u"dir.232"_s);
+    target = fx.path(u"dir.232"_s);
+    fx.prompter.fileAnswers.push_back(target);
+    w.Saveas1->trigger();
+  } else {
+    fx.prompter.onModal = [](QDialog& dialog) { button(dialog, u"Button1")->click(); };
+    fx.prompter.fileAnswers.push_back(opened);
+    w.Saveas1->trigger();
+  }
+  QCOMPARE(fx.prompter.warnings.size(), 1);
+  QVERIFY(fx.prompter.warnings[0].contains(QFileInfo(target).fileName()));
+  QVERIFY(fx.prompter.errors.isEmpty());
+  QCOMPARE(test::readAll(opened), old);
+  QCOMPARE(w.ImagePath, opened);
+  QCOMPARE(w.windowTitle(), caption);
+  QVERIFY(w.Save1->isEnabled());
+  QStringList files = QDir(fx.dir.path()).entryList(QDir::Files);
+  files.removeAll(u"settings.ini"_s);
+  QCOMPARE(files, QStringList{QFileInfo(opened).fileName()});  // no stray temporary file
+}
+
+void ImageFilesTest::leavingWithoutOpenedFile() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.show();
+  w.ComboBox1->setCurrentIndex(4);
+  bool saveEnabled = true;
+  fx.prompter.onModal = [&](QDialog& dialog) {
+    saveEnabled = button(dialog, u"Button1")->isEnabled();
+    button(dialog, u"Button2")->click();
+  };
+  w.Exit1->trigger();
+  QVERIFY(!saveEnabled);
+  QVERIFY(!w.isVisible());
+  QCOMPARE(w.Form3->ExitChoice, ExitLeave);
+  QCOMPARE(fx.store->loadIndex(), std::optional<int>(4));
+  QCOMPARE(QDir(fx.dir.path()).entryList({u"*.232"_s, u"*.IR"_s}, QDir::Files).size(), 0);
+}
+
+void ImageFilesTest::stayingKeepsWindow_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("give up button") << u"button"_s;
+  QTest::newRow("escape") << u"escape"_s;
+  QTest::newRow("title bar close") << u"close"_s;
+}
+
+void ImageFilesTest::stayingKeepsWindow() {
+  QFETCH(QString, how);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.show();
+  const QString path = fx.path(u"a.232"_s);
+  test::writeAll(path, fileImage(kImageSize));
+  fx.prompter.fileAnswers.push_back(path);
+  w.Open1->trigger();
+  w.CellEdits[0]->setText(u"31"_s);
+  const FlashImage before = w.flashImage;
+  fx.prompter.onModal = [&](QDialog& dialog) {
+    if (how == u"button") button(dialog, u"Button3")->click();
+    else if (how == u"escape") QTest::keyClick(&dialog, Qt::Key_Escape);
+    else dialog.close();
+  };
+  w.close();
+  QVERIFY(w.isVisible());
+  QCOMPARE(w.Form3->ExitChoice, ExitStay);
+  QCOMPARE(w.flashImage, before);
+  QCOMPARE(w.CellEdits[0]->text(), u"31"_s);
+  QCOMPARE(test::readAll(path), fileImage(kImageSize));
+
+  // The next request asks again, with saving now possible.
+  bool saveEnabled = false;
+  fx.prompter.onModal = [&](QDialog& dialog) {
+    saveEnabled = button(dialog, u"Button1")->isEnabled();
+    button(dialog, u"Button3")->click();
+  };
+  w.Exit1->trigger();
+  QVERIFY(saveEnabled);
+  QVERIFY(w.isVisible());
+}
+
+void ImageFilesTest::saveAndLeaveWritesCaptionFile() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.show();
+  const QString a = fx.path(u"A.232"_s);
+  const QString b = fx.path(u"B.232"_s);
+  test::writeAll(a, fileImage(kImageSize));
+  fx.prompter.fileAnswers.push_back(a);
+  w.Open1->trigger();
+  fx.prompter.fileAnswers.push_back(b);
+  w.Saveas1->trigger();
+  w.CellEdits[9]->setText(u"D4"_s);
+  w.ComboBox6->setCurrentIndex(1);
+  fx.prompter.onModal = [](QDialog& dialog) { button(dialog, u"Button1")->click(); };
+  w.close();
+  QVERIFY(!w.isVisible());
+  QCOMPARE(test::readAll(a), fileImage(kImageSize));  // A keeps its content
+  const QByteArray saved = test::readAll(b);
+  QCOMPARE(saved.size(), kImageSize);
+  QCOMPARE(std::uint8_t(saved[kKeyDataOffset + 9]), std::uint8_t(0xD4));
+  QVERIFY(saved[kModeFlagsOffset] & FlagTwoStopBits);
+  QCOMPARE(fx.store->loadIndex(), std::optional<int>(0));
+}
+
+void ImageFilesTest::failedSaveOnLeavingKeepsWindow() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.show();
+  const QString path = longName(fx.dir.path());
+  test::writeAll(path, fileImage(kImageSize));
+  fx.prompter.fileAnswers.push_back(path);
+  w.Open1->trigger();
+  w.CellEdits[0]->setText(u"12"_s);
+  fx.prompter.onModal = [](QDialog& dialog) { button(dialog, u"Button1")->click(); };
+  w.close();
+  QVERIFY(w.isVisible());
+  QCOMPARE(fx.prompter.warnings.size(), 1);
+  QCOMPARE(test::readAll(path), fileImage(kImageSize));
+  QCOMPARE(w.CellEdits[0]->text(), u"12"_s);
+
+  // A bad count stops the save and the leaving too, with the error shown.
+  w.Edit1->setText(u"x"_s);
+  w.close();
+  QVERIFY(w.isVisible());
+  QCOMPARE(fx.prompter.errors, QStringList{u"'x' is not a valid integer value."_s});
+}
+
+void ImageFilesTest::failedPortStoreStillLeaves() {
+  test::WindowFixture fx;
+  // A settings file below a plain file can never be written.
+  test::writeAll(fx.path(u"plain"_s), "x");
+  fx.store = std::make_unique<PortChoiceStore>(fx.path(u"plain/settings.ini"_s));
+  TForm1& w = fx.open();
+  QCOMPARE(fx.prompter.warnings.size(), 1);  // the start-up store, once
+  QCOMPARE(w.ComboBox1->currentIndex(), 0);
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  w.show();
+  fx.prompter.onModal = [](QDialog& dialog) { button(dialog, u"Button2")->click(); };
+  w.close();
+  QVERIFY(!w.isVisible());
+  QCOMPARE(fx.prompter.warnings.size(), 2);
+}
+
+QTEST_MAIN(ImageFilesTest)
+#include "tst_image_files.moc"
