@@ -1,0 +1,139 @@
+// The port list, the stored port choice and what start-up and a pick open.
+#include <QSettings>
+#include <QTest>
+
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+void storeRaw(const QString& iniPath, const QString& key, const QVariant& value) {
+  QSettings settings(iniPath, QSettings::IniFormat);
+  settings.setValue(key, value);
+}
+
+}  // namespace
+
+class PortChoiceTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void startUpRestoresStoredChoice_data();
+  void startUpRestoresStoredChoice();
+  void failedOpenIsReportedWithItsReason();
+  void pickingTheOpenPortReopensIt();
+  void portNameCanLeadElsewhere();
+  void defaultDevicePaths();
+};
+
+void PortChoiceTest::startUpRestoresStoredChoice_data() {
+  QTest::addColumn<QVariant>("stored");
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QString>("portName");
+  QTest::addColumn<QString>("opened");  // device path opened, empty when none
+  QTest::addColumn<int>("storedAfterStart");
+  QTest::addColumn<int>("storedOnLeaving");
+  QTest::newRow("no value") << QVariant() << 0 << u"COM1"_s << u"/dev/ttyS0"_s << 0 << 0;
+  QTest::newRow("text value") << QVariant(u"abc"_s) << 0 << u"COM1"_s << u"/dev/ttyS0"_s << 0 << 0;
+  QTest::newRow("8") << QVariant(8) << 8 << u"COM9"_s << u"/dev/ttyS8"_s << 8 << 8;
+  QTest::newRow("9") << QVariant(9) << 9 << u"COM10"_s << u"/dev/ttyS9"_s << 9 << 9;
+  QTest::newRow("17") << QVariant(17) << 17 << u"COM18"_s << u"/dev/ttyS17"_s << 17 << 17;
+  QTest::newRow("18") << QVariant(18) << -1 << u"COM0"_s << QString() << 18 << -1;
+  QTest::newRow("-1") << QVariant(-1) << -1 << u"COM0"_s << QString() << -1 << -1;
+}
+
+void PortChoiceTest::startUpRestoresStoredChoice() {
+  QFETCH(QVariant, stored);
+  QFETCH(int, index);
+  QFETCH(QString, portName);
+  QFETCH(QString, opened);
+  QFETCH(int, storedAfterStart);
+  QFETCH(int, storedOnLeaving);
+  test::WindowFixture fx;
+  if (stored.isValid()) storeRaw(fx.settingsPath(), u"ComPortIndex"_s, stored);
+  fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
+  TForm1& w = fx.open();
+
+  QCOMPARE(w.ComboBox1->currentIndex(), index);
+  QCOMPARE(w.PortName, portName);
+  QCOMPARE(fx.store->loadIndex(), std::optional<int>(storedAfterStart));
+  if (opened.isEmpty()) {
+    QVERIFY(fx.port.openedPaths().empty());
+    QCOMPARE(w.Label18->text(), u"COM Port 無法開啟"_s);
+    QCOMPARE(fx.prompter.warnings,
+             QStringList{u"COM Port 無法開啟! 請確認:\n \n 1 . 通訊埠設定是否正確 \n 2 . 別的應用程式是否正在使用 COM Port "_s});
+    QVERIFY(fx.prompter.warningDetails[0].contains(u"COM0"_s));
+  } else {
+    QCOMPARE(fx.port.openedPaths(), std::vector<QString>{opened});
+    QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+    QVERIFY(fx.prompter.warnings.isEmpty());
+  }
+  // The layout that start-up ends with, whatever was read.
+  QCOMPARE(w.SpeedButtonU->x(), 91);
+
+  w.show();
+  fx.prompter.onModal = [](QDialog& dialog) { dialog.findChild<QPushButton*>(u"Button2"_s)->click(); };
+  w.close();
+  QCOMPARE(fx.store->loadIndex(), std::optional<int>(storedOnLeaving));
+}
+
+void PortChoiceTest::failedOpenIsReportedWithItsReason() {
+  test::WindowFixture fx;
+  fx.port.failOpens(u"The device is busy."_s);
+  TForm1& w = fx.open();
+  QCOMPARE(w.Label18->text(), u"COM Port 無法開啟"_s);
+  QCOMPARE(fx.prompter.warnings.size(), 1);
+  QVERIFY(fx.prompter.warningDetails[0].contains(u"/dev/ttyS0"_s));
+  QVERIFY(fx.prompter.warningDetails[0].contains(u"The device is busy."_s));
+  // Every port operation of the failed port does nothing; the program goes on.
+  QVERIFY(!fx.port.isOpen());
+  fx.port.failOpens({});
+  QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+  QCOMPARE(w.PortName, u"COM2"_s);
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  QCOMPARE(fx.prompter.warnings.size(), 1);
+}
+
+void PortChoiceTest::pickingTheOpenPortReopensIt() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  fx.port.inject({0x4B});
+  emit w.ComboBox1->activated(0);  // the user picks the entry already shown
+  QCOMPARE(fx.port.openedPaths(), (std::vector<QString>{u"/dev/ttyS0"_s, u"/dev/ttyS0"_s}));
+  QCOMPARE(fx.port.pendingInput(), 0u);
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  // Selecting from code opens nothing.
+  w.ComboBox1->setCurrentIndex(3);
+  QCOMPARE(fx.port.openedPaths().size(), 2u);
+}
+
+void PortChoiceTest::portNameCanLeadElsewhere() {
+  test::WindowFixture fx;
+  storeRaw(fx.settingsPath(), u"ComPortIndex"_s, 2);
+  storeRaw(fx.settingsPath(), u"Ports/COM3"_s, u"/dev/ttyUSB0"_s);
+  fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
+  TForm1& w = fx.open();
+  QCOMPARE(fx.port.openedPaths(), std::vector<QString>{u"/dev/ttyUSB0"_s});
+  QCOMPARE(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString(), u"/dev/ttyUSB0"_s);
+  QVERIFY(w.Label18->toolTip().contains(u"/dev/ttyUSB0"_s));
+  QCOMPARE(w.ComboBox1->itemText(2), u"COM3"_s);
+}
+
+void PortChoiceTest::defaultDevicePaths() {
+  QTemporaryDir dir;
+  PortChoiceStore store(dir.filePath(u"s.ini"_s));
+  QCOMPARE(portNameFor(-1), u"COM0"_s);
+  QCOMPARE(portNameFor(17), u"COM18"_s);
+  QCOMPARE(store.devicePath(u"COM0"_s), QString());
+#ifdef Q_OS_WIN
+  QCOMPARE(store.devicePath(u"COM12"_s), u"COM12"_s);
+#else
+  QCOMPARE(store.devicePath(u"COM1"_s), u"/dev/ttyS0"_s);
+  QCOMPARE(store.devicePath(u"COM12"_s), u"/dev/ttyS11"_s);
+#endif
+}
+
+QTEST_MAIN(PortChoiceTest)
+#include "tst_port_choice.moc"

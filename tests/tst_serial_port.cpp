@@ -1,0 +1,192 @@
+// The serial port layer and the device link over a real pseudo-terminal.
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "link/device_protocol.h"
+#include "link/qt_serial_port.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+std::vector<std::uint8_t> sequence(int count, int seed = 1) {
+  std::vector<std::uint8_t> bytes(std::size_t(count), 0);
+  for (int i = 0; i < count; ++i) bytes[std::size_t(i)] = std::uint8_t(i * 7 + seed);
+  return bytes;
+}
+
+// Lets the port's notifier move what has arrived into Qt's own buffer, as the
+// window's event loop does between ticks.
+void settle() { QTest::qWait(20); }
+
+}  // namespace
+
+class SerialPortTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void readWithNothingWaitsTheTimeout();
+  void readTakesWhatIsWaitingAfterTheTimeout();
+  void readReturnsAtOnceWhenAllIsThere();
+  void readCountsBytesLeftInTheDriver();
+  void purgeDiscardsReceivedBytes();
+  void staleBytesAreDroppedOnOpen();
+  void secondOpenOfHeldPortFails();
+  void operationsOnFailedPortReturnAtOnce();
+  void writeFrameGoesOutUnchanged();
+  void handshakeIgnoresBytesFromBefore();
+  void reopenAfterClose();
+};
+
+void SerialPortTest::readWithNothingWaitsTheTimeout() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  std::array<std::uint8_t, 1> cell{0xAA};
+  QElapsedTimer timer;
+  timer.start();
+  port.ReadPort(cell);
+  const qint64 elapsed = timer.elapsed();
+  QVERIFY2(elapsed >= kReadTimeoutMs, qPrintable(QString::number(elapsed)));
+  QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+  QCOMPARE(cell[0], std::uint8_t(0xAA));
+}
+
+void SerialPortTest::readTakesWhatIsWaitingAfterTheTimeout() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  const auto sent = sequence(100);
+  pty.send(sent);
+  settle();
+  std::vector<std::uint8_t> buffer(kImageSize, 0xCD);
+  QElapsedTimer timer;
+  timer.start();
+  port.ReadPort(buffer);
+  const qint64 elapsed = timer.elapsed();
+  QVERIFY2(elapsed >= kReadTimeoutMs && elapsed < 1000, qPrintable(QString::number(elapsed)));
+  QVERIFY(std::equal(sent.begin(), sent.end(), buffer.begin()));
+  QVERIFY(std::all_of(buffer.begin() + 100, buffer.end(), [](std::uint8_t b) { return b == 0xCD; }));
+}
+
+void SerialPortTest::readReturnsAtOnceWhenAllIsThere() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  const auto sent = sequence(kImageSize, 3);
+  pty.send(sent);
+  settle();
+  std::vector<std::uint8_t> buffer(kImageSize, 0);
+  QElapsedTimer timer;
+  timer.start();
+  port.ReadPort(buffer);
+  QVERIFY2(timer.elapsed() < kReadTimeoutMs, qPrintable(QString::number(timer.elapsed())));
+  QCOMPARE(buffer, sent);
+}
+
+void SerialPortTest::readCountsBytesLeftInTheDriver() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  // No event loop runs between the send and the read: the bytes are still in
+  // the terminal's queue, not in Qt's buffer.
+  const auto sent = sequence(10, 5);
+  pty.send(sent);
+  std::vector<std::uint8_t> buffer(10, 0);
+  port.ReadPort(buffer);
+  QCOMPARE(buffer, sent);
+}
+
+void SerialPortTest::purgeDiscardsReceivedBytes() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  pty.send(sequence(50));
+  settle();  // some in Qt's buffer...
+  pty.send(sequence(30, 9));  // ...and some still in the driver's queue
+  port.PurgePortInput();
+  std::array<std::uint8_t, 1> cell{0};
+  port.ReadPort(cell);
+  QCOMPARE(cell[0], std::uint8_t(0));
+  pty.send(std::vector<std::uint8_t>{0x42});
+  port.ReadPort(cell);
+  QCOMPARE(cell[0], std::uint8_t(0x42));
+}
+
+void SerialPortTest::staleBytesAreDroppedOnOpen() {
+  test::PtyPair pty;
+  pty.send(sequence(20));
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  std::array<std::uint8_t, 1> cell{0};
+  port.ReadPort(cell);
+  QCOMPARE(cell[0], std::uint8_t(0));
+}
+
+void SerialPortTest::secondOpenOfHeldPortFails() {
+  test::PtyPair pty;
+  QtSerialPort first;
+  QtSerialPort second;
+  QVERIFY(first.open(pty.devicePath()));
+  QVERIFY(!second.open(pty.devicePath()));
+  QVERIFY(!second.isOpen());
+  QVERIFY2(second.failureReason().contains(u"busy"_s), qPrintable(second.failureReason()));
+  first.ClosePort();
+  QVERIFY(second.open(pty.devicePath()));
+}
+
+void SerialPortTest::operationsOnFailedPortReturnAtOnce() {
+  QtSerialPort port;
+  QVERIFY(!port.open(u"/dev/zelbrix-no-such-device"_s));
+  QVERIFY2(port.failureReason().contains(u"no such device"_s), qPrintable(port.failureReason()));
+  std::vector<std::uint8_t> buffer(kImageSize, 0x11);
+  QElapsedTimer timer;
+  timer.start();
+  port.PurgePortInput();
+  for (int i = 0; i < 17; ++i) port.WritePortByte(0x53);
+  port.ReadPort(buffer);
+  QVERIFY(!Handshake(port));
+  port.ClosePort();
+  QVERIFY2(timer.elapsed() < 10, qPrintable(QString::number(timer.elapsed())));
+  QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == 0x11; }));
+}
+
+void SerialPortTest::writeFrameGoesOutUnchanged() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  FlashImage image;
+  const std::uint8_t data[] = {0x53, 0x57, 0x52, 0x4B, 0x00, 0xFF, 0x0D, 0x0A,
+                               0x11, 0x13, 0x03, 0x1A, 0x7F, 0x80, 0x4B, 0x53};
+  for (int i = 0; i < 16; ++i) image[32 + i] = data[i];
+  SendFrame(port, kWriteLetter, WriteFrame(image, 32));
+  std::vector<std::uint8_t> expected{kWriteLetter};
+  expected.insert(expected.end(), std::begin(data), std::end(data));
+  QCOMPARE(pty.receive(), expected);
+}
+
+void SerialPortTest::handshakeIgnoresBytesFromBefore() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  pty.send(std::vector<std::uint8_t>{AckByte, AckByte});  // a late reply of an earlier exchange
+  settle();
+  QVERIFY(!Handshake(port));
+  QCOMPARE(pty.receive(), std::vector<std::uint8_t>(kFrameLength, kSyncLetter));
+}
+
+void SerialPortTest::reopenAfterClose() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  QVERIFY(port.open(pty.devicePath()));  // an open port is closed and opened again
+  port.ClosePort();
+  QVERIFY(!port.isOpen());
+  QVERIFY(port.open(pty.devicePath()));
+  port.WritePortByte(0x52);
+  QCOMPARE(pty.receive(), std::vector<std::uint8_t>{0x52});
+}
+
+QTEST_GUILESS_MAIN(SerialPortTest)
+#include "tst_serial_port.moc"

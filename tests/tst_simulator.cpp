@@ -1,0 +1,212 @@
+// zelbrix-sim, spoken to over its pseudo-terminal as the editor speaks to a
+// device.
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+
+#include "link/device_protocol.h"
+#include "link/qt_serial_port.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+// Writes the whole image frame by frame; the number of frames acknowledged.
+int writeImage(SerialPort& port, const FlashImage& image) {
+  int acknowledged = 0;
+  for (int offset = 0; offset < kImageSize; offset += kFrameDataLength) {
+    SendFrame(port, kWriteLetter, WriteFrame(image, offset));
+    if (ReadReplyByte(port) != AckByte) break;
+    ++acknowledged;
+  }
+  return acknowledged;
+}
+
+// Requests the flash and takes what has come after `waitMs`.
+ImageAnswer requestImage(SerialPort& port, int waitMs) {
+  SendFrame(port, kReadRequestLetter, ReadRequestFrame);
+  QTest::qWait(waitMs);
+  ImageAnswer answer;
+  ReadImageAnswer(port, answer);
+  return answer;
+}
+
+bool equals(const ImageAnswer& answer, const FlashImage& image) {
+  return std::equal(answer.begin(), answer.end(), image.bytes().begin());
+}
+
+}  // namespace
+
+class SimulatorTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void handshakeReplies_data();
+  void handshakeReplies();
+  void programmingAndReadBack();
+  void flashIsKeptInAFile();
+  void answerComesAtLinePace();
+  void stopsAcknowledgingAtFrame();
+  void answerFaults_data();
+  void answerFaults();
+  void lateClosingReplyShiftsTheAnswer();
+  void linkLeadsToTheDevice();
+};
+
+void SimulatorTest::handshakeReplies_data() {
+  QTest::addColumn<QStringList>("faults");
+  QTest::addColumn<bool>("answered");
+  QTest::newRow("K") << QStringList{} << true;
+  QTest::newRow("lower-case k") << QStringList{u"--reply-byte"_s, u"0x6B"_s} << false;
+  QTest::newRow("zero byte") << QStringList{u"--reply-byte"_s, u"0"_s} << false;
+  QTest::newRow("no reply") << QStringList{u"--silent"_s} << false;
+}
+
+void SimulatorTest::handshakeReplies() {
+  QFETCH(QStringList, faults);
+  QFETCH(bool, answered);
+  test::SimProcess sim(faults);
+  QVERIFY(sim.started());
+  QtSerialPort port;
+  QVERIFY(port.open(sim.devicePath()));
+  QCOMPARE(Handshake(port), answered);
+  QTRY_VERIFY(sim.output().contains(u"S handshake"_s));
+}
+
+void SimulatorTest::programmingAndReadBack() {
+  test::SimProcess sim({u"--unpaced"_s});
+  QVERIFY(sim.started());
+  QtSerialPort port;
+  QVERIFY(port.open(sim.devicePath()));
+  const FlashImage image = test::patternImage(11);
+  QVERIFY(Handshake(port));
+  QCOMPARE(writeImage(port, image), kFrameCount);
+  SendFrame(port, kSyncLetter, SyncFrame);
+  QCOMPARE(ReadReplyByte(port), AckByte);  // the closing reply
+  QVERIFY(equals(requestImage(port, 100), image));
+  const QString log = sim.output();
+  QVERIFY(log.contains(u"W frame 128 offset 2032"_s));
+  QVERIFY(log.contains(u"S closing sync after 128 write frames"_s));
+  QVERIFY(log.contains(u"R read request -> 2048 bytes"_s));
+  QVERIFY(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d W frame 1 "_s, QRegularExpression::MultilineOption)
+              .match(log)
+              .hasMatch());
+}
+
+void SimulatorTest::flashIsKeptInAFile() {
+  QTemporaryDir dir;
+  const QString flash = dir.filePath(u"flash.bin"_s);
+  const FlashImage image = test::patternImage(5);
+  {
+    test::SimProcess sim({u"--unpaced"_s, u"--flash"_s, flash});
+    QtSerialPort port;
+    QVERIFY(port.open(sim.devicePath()));
+    QVERIFY(Handshake(port));
+    QCOMPARE(writeImage(port, image), kFrameCount);
+  }
+  QCOMPARE(test::readAll(flash), test::bytesOf(image));
+  test::SimProcess again({u"--unpaced"_s, u"--flash"_s, flash});
+  QtSerialPort port;
+  QVERIFY(port.open(again.devicePath()));
+  QVERIFY(Handshake(port));
+  QVERIFY(equals(requestImage(port, 100), image));
+}
+
+void SimulatorTest::answerComesAtLinePace() {
+  test::SimProcess sim({});
+  QtSerialPort port;
+  QVERIFY(port.open(sim.devicePath()));
+  QVERIFY(Handshake(port));
+  const FlashImage image = test::patternImage(1);
+  QCOMPARE(writeImage(port, image), kFrameCount);
+  SendFrame(port, kSyncLetter, SyncFrame);
+  ReadReplyByte(port);
+  QTest::qWait(200);
+  port.PurgePortInput();
+  const ImageAnswer partial = requestImage(port, 300);
+  const int received =
+      int(std::mismatch(partial.begin(), partial.end(), image.bytes().begin()).first - partial.begin());
+  // 300 ms of a 19200 bit/s line carry about 576 bytes, far from all 2048.
+  QVERIFY2(received > 100 && received < 1500, qPrintable(QString::number(received)));
+  QTest::qWait(1200);
+  ImageAnswer rest;
+  ReadImageAnswer(port, rest);
+  QVERIFY(std::equal(rest.begin(), rest.begin() + (kImageSize - received), image.bytes().begin() + received));
+}
+
+void SimulatorTest::stopsAcknowledgingAtFrame() {
+  test::SimProcess sim({u"--unpaced"_s, u"--stop-ack-at"_s, u"3"_s});
+  QtSerialPort port;
+  QVERIFY(port.open(sim.devicePath()));
+  QVERIFY(Handshake(port));
+  QCOMPARE(writeImage(port, test::patternImage()), 2);
+  QTRY_VERIFY(sim.output().contains(u"W frame 3 offset 32"_s));
+  QVERIFY(sim.output().contains(u"no acknowledgement"_s));
+  // Every run stops at the same frame.
+  QVERIFY(Handshake(port));
+  QCOMPARE(writeImage(port, test::patternImage()), 2);
+}
+
+void SimulatorTest::answerFaults_data() {
+  QTest::addColumn<QStringList>("faults");
+  QTest::addColumn<int>("sent");         // answer bytes that match the flash
+  QTest::addColumn<int>("changedAt");    // -1: none
+  QTest::addColumn<int>("extra");        // bytes after the 2048
+  QTest::newRow("first 1000 bytes") << QStringList{u"--answer-bytes"_s, u"1000"_s} << 1000 << -1 << 0;
+  QTest::newRow("nothing") << QStringList{u"--answer-bytes"_s, u"0"_s} << 0 << -1 << 0;
+  QTest::newRow("changed byte") << QStringList{u"--corrupt-offset"_s, u"700"_s} << 2048 << 700 << 0;
+  QTest::newRow("extra bytes") << QStringList{u"--extra-bytes"_s, u"5"_s} << 2048 << -1 << 5;
+}
+
+void SimulatorTest::answerFaults() {
+  QFETCH(QStringList, faults);
+  QFETCH(int, sent);
+  QFETCH(int, changedAt);
+  QFETCH(int, extra);
+  test::SimProcess sim(QStringList{u"--unpaced"_s} + faults);
+  QtSerialPort port;
+  QVERIFY(port.open(sim.devicePath()));
+  const FlashImage image = test::patternImage(21);
+  QVERIFY(Handshake(port));
+  QCOMPARE(writeImage(port, image), kFrameCount);
+  const ImageAnswer answer = requestImage(port, 100);
+  for (int i = 0; i < kImageSize; ++i) {
+    const std::uint8_t expected = i >= sent ? 0 : (i == changedAt ? std::uint8_t(image[i] ^ 0xFF) : image[i]);
+    QVERIFY2(answer[std::size_t(i)] == expected, qPrintable(u"offset %1"_s.arg(i)));
+  }
+  std::vector<std::uint8_t> more(8, 0);
+  port.ReadPort(more);
+  QCOMPARE(int(std::count(more.begin(), more.end(), 0xEE)), extra);
+}
+
+void SimulatorTest::lateClosingReplyShiftsTheAnswer() {
+  test::SimProcess sim({u"--unpaced"_s, u"--closing-delay"_s, u"150"_s});
+  QtSerialPort port;
+  QVERIFY(port.open(sim.devicePath()));
+  const FlashImage image = test::patternImage(2);
+  QVERIFY(Handshake(port));
+  QCOMPARE(writeImage(port, image), kFrameCount);
+  SendFrame(port, kSyncLetter, SyncFrame);
+  QCOMPARE(ReadReplyByte(port), std::uint8_t(0));  // not within 40 ms
+  const ImageAnswer answer = requestImage(port, 300);
+  QCOMPARE(answer[0], AckByte);
+  QVERIFY(std::equal(answer.begin() + 1, answer.end(), image.bytes().begin()));
+}
+
+void SimulatorTest::linkLeadsToTheDevice() {
+  QTemporaryDir dir;
+  const QString link = dir.filePath(u"com1"_s);
+  {
+    test::SimProcess sim({u"--unpaced"_s, u"--link"_s, link});
+    QVERIFY(sim.started());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), sim.devicePath());
+    QtSerialPort port;
+    QVERIFY(port.open(link));
+    QVERIFY(Handshake(port));
+  }
+  QVERIFY(!QFileInfo(link).isSymLink());  // removed when the simulator ends
+}
+
+QTEST_GUILESS_MAIN(SimulatorTest)
+#include "tst_simulator.moc"
