@@ -1,0 +1,340 @@
+// The programming, verification and read runs, tick by tick over the
+// in-memory port and a simulated device.
+#include <QTest>
+
+#include "image/key_cells.h"
+#include "link/device_protocol.h"
+#include "sim_device.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+const QString kNoResponseBox =
+    u"裝置沒有回應! 請確認:\n \n 1 . 通訊埠設定是否正確 \n 2 . RS232連結線接好沒 \n 3 . 電源是否有給電"_s;
+
+// A window whose port leads to a simulated device.
+struct RunFixture {
+  test::WindowFixture fx;
+  sim::DeviceModel device;
+  TForm1* w = nullptr;
+
+  explicit RunFixture(sim::Faults faults = {}) : device(faults) {
+    fx.port.setDevice([this](std::uint8_t byte) {
+      const auto reply = device.receive(byte);
+      return reply ? reply->bytes : std::vector<std::uint8_t>{};
+    });
+    w = &fx.open();
+  }
+
+  void showImage(const FlashImage& image) {
+    w->flashImage = image;
+    w->LoadingImage = 1;
+    w->ApplySettings();
+    w->LoadingImage = 0;
+    w->ShowKey(w->ShownKey);
+  }
+  std::size_t sent() const { return fx.port.written().size(); }
+};
+
+// An image that a collect leaves as it is (what the window shows).
+FlashImage settledImage(std::uint8_t seed) {
+  FlashImage image = test::patternImage(seed);
+  for (int offset : kSharedOffsets) image[offset] = 0;
+  image[kBaudReloadOffset] = 232;
+  image[kSconOffset] = kScon8Bit;
+  image[kModeFlagsOffset] = FlagNineKeys | 0xC0;
+  for (int block = 0; block < kKeyCount; ++block) image.at(block, kRelayLinkOffset) = std::uint8_t(block % kRelayCount);
+  image.copySharedToKeyBlocks();
+  return image;
+}
+
+void runWritePhase(TForm1& w, int ticks) {
+  for (int i = 0; i < ticks; ++i) w.Timer1Timer();
+}
+
+}  // namespace
+
+class TransferRunsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void successfulProgrammingRun();
+  void noDeviceAtStart();
+  void deviceStopsAcknowledging_data();
+  void deviceStopsAcknowledging();
+  void changedByteFailsVerification();
+  void noAnswerAfterClosingSync_data();
+  void noAnswerAfterClosingSync();
+  void badCountStopsTheRunBeforeItBegins();
+  void startCommandsWhileRunningDoNothing();
+  void portDisappearsDuringRun();
+  void readRun_data();
+  void readRun();
+  void readNoDevice();
+  void leftoverTickCountDoesNotShiftRead();
+};
+
+void TransferRunsTest::successfulProgrammingRun() {
+  RunFixture f;
+  TForm1& w = *f.w;
+  f.showImage(settledImage(4));
+  w.CellEdits[3]->setText(u"9C"_s);  // typed, not yet stored: collected at the start
+  w.Button3->click();
+  QCOMPARE(w.flashImage.at(0, kKeyDataOffset + 3), std::uint8_t(0x9C));
+  QCOMPARE(w.Label17->text(), u"燒錄中..."_s);
+  QVERIFY(w.Timer1->isActive());
+  QVERIFY(!w.Button3->isEnabled() && !w.Button1->isEnabled());
+  QVERIFY(!w.Open1->isEnabled() && !w.BitBtn1->isEnabled());
+  QCOMPARE(w.ProgressBar1->value(), 0);
+  QCOMPARE(w.Label19->text(), u"0"_s);
+  QCOMPARE(f.sent(), std::size_t(kFrameLength));
+
+  for (int k = 1; k <= kFrameCount; ++k) {
+    w.Timer1Timer();
+    if (k < kFrameCount) {
+      QCOMPARE(w.ProgressBar1->value(), k);
+      QCOMPARE(w.Label19->text(), QString::number(16 * k));
+      QCOMPARE(w.runs().WritePos, 16 * k);
+    }
+  }
+  QVERIFY(!w.Timer1->isActive());
+  QVERIFY(w.Timer2->isActive());
+  QCOMPARE(w.ProgressBar1->value(), 0);
+  QCOMPARE(w.Label19->text(), u"2048"_s);
+  QCOMPARE(w.runs().TransferTicks, 0);
+  QCOMPARE(f.device.flash(), w.flashImage);
+
+  for (int tick = 1; tick <= 128; ++tick) {
+    const std::size_t before = f.sent();
+    w.Timer2Timer();
+    QCOMPARE(f.sent() - before, std::size_t(tick == 20 ? kFrameLength : 0));
+    if (tick < 128) {
+      QCOMPARE(w.Label17->text(), u"檢驗內容中 ..."_s);
+      QCOMPARE(w.Label19->text(), QString::number(16 * tick));
+      QVERIFY(!w.Button3->isEnabled());
+    }
+  }
+  QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
+  QCOMPARE(w.ProgressBar1->value(), 128);
+  QCOMPARE(w.Label19->text(), u"2048"_s);
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled() && w.Open1->isEnabled());
+  QVERIFY(!w.Timer1->isActive() && !w.Timer2->isActive());
+  QCOMPARE(w.runs().TransferTicks, 0);
+  QCOMPARE(f.sent(), std::size_t(2227));
+  QVERIFY(f.fx.prompter.warnings.isEmpty());
+}
+
+void TransferRunsTest::noDeviceAtStart() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.CellEdits[0]->setText(u"55"_s);
+  const FlashImage before = w.flashImage;
+  w.Programming1->trigger();
+  QCOMPARE(w.Label17->text(), u"裝置無回應"_s);
+  QCOMPARE(fx.prompter.warnings, QStringList{kNoResponseBox});
+  QVERIFY(!w.Timer1->isActive() && !w.Timer2->isActive() && !w.Timer3->isActive());
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
+  QCOMPARE(w.flashImage, before);  // nothing was collected
+  QCOMPARE(fx.port.written(), std::vector<std::uint8_t>(kFrameLength, kSyncLetter));
+}
+
+void TransferRunsTest::deviceStopsAcknowledging_data() {
+  QTest::addColumn<int>("frame");
+  QTest::newRow("at frame 1") << 1;
+  QTest::newRow("at frame 50") << 50;
+  QTest::newRow("at frame 128") << 128;
+}
+
+void TransferRunsTest::deviceStopsAcknowledging() {
+  QFETCH(int, frame);
+  sim::Faults faults;
+  faults.stopAckAtFrame = frame;
+  RunFixture f(faults);
+  TForm1& w = *f.w;
+  w.Label19->setText(u"2048"_s);  // left by an earlier run
+  w.Button3->click();
+  runWritePhase(w, frame);
+  QCOMPARE(w.Label17->text(), u"裝置無回應"_s);
+  QCOMPARE(w.ProgressBar1->value(), frame - 1);
+  QCOMPARE(w.Label19->text(), frame == 1 ? u"2048"_s : QString::number(16 * (frame - 1)));
+  QCOMPARE(w.runs().WritePos, 16 * frame);
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled() && w.Open1->isEnabled());
+  QVERIFY(!w.Timer1->isActive() && !w.Timer2->isActive());
+  QCOMPARE(f.fx.prompter.warnings, QStringList{kNoResponseBox});
+  // Nothing is sent twice and nothing more goes out.
+  QCOMPARE(f.sent(), std::size_t(kFrameLength * (1 + frame)));
+}
+
+void TransferRunsTest::changedByteFailsVerification() {
+  sim::Faults faults;
+  faults.corruptOffset = 1500;
+  RunFixture f(faults);
+  TForm1& w = *f.w;
+  w.Button3->click();
+  runWritePhase(w, kFrameCount);
+  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
+  QCOMPARE(f.fx.port.pendingInput(), 0u);  // purged
+}
+
+void TransferRunsTest::noAnswerAfterClosingSync_data() {
+  QTest::addColumn<bool>("zeroImage");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("all-zero image") << true << u"檢驗內容成功 "_s;
+  QTest::newRow("any other image") << false << u"檢驗內容失敗 !"_s;
+}
+
+void TransferRunsTest::noAnswerAfterClosingSync() {
+  QFETCH(bool, zeroImage);
+  QFETCH(QString, status);
+  RunFixture f;
+  TForm1& w = *f.w;
+  if (zeroImage) {
+    // The collect at the start puts the window's settings in; clear them
+    // before the first frame goes out.
+    w.Button3->click();
+    w.flashImage = FlashImage();
+  } else {
+    w.Button3->click();
+  }
+  runWritePhase(w, kFrameCount - 1);
+  f.fx.port.setDevice({});  // the device goes quiet after the last frame
+  f.fx.port.inject({AckByte});
+  w.Timer1Timer();
+  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  QCOMPARE(w.Label17->text(), status);
+}
+
+void TransferRunsTest::badCountStopsTheRunBeforeItBegins() {
+  RunFixture f;
+  TForm1& w = *f.w;
+  w.Edit1->setText(u"abc"_s);
+  w.Button3->click();
+  QCOMPARE(f.fx.prompter.errors, QStringList{u"'abc' is not a valid integer value."_s});
+  QVERIFY(!w.Timer1->isActive());
+  QVERIFY(w.Button3->isEnabled() && w.Open1->isEnabled());
+  QCOMPARE(f.sent(), std::size_t(kFrameLength));  // the handshake only
+}
+
+void TransferRunsTest::startCommandsWhileRunningDoNothing() {
+  RunFixture f;
+  TForm1& w = *f.w;
+  w.Button3->click();
+  runWritePhase(w, 10);
+  const std::size_t sent = f.sent();
+  w.Programming1->trigger();
+  w.Read1->trigger();
+  QCOMPARE(f.sent(), sent);
+  QVERIFY(w.Timer1->isActive() && !w.Timer3->isActive());
+  QCOMPARE(w.runs().WritePos, 160);
+  runWritePhase(w, kFrameCount - 10);
+  w.Read1->trigger();
+  QCOMPARE(f.sent(), sent + std::size_t(kFrameLength * (kFrameCount - 10 + 1)));
+  QVERIFY(w.Timer2->isActive() && !w.Timer3->isActive());
+}
+
+void TransferRunsTest::portDisappearsDuringRun() {
+  RunFixture f;
+  TForm1& w = *f.w;
+  w.Button3->click();
+  runWritePhase(w, 10);
+  f.fx.port.unplug();
+  w.Timer1Timer();
+  QCOMPARE(w.Label17->text(), u"裝置無回應"_s);
+  QCOMPARE(f.fx.prompter.warnings.size(), 1);
+  QVERIFY(!w.Timer1->isActive());
+  w.Button3->click();  // still gone
+  QCOMPARE(f.fx.prompter.warnings.size(), 2);
+
+  emit w.ComboBox1->activated(w.ComboBox1->currentIndex());  // plugged back in and picked again
+  w.Button3->click();
+  runWritePhase(w, kFrameCount);
+  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
+}
+
+void TransferRunsTest::readRun_data() {
+  QTest::addColumn<int>("answerBytes");
+  QTest::newRow("full answer") << 2048;
+  QTest::newRow("first 1000 bytes") << 1000;
+  QTest::newRow("nothing") << 0;
+}
+
+void TransferRunsTest::readRun() {
+  QFETCH(int, answerBytes);
+  sim::Faults faults;
+  faults.answerBytes = answerBytes;
+  RunFixture f(faults);
+  TForm1& w = *f.w;
+  FlashImage flash = test::patternImage(8);
+  flash[0] = 2;
+  flash[kModeFlagsOffset] = FlagTwoStopBits | FlagAscii;
+  f.device.flash() = flash;
+  w.SpeedButtons[2]->click();
+  w.CellEdits[0]->setText(u"EE"_s);  // overwritten by what is read
+
+  w.Read1->trigger();
+  QCOMPARE(w.Label17->text(), u"讀取中..."_s);
+  QVERIFY(w.Timer3->isActive());
+  QVERIFY(!w.Button3->isEnabled() && !w.Button1->isEnabled() && !w.Open1->isEnabled());
+  for (int tick = 1; tick <= 128; ++tick) {
+    const std::size_t before = f.sent();
+    w.Timer3Timer();
+    QCOMPARE(f.sent() - before, std::size_t(tick == 20 ? kFrameLength : 0));
+    if (tick < 128) {
+      QCOMPARE(w.Label17->text(), u"讀取中..."_s);
+      QCOMPARE(w.Label19->text(), QString::number(16 * tick));
+    }
+  }
+  QByteArray expected = test::bytesOf(flash).left(answerBytes);
+  expected.append(QByteArray(kImageSize - answerBytes, '\0'));
+  if (std::uint8_t(expected[0]) > kParityMax) expected[0] = 0;
+  QCOMPARE(test::bytesOf(w.flashImage), expected);
+  QCOMPARE(w.Label17->text(), u"讀取完畢..."_s);
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled() && w.Open1->isEnabled());
+  QVERIFY(!w.Timer3->isActive());
+  QCOMPARE(w.runs().TransferTicks, 0);
+  QCOMPARE(f.sent(), std::size_t(34));
+  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX"_s);
+  QVERIFY(w.ImagePath.isEmpty());
+  // The window shows the new image: settings and the shown key (K3).
+  QCOMPARE(w.CheckBox1->isChecked(), answerBytes > kModeFlagsOffset);
+  const bool ascii = w.CheckBox1->isChecked();
+  const std::uint8_t cell0 = w.flashImage.at(2, kKeyDataOffset);
+  QCOMPARE(w.CellEdits[0]->text(), ascii ? asciiCellText(cell0) : ByteToHex(cell0));
+}
+
+void TransferRunsTest::readNoDevice() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.CellEdits[0]->setText(u"77"_s);
+  const FlashImage before = w.flashImage;
+  w.Button1->click();
+  QCOMPARE(w.Label17->text(), u"裝置無回應"_s);
+  QCOMPARE(fx.prompter.warnings, QStringList{kNoResponseBox});
+  QCOMPARE(w.flashImage, before);
+  QCOMPARE(w.CellEdits[0]->text(), u"77"_s);
+  QVERIFY(!w.Timer3->isActive());
+}
+
+void TransferRunsTest::leftoverTickCountDoesNotShiftRead() {
+  RunFixture f;
+  TForm1& w = *f.w;
+  w.runs().TransferTicks = 57;
+  w.Button1->click();
+  for (int tick = 1; tick <= 19; ++tick) w.Timer3Timer();
+  QCOMPARE(f.sent(), std::size_t(kFrameLength));
+  w.Timer3Timer();
+  QCOMPARE(f.sent(), std::size_t(2 * kFrameLength));
+  for (int tick = 21; tick < 128; ++tick) w.Timer3Timer();
+  QVERIFY(w.Timer3->isActive());
+  w.Timer3Timer();
+  QVERIFY(!w.Timer3->isActive());
+  QCOMPARE(w.Label17->text(), u"讀取完畢..."_s);
+}
+
+QTEST_MAIN(TransferRunsTest)
+#include "tst_transfer_runs.moc"
