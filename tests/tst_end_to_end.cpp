@@ -1,0 +1,98 @@
+// The editor with its real timers and serial port against zelbrix-sim on a
+// pseudo-terminal: runs take their true time (about 33 s and 7 s).
+#include <QSettings>
+#include <QTest>
+
+#include "image/key_cells.h"
+#include "link/qt_serial_port.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+// The editor with COM1 leading to a fresh simulator that keeps its flash in
+// a file.
+struct Bench {
+  QTemporaryDir dir;
+  QString flashPath = dir.filePath(u"flash.bin"_s);
+  test::TestPrompter prompter;
+  QtSerialPort port;
+  std::unique_ptr<test::SimProcess> sim;
+  std::unique_ptr<PortChoiceStore> store;
+  std::unique_ptr<TForm1> window;
+
+  explicit Bench(const QStringList& faults, const QByteArray& flash = {}) {
+    if (!flash.isEmpty()) test::writeAll(flashPath, flash);
+    sim = std::make_unique<test::SimProcess>(faults + QStringList{u"--flash"_s, flashPath});
+    const QString ini = dir.filePath(u"settings.ini"_s);
+    QSettings(ini, QSettings::IniFormat).setValue(u"Ports/COM1"_s, sim->devicePath());
+    store = std::make_unique<PortChoiceStore>(ini);
+    window = std::make_unique<TForm1>(prompter, *store, port);
+  }
+};
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void programmingAndVerification();
+  void readingTheFlash();
+  void deviceStopsAcknowledging();
+};
+
+void EndToEndTest::programmingAndVerification() {
+  Bench bench({});
+  QVERIFY(bench.sim->started());
+  TForm1& w = *bench.window;
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  for (int i = 0; i < kKeyDataLength; ++i) w.CellEdits[std::size_t(i)]->setText(ByteToHex(std::uint8_t(i * 3 + 1)));
+  w.Edit1->setText(u"112"_s);
+  w.ComboBox3->setCurrentIndex(6);
+  w.SpeedButtons[4]->click();
+  w.CellEdits[0]->setText(u"4B"_s);
+
+  w.Button3->click();
+  QCOMPARE(w.Label17->text(), u"燒錄中..."_s);
+  QTRY_COMPARE_WITH_TIMEOUT(w.Label17->text(), u"檢驗內容成功 "_s, 45000);
+  QCOMPARE(test::readAll(bench.flashPath), test::bytesOf(w.flashImage));
+  QCOMPARE(w.flashImage.at(0, kSendCountOffset), std::uint8_t(112));
+  QCOMPARE(w.flashImage.at(4, kKeyDataOffset), std::uint8_t(0x4B));
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
+  QVERIFY(bench.prompter.warnings.isEmpty());
+}
+
+void EndToEndTest::readingTheFlash() {
+  FlashImage flash = test::patternImage(6);
+  flash[0] = 1;
+  flash[kModeFlagsOffset] = FlagInfrared;
+  Bench bench({}, test::bytesOf(flash));
+  TForm1& w = *bench.window;
+  w.Read1->trigger();
+  QCOMPARE(w.Label17->text(), u"讀取中..."_s);
+  QTRY_COMPARE_WITH_TIMEOUT(w.Label17->text(), u"讀取完畢..."_s, 15000);
+  QCOMPARE(w.flashImage, flash);
+  QCOMPARE(w.ComboBox2->currentText(), u"IR"_s);
+  QCOMPARE(w.ComboBox4->currentText(), u"EVEN"_s);
+  QVERIFY(w.CheckBox3->isChecked());
+  QCOMPARE(w.CellEdits[5]->text(), ByteToHex(flash.at(0, kKeyDataOffset + 5)));
+  QCOMPARE(w.Label19->text(), u"2048"_s);
+}
+
+void EndToEndTest::deviceStopsAcknowledging() {
+  Bench bench({u"--stop-ack-at"_s, u"5"_s});
+  TForm1& w = *bench.window;
+  w.Button3->click();
+  QTRY_COMPARE_WITH_TIMEOUT(w.Label17->text(), u"裝置無回應"_s, 5000);
+  QCOMPARE(w.ProgressBar1->value(), 4);
+  QCOMPARE(w.Label19->text(), u"64"_s);
+  QCOMPARE(bench.prompter.warnings.size(), 1);
+  QVERIFY(!w.Timer1->isActive());
+  QTest::qWait(500);  // nothing more happens
+  QCOMPARE(w.ProgressBar1->value(), 4);
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "tst_end_to_end.moc"
