@@ -23,13 +23,22 @@ struct Bench {
   std::unique_ptr<PortChoiceStore> store;
   std::unique_ptr<TForm1> window;
 
+  // The device is reached through a link that stays put when the simulator
+  // is restarted, like an adapter's name when it is plugged back in.
+  QString linkPath = dir.filePath(u"com1"_s);
+
   explicit Bench(const QStringList& faults, const QByteArray& flash = {}) {
     if (!flash.isEmpty()) test::writeAll(flashPath, flash);
-    sim = std::make_unique<test::SimProcess>(faults + QStringList{u"--flash"_s, flashPath});
+    startSimulator(faults);
     const QString ini = dir.filePath(u"settings.ini"_s);
-    QSettings(ini, QSettings::IniFormat).setValue(u"Ports/COM1"_s, sim->devicePath());
+    QSettings(ini, QSettings::IniFormat).setValue(u"Ports/COM1"_s, linkPath);
     store = std::make_unique<PortChoiceStore>(ini);
     window = std::make_unique<TForm1>(prompter, *store, port);
+  }
+
+  void startSimulator(const QStringList& faults = {}) {
+    sim.reset();
+    sim = std::make_unique<test::SimProcess>(faults + QStringList{u"--flash"_s, flashPath, u"--link"_s, linkPath});
   }
 };
 
@@ -41,6 +50,7 @@ class EndToEndTest : public QObject {
   void programmingAndVerification();
   void readingTheFlash();
   void deviceStopsAcknowledging();
+  void deviceVanishesDuringRun();
 };
 
 void EndToEndTest::programmingAndVerification() {
@@ -92,6 +102,26 @@ void EndToEndTest::deviceStopsAcknowledging() {
   QVERIFY(!w.Timer1->isActive());
   QTest::qWait(500);  // nothing more happens
   QCOMPARE(w.ProgressBar1->value(), 4);
+}
+
+void EndToEndTest::deviceVanishesDuringRun() {
+  Bench bench({});
+  TForm1& w = *bench.window;
+  w.Button3->click();
+  QTRY_VERIFY_WITH_TIMEOUT(w.ProgressBar1->value() >= 3, 5000);
+  bench.sim->stop();  // the adapter is pulled out
+  QTRY_COMPARE_WITH_TIMEOUT(w.Label17->text(), u"裝置無回應"_s, 5000);
+  QCOMPARE(bench.prompter.warnings.size(), 1);
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
+
+  // Plugged back in and picked again, the port works for the next run.
+  bench.startSimulator();
+  QVERIFY(bench.sim->started());
+  emit w.ComboBox1->activated(w.ComboBox1->currentIndex());
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  w.Button1->click();
+  QTRY_COMPARE_WITH_TIMEOUT(w.Label17->text(), u"讀取完畢..."_s, 15000);
+  QCOMPARE(bench.prompter.warnings.size(), 1);
 }
 
 QTEST_MAIN(EndToEndTest)

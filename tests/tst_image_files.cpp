@@ -59,6 +59,7 @@ class ImageFilesTest : public QObject {
  private slots:
   void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
+  void dialogsAsDesigned();
   void openReplacesStartOfImage_data();
   void openReplacesStartOfImage();
   void cancelledOpenStillRefreshes();
@@ -81,6 +82,33 @@ class ImageFilesTest : public QObject {
   void failedSaveOnLeavingKeepsWindow();
   void failedPortStoreStillLeaves();
 };
+
+void ImageFilesTest::dialogsAsDesigned() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  QCOMPARE(w.Form2->windowTitle(), u"警告"_s);
+  QCOMPARE(w.Form2->size(), QSize(242, 128));
+  QCOMPARE(w.Form2->Button1->text(), u"確認"_s);
+  QCOMPARE(w.Form2->Button1->geometry(), QRect(40, 88, 65, 33));
+  QCOMPARE(w.Form2->Button2->text(), u"放棄"_s);
+  QCOMPARE(w.Form2->Button2->geometry(), QRect(136, 88, 65, 33));
+  QCOMPARE(w.Form2->Button1->nextInFocusChain(), w.Form2->Button2);
+  QVERIFY(!w.Form2->isVisible());
+
+  QCOMPARE(w.Form3->windowTitle(), u"警告"_s);
+  QCOMPARE(w.Form3->size(), QSize(292, 130));
+  QCOMPARE(w.Form3->Label1->text(), u" 確定要離開嗎 ?"_s);
+  QCOMPARE(w.Form3->Label1->geometry(), QRect(8, 16, 249, 41));
+  const std::tuple<QPushButton*, const char16_t*, QRect> buttons[] = {
+      {w.Form3->Button1, u"存檔並離開", {8, 80, 105, 33}},
+      {w.Form3->Button2, u"離開", {128, 80, 65, 33}},
+      {w.Form3->Button3, u"放棄", {208, 80, 65, 33}}};
+  for (const auto& [b, text, geometry] : buttons) {
+    QCOMPARE(b->text(), QString::fromUtf16(text));
+    QCOMPARE(b->geometry(), geometry);
+    QVERIFY(!b->isDefault() && !b->autoDefault());  // Enter picks no answer
+  }
+}
 
 void ImageFilesTest::openReplacesStartOfImage_data() {
   QTest::addColumn<int>("size");
