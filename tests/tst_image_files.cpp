@@ -42,10 +42,7 @@ QString longName(const QString& dir) { return dir + u"/"_s + QString(250, u'n') 
 
 void refreshFrom(TForm1& w, const FlashImage& image) {
   w.flashImage = image;
-  w.LoadingImage = 1;
-  w.ApplySettings();
-  w.LoadingImage = 0;
-  w.ShowKey(w.ShownKey);
+  w.refreshFromImage();
 }
 
 QPushButton* button(QDialog& dialog, const char16_t* name) {

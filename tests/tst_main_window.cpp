@@ -47,10 +47,7 @@ QWidget* nextTabStop(QWidget* w) {
 
 void fillImage(TForm1& w, std::uint8_t value) {
   w.flashImage.bytes().fill(value);
-  w.LoadingImage = 1;
-  w.ApplySettings();
-  w.LoadingImage = 0;
-  w.ShowKey(w.ShownKey);
+  w.refreshFromImage();
 }
 
 }  // namespace
@@ -501,9 +498,7 @@ void MainWindowTest::savedAndAppliedSettingsRoundTrip() {
   test::WindowFixture other;
   TForm1& v = other.open();
   v.flashImage = collected;
-  v.LoadingImage = 1;
-  v.ApplySettings();
-  v.LoadingImage = 0;
+  v.refreshFromImage();
   QCOMPARE(v.ComboBox3->currentText(), u"19200"_s);
   QCOMPARE(v.ComboBox4->currentText(), u"ODD"_s);
   QCOMPARE(v.ComboBox5->currentText(), u"7"_s);

@@ -31,10 +31,7 @@ struct RunFixture {
 
   void showImage(const FlashImage& image) {
     w->flashImage = image;
-    w->LoadingImage = 1;
-    w->ApplySettings();
-    w->LoadingImage = 0;
-    w->ShowKey(w->ShownKey);
+    w->refreshFromImage();
   }
   std::size_t sent() const { return fx.port.written().size(); }
 };

@@ -557,6 +557,11 @@ void TForm1::applySettingsFromImage() {
   LoadingImage = 0;
 }
 
+void TForm1::refreshFromImage() {
+  applySettingsFromImage();
+  ShowKey(ShownKey);
+}
+
 void TForm1::runActiveChanged(bool active) {
   // Opening a file mid-run would replace the image being written or compared.
   Open1->setEnabled(!active);
@@ -587,10 +592,7 @@ void TForm1::Open1Click() {
       prompter_.warning(u"The image could not be opened from\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(*path), error));
     }
   }
-  LoadingImage = 1;
-  ApplySettings();
-  LoadingImage = 0;
-  ShowKey(ShownKey);
+  refreshFromImage();
 }
 
 void TForm1::Save1Click() {

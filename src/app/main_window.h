@@ -68,6 +68,8 @@ class TForm1 : public QMainWindow, private RunHost {
   // Settings translation.
   void CollectSettings();
   void ApplySettings();
+  // The whole window from the image: settings (grid silenced), then the shown key.
+  void refreshFromImage();
 
   // Port.
   void FillPortList();

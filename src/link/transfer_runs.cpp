@@ -21,15 +21,17 @@ void TransferRuns::failNoResponse(bool enableReadButton) {
   host_.ShowNoResponse();
 }
 
+bool TransferRuns::deviceAnswers() {
+  if (Handshake(port_)) return true;
+  host_.stopRunTimer(RunTimer::Write);
+  host_.stopRunTimer(RunTimer::Verify);
+  host_.stopRunTimer(RunTimer::Read);
+  failNoResponse(false);
+  return false;
+}
+
 void TransferRuns::Button3Click() {
-  if (active()) return;
-  if (!Handshake(port_)) {
-    host_.stopRunTimer(RunTimer::Write);
-    host_.stopRunTimer(RunTimer::Verify);
-    host_.stopRunTimer(RunTimer::Read);
-    failNoResponse(false);
-    return;
-  }
+  if (active() || !deviceAnswers()) return;
   host_.collectSettings();
   WritePos = 0;
   host_.pause(kPauseAfterHandshakeMs);
@@ -87,14 +89,7 @@ void TransferRuns::Timer2Timer() {
 }
 
 void TransferRuns::Button1Click() {
-  if (active()) return;
-  if (!Handshake(port_)) {
-    host_.stopRunTimer(RunTimer::Write);
-    host_.stopRunTimer(RunTimer::Verify);
-    host_.stopRunTimer(RunTimer::Read);
-    failNoResponse(false);
-    return;
-  }
+  if (active() || !deviceAnswers()) return;
   TransferTicks = 0;
   host_.pause(kPauseAfterHandshakeMs);
   host_.startRunTimer(RunTimer::Read);

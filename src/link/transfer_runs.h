@@ -74,6 +74,8 @@ class TransferRuns {
   enum class Phase { Idle, Writing, Verifying, Reading };
 
   void setPhase(Phase phase);
+  // The handshake; when no device answers, the run is stopped and reported.
+  bool deviceAnswers();
   void failNoResponse(bool enableReadButton);
 
   FlashImage& image_;
