@@ -20,9 +20,10 @@ std::optional<QString> TestPrompter::chooseFile(QFileDialog& dialog) {
     ++unexpectedDialogs;
     return std::nullopt;
   }
-  auto answer = fileAnswers.front();
+  const bool chosen = fileAnswers.front().has_value();
+  const QString path = fileAnswers.front().value_or(QString());
   fileAnswers.pop_front();
-  return answer;
+  return chosen ? std::optional<QString>(path) : std::nullopt;
 }
 
 void TestPrompter::runModal(QDialog& dialog) {

@@ -161,8 +161,8 @@ void SerialPortTest::writeFrameGoesOutUnchanged() {
                                0x11, 0x13, 0x03, 0x1A, 0x7F, 0x80, 0x4B, 0x53};
   for (int i = 0; i < 16; ++i) image[32 + i] = data[i];
   SendFrame(port, kWriteLetter, WriteFrame(image, 32));
-  std::vector<std::uint8_t> expected{kWriteLetter};
-  expected.insert(expected.end(), std::begin(data), std::end(data));
+  std::vector<std::uint8_t> expected(kFrameLength, kWriteLetter);
+  std::copy(std::begin(data), std::end(data), expected.begin() + 1);
   QCOMPARE(pty.receive(), expected);
 }
 
