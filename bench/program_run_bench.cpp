@@ -43,7 +43,8 @@ class RecordingPort final : public SerialPort {
     writes.push_back(Clock::now());
     port_.WritePortByte(byte);
   }
-  void ReadPort(std::span<std::uint8_t> buffer) override { port_.ReadPort(buffer); }
+  std::size_t ReadPort(std::span<std::uint8_t> buffer) override { return port_.ReadPort(buffer); }
+  std::size_t pendingInput() const override { return port_.pendingInput(); }
   void PurgePortInput() override {
     port_.PurgePortInput();
     lastPurge = Clock::now();

@@ -73,12 +73,17 @@ class PtyPair {
   void send(std::span<const std::uint8_t> bytes);
   // Everything the editor has written so far.
   std::vector<std::uint8_t> receive(int waitMs = 100);
+  // The device end goes away, as when an adapter is pulled out.
+  void hangUp();
 
  private:
   int master_ = -1;
   int slave_ = -1;
   QString devicePath_;
 };
+
+// CPU time (user and system) this process has used so far, in milliseconds.
+double processCpuMs();
 
 // zelbrix-sim in a process of its own.
 class SimProcess {

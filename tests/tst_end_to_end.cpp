@@ -47,14 +47,25 @@ struct Bench {
 class EndToEndTest : public QObject {
   Q_OBJECT
  private slots:
+  void programmingAndVerification_data();
   void programmingAndVerification();
   void readingTheFlash();
   void deviceStopsAcknowledging();
   void deviceVanishesDuringRun();
+  void deviceVanishesWhileIdle();
 };
 
+void EndToEndTest::programmingAndVerification_data() {
+  QTest::addColumn<QStringList>("faults");
+  QTest::newRow("prompt device") << QStringList{};
+  // The reply to the closing sync comes after its read window and must not
+  // become the first byte of the read-back.
+  QTest::newRow("late closing reply") << QStringList{u"--closing-delay"_s, u"100"_s};
+}
+
 void EndToEndTest::programmingAndVerification() {
-  Bench bench({});
+  QFETCH(QStringList, faults);
+  Bench bench(faults);
   QVERIFY(bench.sim->started());
   TForm1& w = *bench.window;
   QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
@@ -122,6 +133,22 @@ void EndToEndTest::deviceVanishesDuringRun() {
   w.Button1->click();
   QTRY_COMPARE_WITH_TIMEOUT(w.Label17->text(), u"讀取完畢..."_s, 15000);
   QCOMPARE(bench.prompter.warnings.size(), 1);
+}
+
+void EndToEndTest::deviceVanishesWhileIdle() {
+  Bench bench({});
+  TForm1& w = *bench.window;
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  bench.sim->stop();  // unplugged while nothing runs
+  QTRY_COMPARE_WITH_TIMEOUT(w.Label18->text(), u"COM Port 無法開啟"_s, 5000);
+  QVERIFY(bench.prompter.warnings.isEmpty());
+  QVERIFY(!bench.port.isOpen());
+
+  bench.startSimulator();
+  QVERIFY(bench.sim->started());
+  emit w.ComboBox1->activated(w.ComboBox1->currentIndex());
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  QVERIFY(bench.prompter.warnings.isEmpty());
 }
 
 QTEST_MAIN(EndToEndTest)

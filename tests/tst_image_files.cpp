@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "files/image_file.h"
 #include "image/key_cells.h"
 #include "test_support.h"
@@ -71,11 +75,13 @@ class ImageFilesTest : public QObject {
   void saveButtonFollowsOpenedFile();
   void failedWritesKeepOldFileAndState_data();
   void failedWritesKeepOldFileAndState();
+  void writableFileInLockedFolderIsSavedInPlace();
 
   void leavingWithoutOpenedFile();
   void stayingKeepsWindow_data();
   void stayingKeepsWindow();
   void saveAndLeaveWritesCaptionFile();
+  void saveAndLeaveAfterSaveAsWithoutOpen();
   void failedSaveOnLeavingKeepsWindow();
   void failedPortStoreStillLeaves();
 };
@@ -161,15 +167,21 @@ void ImageFilesTest::cancelledOpenStillRefreshes() {
 
 void ImageFilesTest::unreadableOpenChangesNothing_data() {
   QTest::addColumn<QString>("name");
-  QTest::newRow("missing file") << u"typed-name.232"_s;
-  QTest::newRow("folder") << u"folder.232"_s;
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("missing file") << u"typed-name.232"_s << u"No such file"_s;
+  QTest::newRow("folder") << u"folder.232"_s << u"Not a regular file"_s;
+  // Neither may block the editor: a FIFO without a writer, an endless device.
+  QTest::newRow("fifo") << u"fifo.232"_s << u"Not a regular file"_s;
+  QTest::newRow("device node") << u"/dev/zero"_s << u"Not a regular file"_s;
 }
 
 void ImageFilesTest::unreadableOpenChangesNothing() {
   QFETCH(QString, name);
+  QFETCH(QString, reason);
   test::WindowFixture fx;
   TForm1& w = fx.open();
   QDir(fx.dir.path()).mkdir(u"folder.232"_s);
+  QCOMPARE(::mkfifo(QFile::encodeName(fx.path(u"fifo.232"_s)).constData(), 0600), 0);
   const QString first = fx.path(u"first.232"_s);
   test::writeAll(first, fileImage(kImageSize));
   fx.prompter.fileAnswers.push_back(first);
@@ -177,12 +189,14 @@ void ImageFilesTest::unreadableOpenChangesNothing() {
   const FlashImage before = w.flashImage;
   w.CellEdits[2]->setText(u"EE"_s);
 
-  fx.prompter.fileAnswers.push_back(fx.path(name));
+  fx.prompter.fileAnswers.push_back(QDir::isAbsolutePath(name) ? name : fx.path(name));
   w.Open1->trigger();
   QCOMPARE(fx.prompter.warnings.size(), 1);
-  QVERIFY(fx.prompter.warnings[0].contains(name));
+  QVERIFY(fx.prompter.warnings[0].contains(QFileInfo(name).fileName()));
+  QVERIFY2(fx.prompter.warnings[0].contains(reason), qPrintable(fx.prompter.warnings[0]));
   QCOMPARE(w.flashImage, before);
   QCOMPARE(w.ImagePath, first);
+  QVERIFY(w.Save1->isEnabled());
   QCOMPARE(w.windowTitle(), u"Tavrel - first.232"_s);
   QCOMPARE(w.FileOpened, 1);
   QCOMPARE(w.CellEdits[2]->text(), ByteToHex(before.at(0, kKeyDataOffset + 2)));  // still refreshed
@@ -381,6 +395,35 @@ void ImageFilesTest::failedWritesKeepOldFileAndState() {
   QCOMPARE(files, QStringList{QFileInfo(opened).fileName()});  // no stray temporary file
 }
 
+void ImageFilesTest::writableFileInLockedFolderIsSavedInPlace() {
+  QTemporaryDir dir;
+  QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+  const QString folder = dir.filePath(u"locked"_s);
+  QVERIFY(QDir().mkpath(folder));
+  const QString path = folder + u"/image.232"_s;
+  test::writeAll(path, fileImage(kImageSize));
+  QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+  QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+  const FlashImage image = startImage();
+
+  // Root may write into any folder, so the saves run as an ordinary user.
+  auto saveAsUser = [&](WriteMode mode) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+      ::_exit(writeImageFile(path, image, nullptr, mode) ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  QCOMPARE(saveAsUser(WriteMode::AtomicOnly), 1);
+  QCOMPARE(test::readAll(path), fileImage(kImageSize));
+  QCOMPARE(saveAsUser(WriteMode::AtomicWherePossible), 0);
+  QCOMPARE(test::readAll(path), test::bytesOf(image));
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
 void ImageFilesTest::leavingWithoutOpenedFile() {
   test::WindowFixture fx;
   TForm1& w = fx.open();
@@ -462,6 +505,26 @@ void ImageFilesTest::saveAndLeaveWritesCaptionFile() {
   QCOMPARE(std::uint8_t(saved[kKeyDataOffset + 9]), std::uint8_t(0xD4));
   QVERIFY(saved[kModeFlagsOffset] & FlagTwoStopBits);
   QCOMPARE(fx.store->loadIndex(), std::optional<int>(0));
+}
+
+void ImageFilesTest::saveAndLeaveAfterSaveAsWithoutOpen() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.show();
+  const QString path = fx.path(u"new.232"_s);
+  fx.prompter.fileAnswers.push_back(path);
+  w.Saveas1->trigger();
+  QCOMPARE(w.FileOpened, 0);
+  w.CellEdits[4]->setText(u"C3"_s);
+  bool saveEnabled = false;
+  fx.prompter.onModal = [&](QDialog& dialog) {
+    saveEnabled = button(dialog, u"Button1")->isEnabled();
+    button(dialog, u"Button1")->click();
+  };
+  w.close();
+  QVERIFY(saveEnabled);
+  QVERIFY(!w.isVisible());
+  QCOMPARE(std::uint8_t(test::readAll(path)[kKeyDataOffset + 4]), std::uint8_t(0xC3));
 }
 
 void ImageFilesTest::failedSaveOnLeavingKeepsWindow() {

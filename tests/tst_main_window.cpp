@@ -38,13 +38,6 @@ void pick(QComboBox* list, int index) {
   while (list->currentIndex() > index) QTest::keyClick(list, Qt::Key_Up);
 }
 
-// The next control that the Tab key reaches.
-QWidget* nextTabStop(QWidget* w) {
-  QWidget* next = w->nextInFocusChain();
-  while (next != w && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
-  return next;
-}
-
 void fillImage(TForm1& w, std::uint8_t value) {
   w.flashImage.bytes().fill(value);
   w.refreshFromImage();
@@ -230,18 +223,38 @@ void MainWindowTest::cellGrid() {
 void MainWindowTest::keyboardTabOrder() {
   test::WindowFixture fx;
   TForm1& w = fx.open();
-  QCOMPARE(nextTabStop(w.CheckBox3), w.CheckBox2);
-  QCOMPARE(nextTabStop(w.CheckBox2), w.ComboBox2);
-  QCOMPARE(nextTabStop(w.ComboBox6), w.TabControl1->tabBar());
-  QCOMPARE(nextTabStop(w.TabControl1->tabBar()), w.ComboBox7);
-  QCOMPARE(nextTabStop(w.ComboBox7), w.CellEdits[0]);
-  for (int i = 0; i + 1 < kKeyDataLength; ++i)
-    QCOMPARE(nextTabStop(w.CellEdits[std::size_t(i)]), w.CellEdits[std::size_t(i + 1)]);
-  QCOMPARE(nextTabStop(w.CellEdits[111]), w.Edit1);
-  QCOMPARE(nextTabStop(w.Edit1), w.CheckBox1);
-  QCOMPARE(nextTabStop(w.CheckBox1), w.Button3);
-  QCOMPARE(nextTabStop(w.Button1), w.BitBtn1);
-  QCOMPARE(nextTabStop(w.BitBtn2), w.ComboBox1);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+
+  QStringList designed{u"CheckBox3"_s, u"CheckBox2"_s, u"ComboBox2"_s, u"ComboBox3"_s, u"ComboBox4"_s,
+                       u"ComboBox5"_s, u"ComboBox6"_s, u"TabControl1"_s, u"ComboBox7"_s};
+  for (int i = 0; i < kKeyDataLength; ++i) designed << u"E"_s + QString::number(i);
+  designed << u"Edit1"_s << u"CheckBox1"_s << u"Button3"_s << u"Button1"_s << u"BitBtn1"_s << u"BitBtn2"_s
+           << u"ComboBox1"_s;
+  // The tab row takes the focus for the tab control.
+  auto focused = [&w] {
+    QWidget* f = QApplication::focusWidget();
+    if (f == w.TabControl1->tabBar()) return u"TabControl1"_s;
+    return f ? f->objectName() : u"(none)"_s;
+  };
+  auto walk = [&](Qt::KeyboardModifiers modifiers) {
+    QStringList seen;
+    for (int step = 0; step < 2 * designed.size(); ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+      seen << focused();
+    }
+    return seen;
+  };
+
+  w.CheckBox3->setFocus();
+  QCOMPARE(focused(), u"CheckBox3"_s);
+  QStringList forward = designed.mid(1) + designed + designed.first(1);
+  QCOMPARE(walk(Qt::NoModifier), forward);
+
+  QStringList backward = forward;
+  std::reverse(backward.begin(), backward.end());
+  backward = backward.mid(1) << designed.first();
+  QCOMPARE(walk(Qt::ShiftModifier), backward);
   QCOMPARE(w.SpeedButtons[0]->focusPolicy(), Qt::NoFocus);
 }
 

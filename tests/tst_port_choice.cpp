@@ -24,6 +24,7 @@ class PortChoiceTest : public QObject {
   void startUpRestoresStoredChoice();
   void failedOpenIsReportedWithItsReason();
   void pickingTheOpenPortReopensIt();
+  void portLostWhileIdle();
   void portNameCanLeadElsewhere();
   void defaultDevicePaths();
 };
@@ -107,6 +108,23 @@ void PortChoiceTest::pickingTheOpenPortReopensIt() {
   // Selecting from code opens nothing.
   w.ComboBox1->setCurrentIndex(3);
   QCOMPARE(fx.port.openedPaths().size(), 2u);
+}
+
+void PortChoiceTest::portLostWhileIdle() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  fx.port.unplug();
+  // Nobody asked for anything: the status says it, with no box.
+  QCOMPARE(w.Label18->text(), u"COM Port 無法開啟"_s);
+  QVERIFY(fx.prompter.warnings.isEmpty());
+  w.Button3->click();
+  QCOMPARE(w.Label17->text(), u"裝置無回應"_s);
+  QCOMPARE(fx.prompter.warnings.size(), 1);
+  emit w.ComboBox1->activated(w.ComboBox1->currentIndex());
+  QVERIFY(fx.port.isOpen());
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  QCOMPARE(fx.prompter.warnings.size(), 1);
 }
 
 void PortChoiceTest::portNameCanLeadElsewhere() {

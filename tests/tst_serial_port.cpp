@@ -37,6 +37,8 @@ class SerialPortTest : public QObject {
   void writeFrameGoesOutUnchanged();
   void handshakeIgnoresBytesFromBefore();
   void reopenAfterClose();
+  void vanishedDeviceClosesPortWhileIdle();
+  void idleFloodStaysBounded();
 };
 
 void SerialPortTest::readWithNothingWaitsTheTimeout() {
@@ -186,6 +188,57 @@ void SerialPortTest::reopenAfterClose() {
   QVERIFY(port.open(pty.devicePath()));
   port.WritePortByte(0x52);
   QCOMPARE(pty.receive(), std::vector<std::uint8_t>{0x52});
+}
+
+void SerialPortTest::vanishedDeviceClosesPortWhileIdle() {
+  auto pty = std::make_unique<test::PtyPair>();
+  QtSerialPort port;
+  int lost = 0;
+  port.setLostHandler([&] { ++lost; });
+  QVERIFY(port.open(pty->devicePath()));
+  pty->hangUp();
+  QTRY_COMPARE(lost, 1);
+  QVERIFY(!port.isOpen());
+  // Left open, the port would wake the event loop without end.
+  const double before = test::processCpuMs();
+  QTest::qWait(1000);
+  const double used = test::processCpuMs() - before;
+  QVERIFY2(used < 300, qPrintable(u"%1 ms of CPU in 1 s of idling"_s.arg(used)));
+  QCOMPARE(lost, 1);
+
+  std::array<std::uint8_t, 1> cell{0};
+  QCOMPARE(port.ReadPort(cell), std::size_t(0));
+  pty = std::make_unique<test::PtyPair>();
+  QVERIFY(port.open(pty->devicePath()));
+  pty->send(std::vector<std::uint8_t>{AckByte});
+  QCOMPARE(port.ReadPort(cell), std::size_t(1));
+  QCOMPARE(cell[0], AckByte);
+}
+
+void SerialPortTest::idleFloodStaysBounded() {
+  test::PtyPair pty;
+  QtSerialPort port;
+  QVERIFY(port.open(pty.devicePath()));
+  // A device that chatters while nobody asks: 8 MiB with the event loop running.
+  const std::vector<std::uint8_t> chunk(64 * 1024, 0x55);
+  std::size_t mostPending = 0;
+  for (int i = 0; i < 128; ++i) {
+    pty.send(chunk);
+    QCoreApplication::processEvents();
+    mostPending = std::max(mostPending, port.pendingInput());
+  }
+  settle();
+  mostPending = std::max(mostPending, port.pendingInput());
+  QVERIFY2(mostPending <= kInputBound, qPrintable(QString::number(mostPending)));
+
+  // An answer still arrives whole.
+  port.PurgePortInput();
+  const auto answer = sequence(kImageSize, 4);
+  pty.send(answer);
+  settle();
+  std::vector<std::uint8_t> buffer(kImageSize, 0);
+  QCOMPARE(port.ReadPort(buffer), std::size_t(kImageSize));
+  QCOMPARE(buffer, answer);
 }
 
 QTEST_GUILESS_MAIN(SerialPortTest)

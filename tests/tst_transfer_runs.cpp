@@ -21,10 +21,18 @@ struct RunFixture {
   sim::DeviceModel device;
   TForm1* w = nullptr;
 
+  // Replies the device sends late (after the read that waited for them).
+  std::vector<std::uint8_t> late;
+
   explicit RunFixture(sim::Faults faults = {}) : device(faults) {
     fx.port.setDevice([this](std::uint8_t byte) {
       const auto reply = device.receive(byte);
-      return reply ? reply->bytes : std::vector<std::uint8_t>{};
+      if (!reply) return std::vector<std::uint8_t>{};
+      if (reply->delayMs > kReadTimeoutMs) {
+        late.insert(late.end(), reply->bytes.begin(), reply->bytes.end());
+        return std::vector<std::uint8_t>{};
+      }
+      return reply->bytes;
     });
     w = &fx.open();
   }
@@ -62,13 +70,16 @@ class TransferRunsTest : public QObject {
   void deviceStopsAcknowledging_data();
   void deviceStopsAcknowledging();
   void changedByteFailsVerification();
-  void noAnswerAfterClosingSync_data();
-  void noAnswerAfterClosingSync();
+  void shortAnswerFailsVerification_data();
+  void shortAnswerFailsVerification();
+  void lateClosingReplyDoesNotShiftReadBack();
+  void editsDuringRunDoNotReachTheDevice();
   void badCountStopsTheRunBeforeItBegins();
   void startCommandsWhileRunningDoNothing();
   void portDisappearsDuringRun();
-  void readRun_data();
   void readRun();
+  void shortReadKeepsImageAndWindow_data();
+  void shortReadKeepsImageAndWindow();
   void readNoDevice();
   void leftoverTickCountDoesNotShiftRead();
 };
@@ -177,32 +188,71 @@ void TransferRunsTest::changedByteFailsVerification() {
   QCOMPARE(f.fx.port.pendingInput(), 0u);  // purged
 }
 
-void TransferRunsTest::noAnswerAfterClosingSync_data() {
-  QTest::addColumn<bool>("zeroImage");
-  QTest::addColumn<QString>("status");
-  QTest::newRow("all-zero image") << true << u"檢驗內容成功 "_s;
-  QTest::newRow("any other image") << false << u"檢驗內容失敗 !"_s;
+void TransferRunsTest::shortAnswerFailsVerification_data() {
+  QTest::addColumn<int>("answerBytes");
+  // The window's image after start-up is zero from offset 1030 on, so the
+  // missing tail would compare equal if missing bytes counted as zeros.
+  QTest::newRow("nothing") << 0;
+  QTest::newRow("first 1100 bytes") << 1100;
+  QTest::newRow("all but one") << 2047;
 }
 
-void TransferRunsTest::noAnswerAfterClosingSync() {
-  QFETCH(bool, zeroImage);
-  QFETCH(QString, status);
+void TransferRunsTest::shortAnswerFailsVerification() {
+  QFETCH(int, answerBytes);
+  sim::Faults faults;
+  faults.answerBytes = answerBytes;
+  RunFixture f(faults);
+  TForm1& w = *f.w;
+  w.Button3->click();
+  runWritePhase(w, kFrameCount);
+  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
+  QVERIFY2(w.Label17->toolTip().contains(u"only %1 of 2048 bytes"_s.arg(answerBytes)), qPrintable(w.Label17->toolTip()));
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
+  QVERIFY(f.fx.prompter.warnings.isEmpty());
+}
+
+void TransferRunsTest::lateClosingReplyDoesNotShiftReadBack() {
+  sim::Faults faults;
+  faults.closingDelayMs = 100;
+  RunFixture f(faults);
+  TForm1& w = *f.w;
+  w.Button3->click();
+  runWritePhase(w, kFrameCount);
+  QCOMPARE(f.late.size(), std::size_t(1));
+  f.fx.port.inject(f.late);  // arrives during the read-back's first ticks
+  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
+  QVERIFY(w.Label17->toolTip().isEmpty());
+}
+
+void TransferRunsTest::editsDuringRunDoNotReachTheDevice() {
   RunFixture f;
   TForm1& w = *f.w;
-  if (zeroImage) {
-    // The collect at the start puts the window's settings in; clear them
-    // before the first frame goes out.
-    w.Button3->click();
-    w.flashImage = FlashImage();
-  } else {
-    w.Button3->click();
-  }
-  runWritePhase(w, kFrameCount - 1);
-  f.fx.port.setDevice({});  // the device goes quiet after the last frame
-  f.fx.port.inject({AckByte});
-  w.Timer1Timer();
+  f.showImage(settledImage(5));
+  w.Button3->click();
+  const FlashImage programmed = w.flashImage;
+  runWritePhase(w, 10);
+
+  // Mid-run: a cell typed and stored by a key switch, the 12-key box (which
+  // writes block 0 at once), and a save (which collects everything).
+  w.CellEdits[0]->setText(u"AA"_s);
+  w.SpeedButtons[1]->click();
+  w.CellEdits[1]->setText(u"BB"_s);
+  w.CheckBox3->setChecked(true);
+  f.fx.prompter.fileAnswers.push_back(f.fx.path(u"during.232"_s));
+  w.Saveas1->trigger();
+  runWritePhase(w, kFrameCount - 10);
+  w.SpeedButtons[3]->click();
   for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
-  QCOMPARE(w.Label17->text(), status);
+
+  QCOMPARE(f.device.flash(), programmed);
+  QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
+  // The window kept every edit.
+  QCOMPARE(w.flashImage.at(0, kKeyDataOffset), std::uint8_t(0xAA));
+  QCOMPARE(w.flashImage.at(1, kKeyDataOffset + 1), std::uint8_t(0xBB));
+  QVERIFY(!w.flashImage.flag(FlagNineKeys));
+  QCOMPARE(test::readAll(f.fx.path(u"during.232"_s)).at(kKeyDataOffset), char(0xAA));
 }
 
 void TransferRunsTest::badCountStopsTheRunBeforeItBegins() {
@@ -253,18 +303,8 @@ void TransferRunsTest::portDisappearsDuringRun() {
   QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
 }
 
-void TransferRunsTest::readRun_data() {
-  QTest::addColumn<int>("answerBytes");
-  QTest::newRow("full answer") << 2048;
-  QTest::newRow("first 1000 bytes") << 1000;
-  QTest::newRow("nothing") << 0;
-}
-
 void TransferRunsTest::readRun() {
-  QFETCH(int, answerBytes);
-  sim::Faults faults;
-  faults.answerBytes = answerBytes;
-  RunFixture f(faults);
+  RunFixture f;
   TForm1& w = *f.w;
   FlashImage flash = test::patternImage(8);
   flash[0] = 2;
@@ -286,10 +326,7 @@ void TransferRunsTest::readRun() {
       QCOMPARE(w.Label19->text(), QString::number(16 * tick));
     }
   }
-  QByteArray expected = test::bytesOf(flash).left(answerBytes);
-  expected.append(QByteArray(kImageSize - answerBytes, '\0'));
-  if (std::uint8_t(expected[0]) > kParityMax) expected[0] = 0;
-  QCOMPARE(test::bytesOf(w.flashImage), expected);
+  QCOMPARE(w.flashImage, flash);
   QCOMPARE(w.Label17->text(), u"讀取完畢..."_s);
   QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled() && w.Open1->isEnabled());
   QVERIFY(!w.Timer3->isActive());
@@ -298,10 +335,39 @@ void TransferRunsTest::readRun() {
   QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX"_s);
   QVERIFY(w.ImagePath.isEmpty());
   // The window shows the new image: settings and the shown key (K3).
-  QCOMPARE(w.CheckBox1->isChecked(), answerBytes > kModeFlagsOffset);
-  const bool ascii = w.CheckBox1->isChecked();
-  const std::uint8_t cell0 = w.flashImage.at(2, kKeyDataOffset);
-  QCOMPARE(w.CellEdits[0]->text(), ascii ? asciiCellText(cell0) : ByteToHex(cell0));
+  QVERIFY(w.CheckBox1->isChecked());
+  QCOMPARE(w.ComboBox4->currentText(), u"ODD"_s);
+  QCOMPARE(w.CellEdits[0]->text(), asciiCellText(w.flashImage.at(2, kKeyDataOffset)));
+}
+
+void TransferRunsTest::shortReadKeepsImageAndWindow_data() {
+  QTest::addColumn<int>("answerBytes");
+  QTest::newRow("nothing") << 0;
+  QTest::newRow("first 1000 bytes") << 1000;
+  QTest::newRow("all but one") << 2047;
+}
+
+void TransferRunsTest::shortReadKeepsImageAndWindow() {
+  QFETCH(int, answerBytes);
+  sim::Faults faults;
+  faults.answerBytes = answerBytes;
+  RunFixture f(faults);
+  TForm1& w = *f.w;
+  f.device.flash() = test::patternImage(3);
+  f.showImage(settledImage(9));
+  w.CellEdits[0]->setText(u"EE"_s);  // typed, not stored: must survive
+  const FlashImage before = w.flashImage;
+
+  w.Button1->click();
+  for (int tick = 0; tick < 128; ++tick) w.Timer3Timer();
+  QCOMPARE(w.flashImage, before);
+  QCOMPARE(w.CellEdits[0]->text(), u"EE"_s);
+  QCOMPARE(w.Label17->text(), u"裝置無回應"_s);
+  QCOMPARE(f.fx.prompter.warnings, QStringList{kNoResponseBox});
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled() && w.Open1->isEnabled());
+  QVERIFY(!w.Timer1->isActive() && !w.Timer2->isActive() && !w.Timer3->isActive());
+  QCOMPARE(w.runs().TransferTicks, 0);
+  QVERIFY(!w.runs().active());
 }
 
 void TransferRunsTest::readNoDevice() {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "../image/settings_codec.h"
 #include "../link/device_protocol.h"
 #include "../link/port_choice.h"
+#include "../link/run_report.h"
 #include "../link/serial_port.h"
 #include "button_pictures.h"
 #include "tab_control.h"
@@ -109,9 +111,12 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
   buildMenu();
   buildTimers();
   wireHandlers();
+  PortHandle.setLostHandler([this] { portLost(); });
   FormCreate();
   Form2 = new TForm2(prompter_, [this] { saveConfirmedOverwrite(); }, this);
-  Form3 = new TForm3([this] { return FileOpened == 1; }, this);
+  // "Save and leave" writes into the file the caption names, so it is
+  // offered whenever there is one.
+  Form3 = new TForm3([this] { return !ImagePath.isEmpty(); }, this);
 }
 
 TForm1::~TForm1() = default;
@@ -242,31 +247,29 @@ void TForm1::buildMenu() {
 }
 
 void TForm1::buildTimers() {
-  auto timer = [this](const QString& name, int interval) {
+  auto timer = [this](const QString& name) {
     auto* t = new QTimer(this);
     t->setObjectName(name);
-    t->setInterval(interval);
-    t->setTimerType(Qt::PreciseTimer);
-    // Re-armed at each tick, so that consecutive ticks are never closer than
-    // the interval even after a late one.
-    t->setSingleShot(true);
     return t;
   };
-  Timer1 = timer(u"Timer1"_s, kWriteTickMs);
-  Timer2 = timer(u"Timer2"_s, kReadTickMs);
-  Timer3 = timer(u"Timer3"_s, kReadTickMs);
+  Timer1 = timer(u"Timer1"_s);
+  Timer2 = timer(u"Timer2"_s);
+  Timer3 = timer(u"Timer3"_s);
+  runTimers_ = std::make_unique<RunTimers>(Timer1, Timer2, Timer3, [this](RunTimer which) {
+    guarded(prompter_, [this, which] {
+      switch (which) {
+        case RunTimer::Write: Timer1Timer(); break;
+        case RunTimer::Verify: Timer2Timer(); break;
+        case RunTimer::Read: Timer3Timer(); break;
+      }
+    });
+  });
 }
 
 void TForm1::wireHandlers() {
   // Every handler runs behind the error edge.
   auto run = [this](void (TForm1::*handler)()) {
     return [this, handler] { guarded(prompter_, [this, handler] { (this->*handler)(); }); };
-  };
-  auto tick = [this](QTimer* timer, void (TForm1::*handler)()) {
-    connect(timer, &QTimer::timeout, this, [this, timer, handler] {
-      timer->start();
-      guarded(prompter_, [this, handler] { (this->*handler)(); });
-    });
   };
 
   // Picks run the change handlers; selecting from code does not.
@@ -295,9 +298,6 @@ void TForm1::wireHandlers() {
   connect(Exit1, &QAction::triggered, this, run(&TForm1::Exit1Click));
   connect(Programming1, &QAction::triggered, this, run(&TForm1::Programming1Click));
   connect(Read1, &QAction::triggered, this, run(&TForm1::Read1Click));
-  tick(Timer1, &TForm1::Timer1Timer);
-  tick(Timer2, &TForm1::Timer2Timer);
-  tick(Timer3, &TForm1::Timer3Timer);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -502,6 +502,12 @@ void TForm1::OpenPort() {
   ShowPortError(path);
 }
 
+void TForm1::portLost() {
+  // No box and no beep: nobody asked for anything. A run under way finds the
+  // port gone at its next exchange and reports the device as not answering.
+  Label18->setText(kPortFailed);
+}
+
 void TForm1::ShowPortError(const QString& devicePath) {
   const QString details =
       devicePath.isEmpty()
@@ -520,27 +526,24 @@ void TForm1::Timer3Timer() { runs_.Timer3Timer(); }
 
 void TForm1::ShowNoResponse() { prompter_.warning(kNoResponseLines.join(u'\n')); }
 
-QTimer* TForm1::timerFor(RunTimer timer) const {
-  switch (timer) {
-    case RunTimer::Write: return Timer1;
-    case RunTimer::Verify: return Timer2;
-    case RunTimer::Read: return Timer3;
-  }
-  return Timer1;
-}
+void TForm1::startRunTimer(RunTimer timer) { runTimers_->start(timer); }
 
-void TForm1::startRunTimer(RunTimer timer) {
-  QTimer* t = timerFor(timer);
-  if (!t->isActive()) t->start();
-}
-
-void TForm1::stopRunTimer(RunTimer timer) { timerFor(timer)->stop(); }
+void TForm1::stopRunTimer(RunTimer timer) { runTimers_->stop(timer); }
 
 void TForm1::setProgramButtonEnabled(bool enabled) { Button3->setEnabled(enabled); }
 
 void TForm1::setReadButtonEnabled(bool enabled) { Button1->setEnabled(enabled); }
 
-void TForm1::setStatus(const QString& text) { Label17->setText(text); }
+void TForm1::setStatus(const QString& text) {
+  Label17->setText(text);
+  Label17->setToolTip(QString());
+}
+
+void TForm1::runEnded(const RunOutcome& outcome) {
+  if (outcome.end != RunOutcome::VerifyFailed) return;
+  // The status text stays as it is; the detail is one hover away.
+  Label17->setToolTip(verificationDetail(outcome));
+}
 
 void TForm1::stepProgress() {
   ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, kProgressMax));
@@ -553,8 +556,10 @@ void TForm1::pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
 void TForm1::applySettingsFromImage() {
   LoadingImage = 1;
+  // Back to 0 even when the refresh throws: left at 1 it would silence the
+  // ASCII box for good.
+  const auto restore = qScopeGuard([this] { LoadingImage = 0; });
   ApplySettings();
-  LoadingImage = 0;
 }
 
 void TForm1::refreshFromImage() {

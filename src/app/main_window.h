@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "../files/exit_dialog.h"
 #include "../files/overwrite_dialog.h"
 #include "../image/flash_image.h"
+#include "../link/run_timers.h"
 #include "../link/transfer_runs.h"
 
 class QAction;
@@ -79,6 +81,8 @@ class TForm1 : public QMainWindow, private RunHost {
   void ComboBox1Change();
   void OpenPort();
   void ShowPortError(const QString& devicePath);
+  // The open port was found gone.
+  void portLost();
 
   // Transfer runs.
   void Button3Click();
@@ -107,8 +111,8 @@ class TForm1 : public QMainWindow, private RunHost {
   QString PortName;
   SerialPort& PortHandle;
 
-  TForm2* Form2;
-  TForm3* Form3;
+  TForm2* Form2 = nullptr;
+  TForm3* Form3 = nullptr;
 
   // Controls, named as designed.
   QFrame* Panel1;
@@ -182,8 +186,6 @@ class TForm1 : public QMainWindow, private RunHost {
   void setSpeedColumnLeft(int left);
   void setCaptionFor(const QString& path);
   bool writeImageTo(const QString& path);
-  void updateRunLocks();
-  QTimer* timerFor(RunTimer timer) const;
 
   // RunHost
   void startRunTimer(RunTimer timer) override;
@@ -198,10 +200,12 @@ class TForm1 : public QMainWindow, private RunHost {
   void applySettingsFromImage() override;
   void showShownKey() override { ShowKey(ShownKey); }
   void runActiveChanged(bool active) override;
+  void runEnded(const RunOutcome& outcome) override;
 
   Prompter& prompter_;
   PortChoiceStore& store_;
   TransferRuns runs_;
+  std::unique_ptr<RunTimers> runTimers_;
   QString saveAsPath_;  // the path last chosen in the Save As dialog
 };
 

@@ -13,7 +13,10 @@ TabControl::TabControl(const QStringList& tabs, QWidget* parent) : QWidget(paren
   tabBar_->setDrawBase(false);
   tabBar_->setExpanding(false);
   for (const QString& tab : tabs) tabBar_->addTab(tab);
-  setFocusProxy(tabBar_);
+  // The tab row takes the keyboard itself, in its own place in the tab
+  // order; the control around it never takes the focus, so that it does not
+  // stand in the chain a second time.
+  setFocusPolicy(Qt::NoFocus);
   connect(tabBar_, &QTabBar::currentChanged, this, [this] {
     if (!selectingFromCode_) emit changed();
   });

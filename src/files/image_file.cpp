@@ -6,20 +6,67 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
+namespace {
 
-bool readImageFile(const QString& path, FlashImage& image, QString* error) {
-  QFile file(path);
-  if (QFileInfo(path).isDir()) {
-    if (error) *error = u"It is a folder, not a file."_s;
+const QString kNotRegular = u"Not a regular file."_s;
+
+QString notRegularReason(const QFileInfo& info) {
+  return info.isDir() ? u"Not a regular file: it is a folder."_s : kNotRegular;
+}
+
+// Opens only a regular file, and never blocks on the way: on Unix the file is
+// opened without waiting (a FIFO with no writer would otherwise hang the
+// caller) and checked through the open descriptor, so a file swapped for
+// something else after a check cannot slip through.
+bool openRegularFile(const QString& path, QFile& file, qint64* size, QString* error) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    if (error) *error = notRegularReason(info);
     return false;
   }
+#ifdef Q_OS_UNIX
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = kNotRegular;
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    if (error) *error = file.errorString();
+    return false;
+  }
+  *size = qint64(st.st_size);
+#else
+  file.setFileName(path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (error) *error = file.errorString();
     return false;
   }
+  *size = file.size();
+#endif
+  return true;
+}
+
+bool readInto(QFile& file, FlashImage& image, QString* error) {
   const QByteArray bytes = file.read(kImageSize);
   if (file.error() != QFileDevice::NoError) {
     if (error) *error = file.errorString();
@@ -29,8 +76,35 @@ bool readImageFile(const QString& path, FlashImage& image, QString* error) {
   return true;
 }
 
-bool writeImageFile(const QString& path, const FlashImage& image, QString* error) {
+}  // namespace
+
+bool readImageFile(const QString& path, FlashImage& image, QString* error) {
+  QFile file;
+  qint64 size = 0;
+  return openRegularFile(path, file, &size, error) && readInto(file, image, error);
+}
+
+bool readWholeImageFile(const QString& path, FlashImage& image, QString* error) {
+  QFile file;
+  qint64 size = 0;
+  if (!openRegularFile(path, file, &size, error)) return false;
+  if (size != kImageSize) {
+    if (error) *error = u"It holds %1 bytes; an image is exactly %2 bytes."_s.arg(size).arg(kImageSize);
+    return false;
+  }
+  FlashImage read;
+  if (!readInto(file, read, error)) return false;
+  if (file.pos() != kImageSize) {
+    if (error) *error = u"Only %1 of its bytes could be read."_s.arg(file.pos());
+    return false;
+  }
+  image = read;
+  return true;
+}
+
+bool writeImageFile(const QString& path, const FlashImage& image, QString* error, WriteMode mode) {
   QSaveFile file(path);
+  file.setDirectWriteFallback(mode == WriteMode::AtomicWherePossible);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = file.errorString();
     return false;

@@ -9,11 +9,27 @@ namespace zelbrix {
 
 // Reads up to 2048 bytes of the file into the start of the image; a shorter
 // file leaves the rest of the image as it was, a longer one gives its first
-// 2048 bytes. On failure the image is untouched and the reason is returned.
+// 2048 bytes. Only regular files are read: a FIFO, terminal or device node
+// could block or never end. On failure the image is untouched and the
+// reason is returned.
 bool readImageFile(const QString& path, FlashImage& image, QString* error);
 
-// Writes exactly the 2048 bytes. The file is replaced only once the new
-// content is complete, so a failed write leaves the old file as it was.
-bool writeImageFile(const QString& path, const FlashImage& image, QString* error);
+// For scripts, where a wrong file must not pass unnoticed: the file must be
+// a regular file of exactly 2048 bytes.
+bool readWholeImageFile(const QString& path, FlashImage& image, QString* error);
+
+enum class WriteMode {
+  // Replaced only once the new content is complete; where no temporary file
+  // can be made beside it (a writable file in a folder that is not), the
+  // file is written in place.
+  AtomicWherePossible,
+  // Replaced only once the new content is complete, or not at all.
+  AtomicOnly,
+};
+
+// Writes exactly the 2048 bytes; a failed atomic write leaves the old file as
+// it was.
+bool writeImageFile(const QString& path, const FlashImage& image, QString* error,
+                    WriteMode mode = WriteMode::AtomicWherePossible);
 
 }  // namespace zelbrix

@@ -33,9 +33,9 @@ bool Handshake(SerialPort& port) {
   return ReadReplyByte(port) == AckByte;
 }
 
-void ReadImageAnswer(SerialPort& port, ImageAnswer& answer) {
+std::size_t ReadImageAnswer(SerialPort& port, ImageAnswer& answer) {
   answer.fill(0);
-  port.ReadPort(answer);
+  return port.ReadPort(answer);
 }
 
 }  // namespace zelbrix

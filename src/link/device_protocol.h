@@ -35,7 +35,8 @@ void SendFrame(SerialPort& port, std::uint8_t letter, const FrameData& data);
 std::uint8_t ReadReplyByte(SerialPort& port);
 // Purge, sync frame, one reply byte: true only for the acknowledgement.
 bool Handshake(SerialPort& port);
-// One read of 2048 bytes into a zeroed buffer: what did not come reads as 0x00.
-void ReadImageAnswer(SerialPort& port, ImageAnswer& answer);
+// One read of 2048 bytes into a zeroed buffer: what did not come reads as
+// 0x00. Returns how many bytes came.
+std::size_t ReadImageAnswer(SerialPort& port, ImageAnswer& answer);
 
 }  // namespace zelbrix

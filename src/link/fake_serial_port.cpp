@@ -9,24 +9,33 @@ void FakeSerialPort::inject(const std::vector<std::uint8_t>& bytes) {
 bool FakeSerialPort::open(const QString& devicePath) {
   openedPaths_.push_back(devicePath);
   open_ = failure_.isEmpty();
-  unplugged_ = false;
   input_.clear();
   return open_;
 }
 
+void FakeSerialPort::unplug() {
+  if (!open_) return;
+  open_ = false;
+  input_.clear();
+  reportLost();
+}
+
 void FakeSerialPort::WritePortByte(std::uint8_t byte) {
-  if (!open_ || unplugged_) return;
+  if (!open_) return;
   written_.push_back(byte);
   if (device_) inject(device_(byte));
 }
 
-void FakeSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
-  if (!open_ || unplugged_) return;
+std::size_t FakeSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
+  if (!open_) return 0;
+  std::size_t received = 0;
   for (std::uint8_t& cell : buffer) {
-    if (input_.empty()) return;
+    if (input_.empty()) break;
     cell = input_.front();
     input_.pop_front();
+    ++received;
   }
+  return received;
 }
 
 void FakeSerialPort::PurgePortInput() {

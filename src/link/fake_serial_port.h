@@ -20,12 +20,11 @@ class FakeSerialPort final : public SerialPort {
   void failOpens(const QString& reason) { failure_ = reason; }
   // Bytes that reach the receive queue without being asked for.
   void inject(const std::vector<std::uint8_t>& bytes);
-  // Like an adapter pulled out: nothing is sent or received any more.
-  void unplug() { unplugged_ = true; }
+  // Like an adapter pulled out while open: the port closes and says so.
+  void unplug();
 
   const std::vector<std::uint8_t>& written() const { return written_; }
   void clearWritten() { written_.clear(); }
-  std::size_t pendingInput() const { return input_.size(); }
   const std::vector<QString>& openedPaths() const { return openedPaths_; }
 
   bool open(const QString& devicePath) override;
@@ -33,14 +32,14 @@ class FakeSerialPort final : public SerialPort {
   bool isOpen() const override { return open_; }
   void ClosePort() override { open_ = false; }
   void WritePortByte(std::uint8_t byte) override;
-  void ReadPort(std::span<std::uint8_t> buffer) override;
+  std::size_t ReadPort(std::span<std::uint8_t> buffer) override;
   void PurgePortInput() override;
+  std::size_t pendingInput() const override { return input_.size(); }
 
  private:
   Device device_;
   QString failure_;
   bool open_ = false;
-  bool unplugged_ = false;
   std::deque<std::uint8_t> input_;
   std::vector<std::uint8_t> written_;
   std::vector<QString> openedPaths_;

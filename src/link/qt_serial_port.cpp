@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -25,8 +26,40 @@ QString accessHint(const QString& path, QSerialPort::SerialPortError error) {
 
 }  // namespace
 
+QtSerialPort::QtSerialPort() {
+  QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                   [this](QSerialPort::SerialPortError error) { errorOccurred(error); });
+  QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { boundInput(); });
+}
+
+void QtSerialPort::errorOccurred(QSerialPort::SerialPortError error) {
+  // A vanished device makes every read fail at once; left open, the port's
+  // notifier would fire without end and keep a core busy.
+  if (lost_ || !port_.isOpen()) return;
+  if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError) return;
+  lost_ = true;
+  // Not closed inside Qt's own notification: a blocking operation closes
+  // it on its way out, the event loop right after this signal.
+  QTimer::singleShot(0, &port_, [this] { closeIfLost(); });
+}
+
+bool QtSerialPort::closeIfLost() {
+  if (!lost_) return false;
+  lost_ = false;
+  if (!port_.isOpen()) return true;
+  port_.close();
+  port_.clearError();
+  reportLost();
+  return true;
+}
+
+void QtSerialPort::boundInput() {
+  if (std::size_t(port_.bytesAvailable()) > kInputBound) port_.clear(QSerialPort::Input);
+}
+
 bool QtSerialPort::open(const QString& devicePath) {
   failure_.clear();
+  lost_ = false;
   if (port_.isOpen()) port_.close();
   port_.clearError();
   port_.setPortName(devicePath);
@@ -35,7 +68,8 @@ bool QtSerialPort::open(const QString& devicePath) {
   port_.setParity(QSerialPort::NoParity);
   port_.setStopBits(QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
-  // Qt's lock file gives the exclusive access: TIOCEXCL does not stop root.
+  // Qt's lock file keeps other well-behaved programs off the port: TIOCEXCL
+  // does not stop root.
   if (!port_.open(QIODevice::ReadWrite)) {
     failure_ = u"%1\n%2"_s.arg(port_.errorString(), accessHint(devicePath, port_.error()));
     port_.clearError();
@@ -48,29 +82,31 @@ bool QtSerialPort::open(const QString& devicePath) {
 }
 
 void QtSerialPort::ClosePort() {
+  lost_ = false;
   if (port_.isOpen()) port_.close();
 }
 
 void QtSerialPort::WritePortByte(std::uint8_t byte) {
-  if (!port_.isOpen()) return;
+  if (closeIfLost() || !port_.isOpen()) return;
   const char c = char(byte);
   port_.write(&c, 1);
   if (!port_.waitForBytesWritten(kWriteTimeoutMs)) {
     // Give up on the byte rather than send it late into another exchange.
-    port_.clear(QSerialPort::Output);
+    if (port_.isOpen()) port_.clear(QSerialPort::Output);
   }
   port_.clearError();
+  closeIfLost();
 }
 
-void QtSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
-  if (!port_.isOpen()) return;
+std::size_t QtSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
+  if (closeIfLost() || !port_.isOpen()) return 0;
   const QDeadlineTimer deadline(kReadTimeoutMs, Qt::PreciseTimer);
   std::size_t received = 0;
   for (;;) {
     const qint64 n = port_.read(reinterpret_cast<char*>(buffer.data() + received),
                                 qint64(buffer.size() - received));
     if (n > 0) received += std::size_t(n);
-    if (received == buffer.size() || deadline.hasExpired()) break;
+    if (received == buffer.size() || deadline.hasExpired() || lost_) break;
     if (!port_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
       // A timed-out wait leaves an error set until cleared; any other error
       // means the device has gone and waiting longer gains nothing.
@@ -80,12 +116,18 @@ void QtSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
     }
   }
   port_.clearError();
+  closeIfLost();
+  return received;
 }
 
 void QtSerialPort::PurgePortInput() {
-  if (!port_.isOpen()) return;
+  if (closeIfLost() || !port_.isOpen()) return;
   port_.clear(QSerialPort::Input);
   port_.clearError();
+}
+
+std::size_t QtSerialPort::pendingInput() const {
+  return port_.isOpen() ? std::size_t(port_.bytesAvailable()) : 0;
 }
 
 }  // namespace zelbrix

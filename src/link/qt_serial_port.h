@@ -8,17 +8,25 @@ namespace zelbrix {
 
 class QtSerialPort final : public SerialPort {
  public:
+  QtSerialPort();
   bool open(const QString& devicePath) override;
   QString failureReason() const override { return failure_; }
   bool isOpen() const override { return port_.isOpen(); }
   void ClosePort() override;
   void WritePortByte(std::uint8_t byte) override;
-  void ReadPort(std::span<std::uint8_t> buffer) override;
+  std::size_t ReadPort(std::span<std::uint8_t> buffer) override;
   void PurgePortInput() override;
+  std::size_t pendingInput() const override;
 
  private:
+  void errorOccurred(QSerialPort::SerialPortError error);
+  void boundInput();
+  // True (after closing the port) when the device was found gone.
+  bool closeIfLost();
+
   QSerialPort port_;
   QString failure_;
+  bool lost_ = false;
 };
 
 }  // namespace zelbrix

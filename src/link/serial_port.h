@@ -5,13 +5,19 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 
 namespace zelbrix {
 
 inline constexpr int kLineBitRate = 19200;
 inline constexpr int kReadTimeoutMs = 40;
 inline constexpr int kWriteTimeoutMs = 500;
+// Input kept while nobody reads it. Far above the largest answer (2048
+// bytes), so answers always arrive whole; a device that streams bytes
+// unasked cannot make the program grow without bound.
+inline constexpr std::size_t kInputBound = 64 * 1024;
 
 class SerialPort {
  public:
@@ -24,17 +30,32 @@ class SerialPort {
   virtual QString failureReason() const = 0;
   virtual bool isOpen() const = 0;
 
-  // None of these report anything; on a port that is not open they return at
-  // once without effect.
+  // On a port that is not open these return at once without effect.
   virtual void ClosePort() = 0;
   // Gives up after kWriteTimeoutMs.
   virtual void WritePortByte(std::uint8_t byte) = 0;
   // Returns as soon as buffer.size() bytes have been received, else
   // kReadTimeoutMs after it began; received bytes fill the buffer from the
   // start and the rest of it stays untouched. Bytes already waiting count.
-  virtual void ReadPort(std::span<std::uint8_t> buffer) = 0;
+  // Returns how many bytes were received.
+  virtual std::size_t ReadPort(std::span<std::uint8_t> buffer) = 0;
   // Discards everything received so far; the transmit side is untouched.
   virtual void PurgePortInput() = 0;
+  // Bytes received and not yet read.
+  virtual std::size_t pendingInput() const = 0;
+
+  // Called once each time an open port is found gone (an adapter pulled
+  // out, the far end of a terminal closed). The port is closed by then and
+  // behaves like one that failed to open.
+  void setLostHandler(std::function<void()> handler) { lost_ = std::move(handler); }
+
+ protected:
+  void reportLost() {
+    if (lost_) lost_();
+  }
+
+ private:
+  std::function<void()> lost_;
 };
 
 }  // namespace zelbrix

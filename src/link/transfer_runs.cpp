@@ -12,11 +12,12 @@ void TransferRuns::setPhase(Phase phase) {
   if (active() != wasActive) host_.runActiveChanged(active());
 }
 
-void TransferRuns::failNoResponse(bool enableReadButton) {
+void TransferRuns::failNoResponse(bool enableReadButton, const RunOutcome& outcome) {
   setPhase(Phase::Idle);
   host_.setStatus(kStatusNoResponse);
   host_.setProgramButtonEnabled(true);
   if (enableReadButton) host_.setReadButtonEnabled(true);
+  host_.runEnded(outcome);
   // The box comes last: the run is fully stopped while it is open.
   host_.ShowNoResponse();
 }
@@ -26,13 +27,31 @@ bool TransferRuns::deviceAnswers() {
   host_.stopRunTimer(RunTimer::Write);
   host_.stopRunTimer(RunTimer::Verify);
   host_.stopRunTimer(RunTimer::Read);
-  failNoResponse(false);
+  failNoResponse(false, RunOutcome(RunOutcome::NoDevice));
   return false;
+}
+
+void TransferRuns::sendReadRequest() {
+  port_.PurgePortInput();
+  SendFrame(port_, kReadRequestLetter, ReadRequestFrame);
+}
+
+void TransferRuns::stop() {
+  if (!active()) return;
+  host_.stopRunTimer(RunTimer::Write);
+  host_.stopRunTimer(RunTimer::Verify);
+  host_.stopRunTimer(RunTimer::Read);
+  TransferTicks = 0;
+  setPhase(Phase::Idle);
+  host_.setProgramButtonEnabled(true);
+  host_.setReadButtonEnabled(true);
+  host_.runEnded(RunOutcome(RunOutcome::Stopped));
 }
 
 void TransferRuns::Button3Click() {
   if (active() || !deviceAnswers()) return;
   host_.collectSettings();
+  programmed_ = image_;
   WritePos = 0;
   host_.pause(kPauseAfterHandshakeMs);
   host_.startRunTimer(RunTimer::Write);
@@ -44,12 +63,14 @@ void TransferRuns::Button3Click() {
 }
 
 void TransferRuns::Timer1Timer() {
-  SendFrame(port_, kWriteLetter, WriteFrame(image_, WritePos));
+  SendFrame(port_, kWriteLetter, WriteFrame(programmed_, WritePos));
   WritePos += kFrameDataLength;
   if (ReadReplyByte(port_) != AckByte) {
     host_.stopRunTimer(RunTimer::Write);
     host_.stopRunTimer(RunTimer::Verify);
-    failNoResponse(true);
+    RunOutcome outcome(RunOutcome::NoAcknowledgement);
+    outcome.frame = WritePos / kFrameDataLength;
+    failNoResponse(true, outcome);
     return;
   }
   host_.stepProgress();
@@ -68,7 +89,7 @@ void TransferRuns::Timer1Timer() {
 void TransferRuns::Timer2Timer() {
   ++TransferTicks;
   host_.setStatus(kStatusVerifying);
-  if (TransferTicks == kRequestTick) SendFrame(port_, kReadRequestLetter, ReadRequestFrame);
+  if (TransferTicks == kRequestTick) sendReadRequest();
   host_.stepProgress();
   if (TransferTicks != kAnswerTick) return;
 
@@ -78,14 +99,21 @@ void TransferRuns::Timer2Timer() {
   host_.setProgramButtonEnabled(true);
   TransferTicks = 0;
   ImageAnswer answer;
-  ReadImageAnswer(port_, answer);
-  int differences = 0;
-  for (int i = 0; i < kImageSize; ++i)
-    if (image_[i] != answer[std::size_t(i)]) ++differences;
-  host_.setStatus(differences != 0 ? kStatusVerifyFailed : kStatusVerifyOk);
+  RunOutcome outcome;
+  outcome.bytesReceived = ReadImageAnswer(port_, answer);
+  FlashImage found;
+  std::copy(answer.begin(), answer.end(), found.bytes().begin());
+  // Bytes that never came are not "found" to differ: a short answer fails
+  // by itself, and only what did come is compared.
+  for (const ByteDifference& d : differingBytes(programmed_, found))
+    if (std::size_t(d.offset) < outcome.bytesReceived) outcome.differences.push_back(d);
+  const bool complete = outcome.bytesReceived == std::size_t(kImageSize);
+  outcome.end = complete && outcome.differences.empty() ? RunOutcome::Verified : RunOutcome::VerifyFailed;
+  host_.setStatus(outcome.end == RunOutcome::Verified ? kStatusVerifyOk : kStatusVerifyFailed);
   port_.PurgePortInput();
   host_.setProgramButtonEnabled(true);
   host_.setReadButtonEnabled(true);
+  host_.runEnded(outcome);
 }
 
 void TransferRuns::Button1Click() {
@@ -102,7 +130,7 @@ void TransferRuns::Button1Click() {
 
 void TransferRuns::Timer3Timer() {
   ++TransferTicks;
-  if (TransferTicks == kRequestTick) SendFrame(port_, kReadRequestLetter, ReadRequestFrame);
+  if (TransferTicks == kRequestTick) sendReadRequest();
   host_.stepProgress();
   if (TransferTicks != kAnswerTick) return;
 
@@ -111,7 +139,18 @@ void TransferRuns::Timer3Timer() {
   host_.setProgramButtonEnabled(true);
   TransferTicks = 0;
   ImageAnswer answer;
-  ReadImageAnswer(port_, answer);
+  RunOutcome outcome(RunOutcome::ReadDone);
+  outcome.bytesReceived = ReadImageAnswer(port_, answer);
+  if (outcome.bytesReceived < std::size_t(kImageSize)) {
+    // A short answer is no flash content: the image and the user's edits
+    // stay as they were, and the user is told that the device failed.
+    port_.PurgePortInput();
+    host_.setReadButtonEnabled(true);
+    host_.stopRunTimer(RunTimer::Read);
+    outcome.end = RunOutcome::ShortAnswer;
+    failNoResponse(true, outcome);
+    return;
+  }
   std::copy(answer.begin(), answer.end(), image_.bytes().begin());
   port_.PurgePortInput();
   host_.setProgramButtonEnabled(true);
@@ -121,6 +160,7 @@ void TransferRuns::Timer3Timer() {
   host_.applySettingsFromImage();
   host_.setStatus(kStatusReadDone);
   host_.showShownKey();
+  host_.runEnded(outcome);
 }
 
 }  // namespace zelbrix

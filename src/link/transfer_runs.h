@@ -1,21 +1,20 @@
 // The two timer-driven transfer runs: programming with verification, and the
-// flash read. The logic is here; the window supplies timers, controls and the
-// image refresh through RunHost.
+// flash read. The logic is here; the editor and the command line supply
+// timers, status and refresh through RunHost.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 #include "../image/flash_image.h"
+#include "../image/image_report.h"
+#include "run_timers.h"
 #include "serial_port.h"
 
 namespace zelbrix {
 
-enum class RunTimer { Write, Verify, Read };  // Timer1 (200 ms), Timer2 and Timer3 (50 ms)
-
-inline constexpr int kWriteTickMs = 200;
-inline constexpr int kReadTickMs = 50;
 inline constexpr int kPauseAfterHandshakeMs = 100;
 inline constexpr int kRequestTick = 20;
 inline constexpr int kAnswerTick = 128;
@@ -28,6 +27,28 @@ inline const QString kStatusVerifyFailed = QStringLiteral("檢驗內容失敗 !"
 inline const QString kStatusVerifyOk = QStringLiteral("檢驗內容成功 ");
 inline const QString kStatusReading = QStringLiteral("讀取中...");
 inline const QString kStatusReadDone = QStringLiteral("讀取完畢...");
+
+// How a run ended, with what the status text alone does not say.
+struct RunOutcome {
+  enum End {
+    NoDevice,           // no acknowledgement of the handshake
+    NoAcknowledgement,  // write frame `frame` was not acknowledged
+    Verified,
+    VerifyFailed,       // differing bytes, or a short answer
+    ReadDone,
+    ShortAnswer,        // a read run's answer was short: the image is untouched
+    Stopped,            // stopped from outside between ticks
+  };
+  RunOutcome() = default;
+  explicit RunOutcome(End e) : end(e) {}
+
+  End end = NoDevice;
+  int frame = 0;
+  // Bytes of the flash answer received (verification and read).
+  std::size_t bytesReceived = 0;
+  // Verification: the received bytes that differ from the image sent.
+  std::vector<ByteDifference> differences;
+};
 
 class RunHost {
  public:
@@ -51,6 +72,8 @@ class RunHost {
   virtual void ShowNoResponse() = 0;
   // A run has begun or ended.
   virtual void runActiveChanged(bool active) = 0;
+  // The run has ended; on the failure paths this comes just before the box.
+  virtual void runEnded(const RunOutcome& outcome) = 0;
 };
 
 class TransferRuns {
@@ -64,6 +87,9 @@ class TransferRuns {
   void Timer2Timer();
   void Button1Click();
   void Timer3Timer();
+  // Ends an active run at once (between ticks): its timers stop and nothing
+  // more is sent. Reported as Stopped.
+  void stop();
 
   bool active() const { return phase_ != Phase::Idle; }
 
@@ -76,12 +102,19 @@ class TransferRuns {
   void setPhase(Phase phase);
   // The handshake; when no device answers, the run is stopped and reported.
   bool deviceAnswers();
-  void failNoResponse(bool enableReadButton);
+  void failNoResponse(bool enableReadButton, const RunOutcome& outcome);
+  // Sent on the request tick of the read-back. A reply that came after its
+  // read window (a late closing reply) would otherwise become the first byte
+  // of the answer.
+  void sendReadRequest();
 
   FlashImage& image_;
   SerialPort& port_;
   RunHost& host_;
   Phase phase_ = Phase::Idle;
+  // What this programming run sends and verifies: the image as collected at
+  // its start, whatever the window does to its own image meanwhile.
+  FlashImage programmed_;
 };
 
 }  // namespace zelbrix

@@ -1,0 +1,233 @@
+#include "image_report.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+#include "key_cells.h"
+#include "settings_codec.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+namespace {
+
+constexpr std::array<const char16_t*, 3> kParityTexts{u"NON", u"EVEN", u"ODD"};
+
+// Name of a shared field by its offset within a block, or null for a per-key byte.
+const char16_t* sharedFieldName(int offsetInBlock) {
+  switch (offsetInBlock) {
+    case kParityIndexOffset: return u"parity";
+    case kPconOffset: return u"bit rate doubler";
+    case kSconOffset: return u"serial mode code";
+    case kBaudReloadOffset: return u"bit rate code";
+    case kModeFlagsOffset: return u"mode flags";
+    default: return nullptr;
+  }
+}
+
+struct Place {
+  QString field;
+  QString words;
+};
+
+Place placeOf(int offset) {
+  if (offset < 0 || offset >= kImageSize) return {u"outside the image"_s, u"outside the image (offset %1)"_s.arg(offset)};
+  const int block = offset / kBlockSize;
+  const int o = offset % kBlockSize;
+  if (block >= kKeyCount) {
+    const QString field = u"block %1"_s.arg(block);
+    return {field, u"%1 byte %2"_s.arg(field).arg(o)};
+  }
+  if (const char16_t* name = sharedFieldName(o)) {
+    const QString field = u"shared %1 (block %2)"_s.arg(QString::fromUtf16(name)).arg(block);
+    return {field, field};
+  }
+  const QString key = u"K%1"_s.arg(block + 1);
+  if (o == kSendCountOffset) return {key + u" send count"_s, key + u" send count"_s};
+  if (o == kRelayLinkOffset) return {key + u" relay"_s, key + u" relay"_s};
+  if (o < kKeyDataOffset) return {key + u" reserved"_s, u"%1 reserved byte %2"_s.arg(key).arg(o)};
+  return {key + u" command"_s, u"%1 command byte %2"_s.arg(key).arg(o - kKeyDataOffset + 1)};
+}
+
+QString hex2(std::uint8_t value) { return u"0x"_s + ByteToHex(value); }
+
+QString plural(qsizetype n, const QString& one, const QString& many) {
+  return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
+}
+
+std::optional<int> baudOf(const FlashImage& image) {
+  const auto index = baudIndexFor(image.at(0, kBaudReloadOffset), image.at(0, kPconOffset));
+  if (!index) return std::nullopt;
+  return QString::fromUtf16(kBaudTable[std::size_t(*index)].text).toInt();
+}
+
+std::optional<QString> parityOf(const FlashImage& image) {
+  const int parity = image.at(0, kParityIndexOffset);
+  if (parity > kParityMax) return std::nullopt;
+  return QString::fromUtf16(kParityTexts[std::size_t(parity)]);
+}
+
+std::optional<QString> relayOf(const FlashImage& image, int key) {
+  const int relay = image.at(key, kRelayLinkOffset);
+  if (relay >= kRelayCount) return std::nullopt;
+  return QString::fromUtf16(kRelayTexts[std::size_t(relay)]);
+}
+
+// The first `count` command bytes of a key as "41 42 43".
+QString commandHex(const FlashImage& image, int key, int count) {
+  QStringList bytes;
+  for (int i = 0; i < count; ++i) bytes << ByteToHex(image.at(key, kKeyDataOffset + i));
+  return bytes.join(u' ');
+}
+
+QString commandText(const FlashImage& image, int key, int count) {
+  QString text;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t b = image.at(key, kKeyDataOffset + i);
+    text += (b >= 0x20 && b < 0x7F) ? QChar(char16_t(b)) : QChar(u'.');
+  }
+  return text;
+}
+
+// Every shared byte of blocks 1 to 8 that differs from block 0's.
+std::vector<ByteDifference> sharedDisagreements(const FlashImage& image) {
+  std::vector<ByteDifference> out;
+  for (int block = 1; block < kKeyCount; ++block)
+    for (int o : kSharedOffsets)
+      if (image.at(block, o) != image.at(0, o)) out.push_back({imageOffset(block, o), image.at(0, o), image.at(block, o)});
+  return out;
+}
+
+QString yesNo(bool on) { return on ? u"yes"_s : u"no"_s; }
+
+}  // namespace
+
+QString describeOffset(int offset) { return placeOf(offset).words; }
+
+QString fieldOf(int offset) { return placeOf(offset).field; }
+
+std::vector<ByteDifference> differingBytes(const FlashImage& a, const FlashImage& b) {
+  std::vector<ByteDifference> out;
+  for (int i = 0; i < kImageSize; ++i)
+    if (a[i] != b[i]) out.push_back({i, a[i], b[i]});
+  return out;
+}
+
+QString diffText(const std::vector<ByteDifference>& differences) {
+  if (differences.empty()) return u"The images are equal.\n"_s;
+  // Groups keep the order in which their first byte appears.
+  struct Group {
+    QString field;
+    QStringList lines;
+  };
+  std::vector<Group> groups;
+  for (const ByteDifference& d : differences) {
+    const Place place = placeOf(d.offset);
+    auto group = std::ranges::find(groups, place.field, &Group::field);
+    if (group == groups.end()) group = groups.insert(groups.end(), Group{place.field, {}});
+    group->lines << u"  offset %1: %2 -> %3  %4"_s.arg(d.offset).arg(hex2(d.expected), hex2(d.found), place.words);
+  }
+  QString text;
+  for (const Group& g : groups) {
+    text += u"%1: %2\n"_s.arg(g.field, plural(g.lines.size(), u"byte"_s, u"bytes"_s));
+    text += g.lines.join(u'\n') + u'\n';
+  }
+  text += differences.size() == 1 ? u"1 byte differs\n"_s : u"%1 bytes differ\n"_s.arg(differences.size());
+  return text;
+}
+
+QJsonObject diffJson(const std::vector<ByteDifference>& differences) {
+  QJsonArray items;
+  for (const ByteDifference& d : differences)
+    items.append(QJsonObject{{u"offset"_s, d.offset},
+                             {u"a"_s, int(d.expected)},
+                             {u"b"_s, int(d.found)},
+                             {u"where"_s, describeOffset(d.offset)}});
+  return {{u"differences"_s, int(differences.size())}, {u"items"_s, items}};
+}
+
+QJsonObject differenceJson(const ByteDifference& d) {
+  return {{u"offset"_s, d.offset},
+          {u"expected"_s, int(d.expected)},
+          {u"found"_s, int(d.found)},
+          {u"where"_s, describeOffset(d.offset)}};
+}
+
+QString infoText(const FlashImage& image) {
+  QStringList lines;
+  lines << u"Output: %1"_s.arg(image.flag(FlagInfrared) ? u"IR"_s : u"RS232"_s);
+  const auto baud = baudOf(image);
+  lines << u"Bit rate: %1"_s.arg(baud ? QString::number(*baud)
+                                      : u"unknown (reload %1, pcon %2)"_s.arg(hex2(image.at(0, kBaudReloadOffset)),
+                                                                              hex2(image.at(0, kPconOffset))));
+  lines << u"Parity: %1"_s.arg(parityOf(image).value_or(u"unknown (%1)"_s.arg(hex2(image.at(0, kParityIndexOffset)))));
+  lines << u"Data bits: %1"_s.arg(image.flag(FlagSevenBits) ? 7 : 8);
+  lines << u"Stop bits: %1"_s.arg(image.flag(FlagTwoStopBits) ? 2 : 1);
+  lines << u"12 keys: %1"_s.arg(yesNo(!image.flag(FlagNineKeys)));
+  lines << u"Relay trigger: %1"_s.arg(yesNo(image.flag(FlagRelayTrigger)));
+  const bool ascii = image.flag(FlagAscii);
+  lines << u"Key data: %1"_s.arg(ascii ? u"ASCII"_s : u"hex"_s);
+
+  for (int key = 0; key < kKeyCount; ++key) {
+    const int count = image.at(key, kSendCountOffset);
+    const int shown = std::min(count, kKeyDataLength);
+    QString line = u"K%1: count %2"_s.arg(key + 1).arg(count);
+    if (count > kKeyDataLength) line += u" (more than the %1 command bytes; all shown)"_s.arg(kKeyDataLength);
+    line += u", relay %1"_s.arg(relayOf(image, key).value_or(u"none (%1)"_s.arg(hex2(image.at(key, kRelayLinkOffset)))));
+    if (shown > 0) line += u": "_s + commandHex(image, key, shown);
+    lines << line;
+    if (ascii && shown > 0) lines << u"    text: \"%1\""_s.arg(commandText(image, key, shown));
+  }
+
+  const auto disagreements = sharedDisagreements(image);
+  if (disagreements.empty()) {
+    lines << u"Shared settings agree in blocks 0-8."_s;
+  } else {
+    lines << u"Shared settings that differ from block 0:"_s;
+    for (const ByteDifference& d : disagreements)
+      lines << u"  offset %1 (%2): %3, block 0 has %4"_s.arg(d.offset)
+                   .arg(describeOffset(d.offset), hex2(d.found), hex2(d.expected));
+  }
+  return lines.join(u'\n') + u'\n';
+}
+
+QJsonObject infoJson(const FlashImage& image) {
+  QJsonObject info;
+  info[u"output"_s] = image.flag(FlagInfrared) ? u"IR"_s : u"RS232"_s;
+  const auto baud = baudOf(image);
+  info[u"baud"_s] = baud ? QJsonValue(*baud) : QJsonValue();
+  const auto parity = parityOf(image);
+  info[u"parity"_s] = parity ? QJsonValue(*parity) : QJsonValue();
+  info[u"data_bits"_s] = image.flag(FlagSevenBits) ? 7 : 8;
+  info[u"stop_bits"_s] = image.flag(FlagTwoStopBits) ? 2 : 1;
+  info[u"twelve_keys"_s] = !image.flag(FlagNineKeys);
+  info[u"relay_trigger"_s] = image.flag(FlagRelayTrigger);
+  info[u"ascii"_s] = image.flag(FlagAscii);
+
+  QJsonArray keys;
+  for (int key = 0; key < kKeyCount; ++key) {
+    const auto relay = relayOf(image, key);
+    QString hex;
+    for (int i = 0; i < kKeyDataLength; ++i) hex += ByteToHex(image.at(key, kKeyDataOffset + i));
+    keys.append(QJsonObject{{u"key"_s, key + 1},
+                            {u"count"_s, int(image.at(key, kSendCountOffset))},
+                            {u"relay"_s, relay ? QJsonValue(*relay) : QJsonValue()},
+                            {u"data_hex"_s, hex}});
+  }
+  info[u"keys"_s] = keys;
+
+  QJsonArray disagreements;
+  for (const ByteDifference& d : sharedDisagreements(image))
+    disagreements.append(QJsonObject{{u"offset"_s, d.offset},
+                                     {u"where"_s, describeOffset(d.offset)},
+                                     {u"block0"_s, int(d.expected)},
+                                     {u"value"_s, int(d.found)}});
+  info[u"shared_disagreements"_s] = disagreements;
+  return info;
+}
+
+}  // namespace zelbrix
