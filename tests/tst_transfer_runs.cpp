@@ -75,6 +75,7 @@ class TransferRunsTest : public QObject {
   void lateClosingReplyDoesNotShiftReadBack();
   void editsDuringRunDoNotReachTheDevice();
   void badCountStopsTheRunBeforeItBegins();
+  void writeTickCountsFromTheFrameSent();
   void startCommandsWhileRunningDoNothing();
   void portDisappearsDuringRun();
   void readRun();
@@ -184,8 +185,15 @@ void TransferRunsTest::changedByteFailsVerification() {
   runWritePhase(w, kFrameCount);
   for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
   QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
+  // The detail is one hover away, in the command line's words.
+  QVERIFY2(w.Label17->toolTip().contains(u"1 byte differs"_s) &&
+               w.Label17->toolTip().contains(u"offset 1500 (block 11 byte 92): expected 0x%1, found 0x%2"_s.arg(
+                   ByteToHex(w.flashImage[1500]), ByteToHex(std::uint8_t(w.flashImage[1500] ^ 0xFF)))),
+           qPrintable(w.Label17->toolTip()));
   QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
   QCOMPARE(f.fx.port.pendingInput(), 0u);  // purged
+  w.Button1->click();  // the next run starts with a clean status
+  QVERIFY(w.Label17->toolTip().isEmpty());
 }
 
 void TransferRunsTest::shortAnswerFailsVerification_data() {
@@ -253,6 +261,19 @@ void TransferRunsTest::editsDuringRunDoNotReachTheDevice() {
   QCOMPARE(w.flashImage.at(1, kKeyDataOffset + 1), std::uint8_t(0xBB));
   QVERIFY(!w.flashImage.flag(FlagNineKeys));
   QCOMPARE(test::readAll(f.fx.path(u"during.232"_s)).at(kKeyDataOffset), char(0xAA));
+}
+
+void TransferRunsTest::writeTickCountsFromTheFrameSent() {
+  RunFixture f;
+  TForm1& w = *f.w;
+  w.Button3->click();
+  QVERIFY(w.Timer1->isActive());
+  // The tick came, but the frame goes out 150 ms late (a busy PC): the next
+  // frame must still be a whole tick after this one.
+  QTest::qSleep(150);
+  w.Timer1Timer();
+  QVERIFY(w.Timer1->isActive());
+  QVERIFY2(w.Timer1->remainingTime() > kWriteTickMs - 20, qPrintable(QString::number(w.Timer1->remainingTime())));
 }
 
 void TransferRunsTest::badCountStopsTheRunBeforeItBegins() {

@@ -36,6 +36,8 @@ class DeviceModel {
   std::optional<Reply> receive(std::uint8_t byte);
   // Drops a partly received frame, as after a pause on the line.
   void dropPartialFrame() { frame_.clear(); }
+  // True while a frame has begun and is not complete.
+  bool midFrame() const { return !frame_.empty(); }
 
   FlashImage& flash() { return flash_; }
   const FlashImage& flash() const { return flash_; }

@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTime>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -33,10 +33,38 @@ void requestStop(int) { stopRequested = 1; }
 constexpr auto kByteTime = std::chrono::nanoseconds(10'000'000'000LL / zelbrix::kLineBitRate);
 // A pause this long between bytes ends a partly received frame.
 constexpr auto kFrameGap = std::chrono::milliseconds(50);
+// Paced bytes go out in small batches: far fewer wake-ups for the same rate.
+constexpr auto kBatchWait = std::chrono::milliseconds(2);
+// The flash file is brought up to date once the line has been quiet this long.
+constexpr auto kSaveAfterQuiet = std::chrono::milliseconds(20);
+
+// Frames are logged with the time their first byte arrived.
+bool monotonicClock = false;
+Clock::time_point frameStartedAt = Clock::now();
+QTime frameStartedAtWall = QTime::currentTime();
 
 void logLine(const std::string& line) {
-  std::printf("%s %s\n", qPrintable(QTime::currentTime().toString(u"HH:mm:ss.zzz"_s)), line.c_str());
+  if (monotonicClock) {
+    const double seconds = std::chrono::duration<double>(frameStartedAt.time_since_epoch()).count();
+    std::printf("%.6f %s\n", seconds, line.c_str());
+  } else {
+    std::printf("%s %s\n", qPrintable(frameStartedAtWall.toString(u"HH:mm:ss.zzz"_s)), line.c_str());
+  }
   std::fflush(stdout);
+}
+
+// The flash file, written whole without waiting for the disk: a device with
+// many siblings must still answer within the editor's 40 ms.
+bool saveFlash(const QString& path, const zelbrix::FlashImage& flash) {
+  const QString temporary = path + u".new"_s;
+  QFile out(temporary);
+  const auto& bytes = flash.bytes();
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
+    return false;
+  }
+  out.close();
+  return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 [[noreturn]] void fail(const QString& message) {
@@ -76,6 +104,7 @@ int main(int argc, char** argv) {
       {u"closing-delay"_s, u"Fault: send the closing reply <ms> late."_s, u"ms"_s},
       {u"corrupt-offset"_s, u"Fault: change the byte at offset <n> of the flash answer."_s, u"n"_s},
       {u"extra-bytes"_s, u"Fault: send <n> more bytes after the flash answer."_s, u"n"_s},
+      {u"monotonic"_s, u"Log times as seconds of the monotonic clock, in microseconds."_s},
   });
   parser.process(app);
 
@@ -88,6 +117,7 @@ int main(int argc, char** argv) {
   faults.corruptOffset = intOption(parser, u"corrupt-offset"_s, -1);
   faults.extraBytes = intOption(parser, u"extra-bytes"_s, 0);
   const bool paced = !parser.isSet(u"unpaced"_s);
+  monotonicClock = parser.isSet(u"monotonic"_s);
   const QString flashPath = parser.value(u"flash"_s);
   const QString linkPath = parser.value(u"link"_s);
 
@@ -100,15 +130,9 @@ int main(int argc, char** argv) {
       const QByteArray bytes = file.read(zelbrix::kImageSize);
       std::copy(bytes.begin(), bytes.end(), device.flash().bytes().begin());
     }
-    device.flashWritten = [&] {
-      QSaveFile out(flashPath);
-      const auto& bytes = device.flash().bytes();
-      if (!out.open(QIODevice::WriteOnly) ||
-          out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-          !out.commit())
-        logLine("cannot write the flash file: " + out.errorString().toStdString());
-    };
   }
+  bool flashDirty = false;
+  device.flashWritten = [&] { flashDirty = !flashPath.isEmpty(); };
 
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
@@ -145,7 +169,9 @@ int main(int argc, char** argv) {
   while (!stopRequested) {
     const Clock::time_point now = Clock::now();
     auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(200));
-    if (!out.empty() && !lineBlocked) wait = std::max(std::chrono::nanoseconds(0), out.front().due - now);
+    if (!out.empty() && !lineBlocked)
+      wait = std::max<std::chrono::nanoseconds>(kBatchWait, out.front().due - now);
+    if (flashDirty) wait = std::min<std::chrono::nanoseconds>(wait, kSaveAfterQuiet);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
     const timespec timeout{time_t(seconds.count()), long((wait - seconds).count())};
     pollfd pfd{master, short(POLLIN | (lineBlocked ? POLLOUT : 0)), 0};
@@ -158,6 +184,10 @@ int main(int argc, char** argv) {
       const Clock::time_point at = Clock::now();
       if (n > 0 && at - lastByteAt > kFrameGap) device.dropPartialFrame();
       for (ssize_t i = 0; i < n; ++i) {
+        if (!device.midFrame()) {
+          frameStartedAt = at;
+          frameStartedAtWall = QTime::currentTime();
+        }
         const auto reply = device.receive(buffer[i]);
         if (!reply) continue;
         Clock::time_point due = std::max(at + std::chrono::milliseconds(reply->delayMs), lineFreeAt);
@@ -179,7 +209,12 @@ int main(int argc, char** argv) {
       }
       out.pop_front();
     }
+    if (flashDirty && out.empty() && sendNow - lastByteAt >= kSaveAfterQuiet) {
+      if (!saveFlash(flashPath, device.flash())) logLine("cannot write the flash file " + flashPath.toStdString());
+      flashDirty = false;
+    }
   }
+  if (flashDirty && !saveFlash(flashPath, device.flash())) logLine("cannot write the flash file");
 
   if (!linkPath.isEmpty()) QFile::remove(linkPath);
   ::close(slave);

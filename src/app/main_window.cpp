@@ -530,6 +530,8 @@ void TForm1::startRunTimer(RunTimer timer) { runTimers_->start(timer); }
 
 void TForm1::stopRunTimer(RunTimer timer) { runTimers_->stop(timer); }
 
+void TForm1::rearmRunTimer(RunTimer timer) { runTimers_->rearm(timer); }
+
 void TForm1::setProgramButtonEnabled(bool enabled) { Button3->setEnabled(enabled); }
 
 void TForm1::setReadButtonEnabled(bool enabled) { Button1->setEnabled(enabled); }

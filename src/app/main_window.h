@@ -190,6 +190,7 @@ class TForm1 : public QMainWindow, private RunHost {
   // RunHost
   void startRunTimer(RunTimer timer) override;
   void stopRunTimer(RunTimer timer) override;
+  void rearmRunTimer(RunTimer timer) override;
   void setProgramButtonEnabled(bool enabled) override;
   void setReadButtonEnabled(bool enabled) override;
   void setStatus(const QString& text) override;

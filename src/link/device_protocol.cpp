@@ -16,8 +16,10 @@ FrameData WriteFrame(const FlashImage& image, int offset) {
   return data;
 }
 
-void SendFrame(SerialPort& port, std::uint8_t letter, const FrameData& data) {
+void SendFrame(SerialPort& port, std::uint8_t letter, const FrameData& data,
+               const std::function<void()>& letterSent) {
   port.WritePortByte(letter);
+  if (letterSent) letterSent();
   for (std::uint8_t b : data) port.WritePortByte(b);
 }
 

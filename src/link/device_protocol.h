@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "../image/flash_image.h"
@@ -29,8 +30,10 @@ inline const FrameData ReadRequestFrame = repeatedLetter(kReadRequestLetter);
 // The data of the write frame that carries image bytes from `offset` up.
 FrameData WriteFrame(const FlashImage& image, int offset);
 
-// The letter and then the 16 data bytes, each in a write of its own.
-void SendFrame(SerialPort& port, std::uint8_t letter, const FrameData& data);
+// The letter and then the 16 data bytes, each in a write of its own;
+// `letterSent` runs once the letter has been handed to the port.
+void SendFrame(SerialPort& port, std::uint8_t letter, const FrameData& data,
+               const std::function<void()>& letterSent = {});
 // One byte read into a zeroed cell: no reply reads as 0x00.
 std::uint8_t ReadReplyByte(SerialPort& port);
 // Purge, sync frame, one reply byte: true only for the acknowledgement.

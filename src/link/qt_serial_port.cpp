@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
@@ -29,7 +31,7 @@ QString accessHint(const QString& path, QSerialPort::SerialPortError error) {
 QtSerialPort::QtSerialPort() {
   QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
                    [this](QSerialPort::SerialPortError error) { errorOccurred(error); });
-  QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { boundInput(); });
+  QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { takeReceived(); });
 }
 
 void QtSerialPort::errorOccurred(QSerialPort::SerialPortError error) {
@@ -46,6 +48,7 @@ void QtSerialPort::errorOccurred(QSerialPort::SerialPortError error) {
 bool QtSerialPort::closeIfLost() {
   if (!lost_) return false;
   lost_ = false;
+  received_.clear();
   if (!port_.isOpen()) return true;
   port_.close();
   port_.clearError();
@@ -53,13 +56,17 @@ bool QtSerialPort::closeIfLost() {
   return true;
 }
 
-void QtSerialPort::boundInput() {
-  if (std::size_t(port_.bytesAvailable()) > kInputBound) port_.clear(QSerialPort::Input);
+void QtSerialPort::takeReceived() {
+  if (!port_.isOpen()) return;
+  received_.append(port_.readAll());
+  // Input nobody asked for is dropped rather than kept without bound.
+  if (std::size_t(received_.size()) > kInputBound) received_.clear();
 }
 
 bool QtSerialPort::open(const QString& devicePath) {
   failure_.clear();
   lost_ = false;
+  received_.clear();
   if (port_.isOpen()) port_.close();
   port_.clearError();
   port_.setPortName(devicePath);
@@ -78,11 +85,13 @@ bool QtSerialPort::open(const QString& devicePath) {
   // A freshly opened port can hand over stale bytes from before the open.
   port_.clear(QSerialPort::AllDirections);
   port_.clearError();
+  received_.clear();
   return true;
 }
 
 void QtSerialPort::ClosePort() {
   lost_ = false;
+  received_.clear();
   if (port_.isOpen()) port_.close();
 }
 
@@ -103,9 +112,11 @@ std::size_t QtSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
   const QDeadlineTimer deadline(kReadTimeoutMs, Qt::PreciseTimer);
   std::size_t received = 0;
   for (;;) {
-    const qint64 n = port_.read(reinterpret_cast<char*>(buffer.data() + received),
-                                qint64(buffer.size() - received));
-    if (n > 0) received += std::size_t(n);
+    takeReceived();
+    const std::size_t n = std::min(buffer.size() - received, std::size_t(received_.size()));
+    std::copy_n(received_.constData(), n, reinterpret_cast<char*>(buffer.data() + received));
+    received_.remove(0, qsizetype(n));
+    received += n;
     if (received == buffer.size() || deadline.hasExpired() || lost_) break;
     if (!port_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
       // A timed-out wait leaves an error set until cleared; any other error
@@ -124,10 +135,11 @@ void QtSerialPort::PurgePortInput() {
   if (closeIfLost() || !port_.isOpen()) return;
   port_.clear(QSerialPort::Input);
   port_.clearError();
+  received_.clear();
 }
 
 std::size_t QtSerialPort::pendingInput() const {
-  return port_.isOpen() ? std::size_t(port_.bytesAvailable()) : 0;
+  return port_.isOpen() ? std::size_t(received_.size() + port_.bytesAvailable()) : 0;
 }
 
 }  // namespace zelbrix

@@ -20,11 +20,15 @@ class QtSerialPort final : public SerialPort {
 
  private:
   void errorOccurred(QSerialPort::SerialPortError error);
-  void boundInput();
+  // Moves what Qt has received into our own buffer: Qt's buffer keeps a
+  // large block for every few bytes until they are read, which over a
+  // paced 2048-byte answer adds up to megabytes per port.
+  void takeReceived();
   // True (after closing the port) when the device was found gone.
   bool closeIfLost();
 
   QSerialPort port_;
+  QByteArray received_;
   QString failure_;
   bool lost_ = false;
 };

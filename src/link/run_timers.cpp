@@ -32,6 +32,11 @@ void RunTimers::start(RunTimer timer) {
   if (!t->isActive()) t->start();
 }
 
+void RunTimers::rearm(RunTimer timer) {
+  QTimer* t = timerFor(timer);
+  if (t->isActive()) t->start();
+}
+
 void RunTimers::stop(RunTimer timer) { timerFor(timer)->stop(); }
 
 void RunTimers::stopAll() {

@@ -25,6 +25,8 @@ class RunTimers {
 
   // Starting a running timer or stopping a stopped one changes nothing.
   void start(RunTimer timer);
+  // A running timer counts its interval again from now.
+  void rearm(RunTimer timer);
   void stop(RunTimer timer);
   void stopAll();
   bool isActive(RunTimer timer) const { return timerFor(timer)->isActive(); }

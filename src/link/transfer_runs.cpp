@@ -53,6 +53,7 @@ void TransferRuns::Button3Click() {
   host_.collectSettings();
   programmed_ = image_;
   WritePos = 0;
+  minFrameGapMs_ = maxFrameGapMs_ = 0;
   host_.pause(kPauseAfterHandshakeMs);
   host_.startRunTimer(RunTimer::Write);
   setPhase(Phase::Writing);
@@ -62,15 +63,36 @@ void TransferRuns::Button3Click() {
   host_.setReadButtonEnabled(false);
 }
 
+void TransferRuns::noteFrameStart() {
+  // The next tick is counted from this frame's first byte, not from when
+  // this tick began: a thread held up in between (a busy bench PC, many
+  // ports at once) can then never bring two frames closer than a tick.
+  host_.rearmRunTimer(RunTimer::Write);
+  const auto now = std::chrono::steady_clock::now();
+  if (WritePos > 0) {
+    const double gap = std::chrono::duration<double, std::milli>(now - lastFrameAt_).count();
+    minFrameGapMs_ = WritePos == kFrameDataLength ? gap : std::min(minFrameGapMs_, gap);
+    maxFrameGapMs_ = std::max(maxFrameGapMs_, gap);
+  }
+  lastFrameAt_ = now;
+}
+
+RunOutcome TransferRuns::outcome(RunOutcome::End end) const {
+  RunOutcome o(end);
+  o.minFrameGapMs = minFrameGapMs_;
+  o.maxFrameGapMs = maxFrameGapMs_;
+  return o;
+}
+
 void TransferRuns::Timer1Timer() {
-  SendFrame(port_, kWriteLetter, WriteFrame(programmed_, WritePos));
+  SendFrame(port_, kWriteLetter, WriteFrame(programmed_, WritePos), [this] { noteFrameStart(); });
   WritePos += kFrameDataLength;
   if (ReadReplyByte(port_) != AckByte) {
     host_.stopRunTimer(RunTimer::Write);
     host_.stopRunTimer(RunTimer::Verify);
-    RunOutcome outcome(RunOutcome::NoAcknowledgement);
-    outcome.frame = WritePos / kFrameDataLength;
-    failNoResponse(true, outcome);
+    RunOutcome failed = outcome(RunOutcome::NoAcknowledgement);
+    failed.frame = WritePos / kFrameDataLength;
+    failNoResponse(true, failed);
     return;
   }
   host_.stepProgress();
@@ -99,21 +121,21 @@ void TransferRuns::Timer2Timer() {
   host_.setProgramButtonEnabled(true);
   TransferTicks = 0;
   ImageAnswer answer;
-  RunOutcome outcome;
-  outcome.bytesReceived = ReadImageAnswer(port_, answer);
+  RunOutcome verified = outcome(RunOutcome::Verified);
+  verified.bytesReceived = ReadImageAnswer(port_, answer);
   FlashImage found;
   std::copy(answer.begin(), answer.end(), found.bytes().begin());
   // Bytes that never came are not "found" to differ: a short answer fails
   // by itself, and only what did come is compared.
   for (const ByteDifference& d : differingBytes(programmed_, found))
-    if (std::size_t(d.offset) < outcome.bytesReceived) outcome.differences.push_back(d);
-  const bool complete = outcome.bytesReceived == std::size_t(kImageSize);
-  outcome.end = complete && outcome.differences.empty() ? RunOutcome::Verified : RunOutcome::VerifyFailed;
-  host_.setStatus(outcome.end == RunOutcome::Verified ? kStatusVerifyOk : kStatusVerifyFailed);
+    if (std::size_t(d.offset) < verified.bytesReceived) verified.differences.push_back(d);
+  const bool complete = verified.bytesReceived == std::size_t(kImageSize);
+  if (!complete || !verified.differences.empty()) verified.end = RunOutcome::VerifyFailed;
+  host_.setStatus(verified.end == RunOutcome::Verified ? kStatusVerifyOk : kStatusVerifyFailed);
   port_.PurgePortInput();
   host_.setProgramButtonEnabled(true);
   host_.setReadButtonEnabled(true);
-  host_.runEnded(outcome);
+  host_.runEnded(verified);
 }
 
 void TransferRuns::Button1Click() {
@@ -139,16 +161,16 @@ void TransferRuns::Timer3Timer() {
   host_.setProgramButtonEnabled(true);
   TransferTicks = 0;
   ImageAnswer answer;
-  RunOutcome outcome(RunOutcome::ReadDone);
-  outcome.bytesReceived = ReadImageAnswer(port_, answer);
-  if (outcome.bytesReceived < std::size_t(kImageSize)) {
+  RunOutcome read(RunOutcome::ReadDone);
+  read.bytesReceived = ReadImageAnswer(port_, answer);
+  if (read.bytesReceived < std::size_t(kImageSize)) {
     // A short answer is no flash content: the image and the user's edits
     // stay as they were, and the user is told that the device failed.
     port_.PurgePortInput();
     host_.setReadButtonEnabled(true);
     host_.stopRunTimer(RunTimer::Read);
-    outcome.end = RunOutcome::ShortAnswer;
-    failNoResponse(true, outcome);
+    read.end = RunOutcome::ShortAnswer;
+    failNoResponse(true, read);
     return;
   }
   std::copy(answer.begin(), answer.end(), image_.bytes().begin());
@@ -160,7 +182,7 @@ void TransferRuns::Timer3Timer() {
   host_.applySettingsFromImage();
   host_.setStatus(kStatusReadDone);
   host_.showShownKey();
-  host_.runEnded(outcome);
+  host_.runEnded(read);
 }
 
 }  // namespace zelbrix

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct RunOutcome {
   std::size_t bytesReceived = 0;
   // Verification: the received bytes that differ from the image sent.
   std::vector<ByteDifference> differences;
+  // Programming: the shortest and longest time between the first bytes of
+  // two write frames, in milliseconds (0 with fewer than two frames).
+  double minFrameGapMs = 0;
+  double maxFrameGapMs = 0;
 };
 
 class RunHost {
@@ -56,6 +61,8 @@ class RunHost {
   // Starting a running timer or stopping a stopped one changes nothing.
   virtual void startRunTimer(RunTimer timer) = 0;
   virtual void stopRunTimer(RunTimer timer) = 0;
+  // A running timer counts its interval again from now.
+  virtual void rearmRunTimer(RunTimer timer) = 0;
   virtual void setProgramButtonEnabled(bool enabled) = 0;  // Button3
   virtual void setReadButtonEnabled(bool enabled) = 0;     // Button1
   virtual void setStatus(const QString& text) = 0;         // Label17
@@ -107,6 +114,8 @@ class TransferRuns {
   // read window (a late closing reply) would otherwise become the first byte
   // of the answer.
   void sendReadRequest();
+  void noteFrameStart();
+  RunOutcome outcome(RunOutcome::End end) const;
 
   FlashImage& image_;
   SerialPort& port_;
@@ -115,6 +124,10 @@ class TransferRuns {
   // What this programming run sends and verifies: the image as collected at
   // its start, whatever the window does to its own image meanwhile.
   FlashImage programmed_;
+  // When the last write frame's first byte went out, and the gaps so far.
+  std::chrono::steady_clock::time_point lastFrameAt_;
+  double minFrameGapMs_ = 0;
+  double maxFrameGapMs_ = 0;
 };
 
 }  // namespace zelbrix

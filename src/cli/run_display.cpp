@@ -1,0 +1,224 @@
+#include "run_display.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <algorithm>
+
+#include "link/run_report.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix::cli {
+namespace {
+
+constexpr int kBarWidth = 20;
+constexpr int kRedrawMs = 100;
+
+QString seconds(double s) { return QString::number(s, 'f', 1); }
+
+QString portAndDevice(const QString& port, const QString& device) {
+  return port == device ? port : u"%1 (%2)"_s.arg(port, device);
+}
+
+QString okText(const PortRunReport& report) {
+  switch (report.command) {
+    case RunCommand::Program: return u"programmed and verified in %1 s"_s.arg(seconds(report.seconds));
+    case RunCommand::Verify: return u"the flash matches the image (%1 s)"_s.arg(seconds(report.seconds));
+    case RunCommand::Read:
+      return u"flash read into %1 in %2 s"_s.arg(report.output, seconds(report.seconds));
+  }
+  return {};
+}
+
+QString indented(const QString& text) {
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines) line = u"    "_s + line.trimmed();
+  return lines.join(u'\n');
+}
+
+}  // namespace
+
+QJsonObject reportJson(const PortRunReport& report) {
+  QJsonArray first;
+  for (std::size_t i = 0; i < report.differences.size() && i < std::size_t(kListedDifferences); ++i)
+    first.append(differenceJson(report.differences[i]));
+  QJsonObject json{
+      {u"port"_s, report.port},
+      {u"device"_s, report.devicePath},
+      {u"command"_s, commandName(report.command)},
+      {u"result"_s, resultName(report.result)},
+      {u"seconds"_s, std::round(report.seconds * 1000) / 1000},
+      {u"bytes_received"_s, qint64(report.bytesReceived)},
+      {u"differences"_s, qint64(report.differences.size())},
+      {u"first_differences"_s, first},
+      {u"message"_s, report.message},
+  };
+  if (report.command == RunCommand::Read) json.insert(u"output"_s, report.output);
+  if (report.command == RunCommand::Program && report.maxFrameGapMs > 0)
+    json.insert(u"frame_gap_ms"_s, QJsonObject{{u"min"_s, std::round(report.minFrameGapMs * 100) / 100},
+                                               {u"max"_s, std::round(report.maxFrameGapMs * 100) / 100}});
+  return json;
+}
+
+QString resultLine(const PortRunReport& report) {
+  const QString who = portAndDevice(report.port, report.devicePath);
+  if (report.result == RunResult::Ok) return u"%1: ok, %2"_s.arg(who, okText(report));
+  QString line = u"%1: %2 after %3 s"_s.arg(who, resultName(report.result), seconds(report.seconds));
+  if (report.message.isEmpty() || report.result == RunResult::Interrupted) return line;
+  if (!report.message.contains(u'\n')) return line + u": "_s + report.message;
+  return line + u":\n"_s + indented(report.message);
+}
+
+QString summaryTable(const std::vector<PortRunReport>& reports) {
+  const QStringList heads{u"PORT"_s, u"DEVICE"_s, u"RESULT"_s, u"SECONDS"_s, u"DIFFERENCES"_s};
+  std::vector<QStringList> rows;
+  int ok = 0;
+  for (const PortRunReport& r : reports) {
+    rows.push_back({r.port, r.devicePath, resultName(r.result), seconds(r.seconds),
+                    QString::number(r.differences.size())});
+    if (r.result == RunResult::Ok) ++ok;
+  }
+  std::vector<qsizetype> widths;
+  for (qsizetype c = 0; c < heads.size(); ++c) {
+    qsizetype w = heads[c].size();
+    for (const QStringList& row : rows) w = std::max(w, row[c].size());
+    widths.push_back(w);
+  }
+  auto format = [&](const QStringList& row) {
+    QStringList cells;
+    for (qsizetype c = 0; c < row.size(); ++c)
+      cells << (c >= 3 ? row[c].rightJustified(widths[std::size_t(c)]) : row[c].leftJustified(widths[std::size_t(c)]));
+    return cells.join(u"  "_s).trimmed();
+  };
+  QStringList lines{format(heads)};
+  for (const QStringList& row : rows) lines << format(row);
+  lines << u"%1 of %2 ok"_s.arg(ok).arg(reports.size());
+  return lines.join(u'\n');
+}
+
+double secondsLeft(RunCommand command, RunPhase phase, int done) {
+  const double readBack = kAnswerTick * kReadTickMs / 1000.0;
+  const double writing = kProgressMax * kWriteTickMs / 1000.0;
+  const double ticksLeft = std::max(0, kProgressMax - done);
+  switch (phase) {
+    case RunPhase::Starting:
+      return (command == RunCommand::Program ? writing : 0) + readBack + kPauseAfterHandshakeMs / 1000.0;
+    case RunPhase::Writing: return ticksLeft * kWriteTickMs / 1000.0 + readBack;
+    case RunPhase::Verifying:
+    case RunPhase::Reading: return ticksLeft * kReadTickMs / 1000.0;
+  }
+  return 0;
+}
+
+RunDisplay::RunDisplay(DisplayMode mode, std::vector<PortRunRequest> requests, std::FILE* out, std::FILE* err)
+    : mode_(mode), requests_(std::move(requests)), lines_(requests_.size()), out_(out), err_(err) {
+  redrawTimer_.setInterval(kRedrawMs);
+  connect(&redrawTimer_, &QTimer::timeout, this, [this] {
+    if (dirty_) redraw();
+  });
+  if (mode_ == DisplayMode::Terminal) {
+    redraw();
+    redrawTimer_.start();
+  }
+}
+
+void RunDisplay::print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  std::fflush(stream);
+}
+
+QString RunDisplay::progressText(std::size_t index) const {
+  const PortRunRequest& request = requests_[index];
+  const Line& line = lines_[index];
+  qsizetype portWidth = 0;
+  qsizetype deviceWidth = 0;
+  for (const PortRunRequest& r : requests_) {
+    portWidth = std::max(portWidth, r.port.size());
+    deviceWidth = std::max(deviceWidth, r.devicePath.size());
+  }
+  const QString head = request.port.leftJustified(portWidth) + u"  "_s +
+                       (request.port == request.devicePath ? QString(deviceWidth, u' ')
+                                                           : request.devicePath.leftJustified(deviceWidth));
+  if (line.report) {
+    const PortRunReport& r = *line.report;
+    return head + u"  "_s + (r.result == RunResult::Ok ? u"ok, "_s + okText(r)
+                                                      : u"%1 after %2 s"_s.arg(resultName(r.result), seconds(r.seconds)));
+  }
+  const int filled = line.done * kBarWidth / kProgressMax;
+  return head + u"  %1 %2/%3 [%4%5] %6 s left"_s.arg(phaseName(line.phase).leftJustified(9))
+                    .arg(line.done, 3)
+                    .arg(kProgressMax)
+                    .arg(QString(filled, u'#'), QString(kBarWidth - filled, u'-'))
+                    .arg(seconds(secondsLeft(request.command, line.phase, line.done)), 5);
+}
+
+void RunDisplay::redraw() {
+  QString text;
+  if (drawn_) text += u"\x1b[%1A"_s.arg(lines_.size());
+  for (std::size_t i = 0; i < lines_.size(); ++i) text += u"\r\x1b[2K"_s + progressText(i) + u'\n';
+  print(out_, text);
+  drawn_ = true;
+  dirty_ = false;
+}
+
+void RunDisplay::progressed(int index, RunPhase phase, int done) {
+  Line& line = lines_[std::size_t(index)];
+  if (line.report) return;
+  const bool phaseChanged = phase != line.phase || (done == 0 && line.done == 0 && phase == RunPhase::Starting);
+  line.phase = phase;
+  line.done = done;
+  switch (mode_) {
+    case DisplayMode::Terminal: dirty_ = true; break;
+    case DisplayMode::Plain:
+      if (phaseChanged) {
+        const PortRunRequest& r = requests_[std::size_t(index)];
+        print(out_, u"%1: %2\n"_s.arg(portAndDevice(r.port, r.devicePath), phaseName(phase)));
+      }
+      break;
+    case DisplayMode::Json: break;
+  }
+}
+
+void RunDisplay::portFinished(int index, const PortRunReport& report) {
+  lines_[std::size_t(index)].report = report;
+  if (report.result != RunResult::Ok) {
+    const QString error = u"zelbrix-cli: %1: %2%3\n"_s.arg(
+        portAndDevice(report.port, report.devicePath), resultName(report.result),
+        report.message.isEmpty() ? QString() : u": "_s + report.message.section(u'\n', 0, 0));
+    if (mode_ == DisplayMode::Terminal)
+      heldErrors_ << error;
+    else
+      print(err_, error);
+  }
+  switch (mode_) {
+    case DisplayMode::Terminal: dirty_ = true; break;
+    case DisplayMode::Plain: print(out_, resultLine(report) + u'\n'); break;
+    case DisplayMode::Json:
+      print(out_, QString::fromUtf8(QJsonDocument(reportJson(report)).toJson(QJsonDocument::Compact)) + u'\n');
+      break;
+  }
+}
+
+void RunDisplay::interrupting() {
+  if (mode_ == DisplayMode::Terminal) heldErrors_ << u"zelbrix-cli: stopping every run...\n"_s;
+  else print(err_, u"zelbrix-cli: stopping every run...\n"_s);
+}
+
+void RunDisplay::allFinished() {
+  redrawTimer_.stop();
+  std::vector<PortRunReport> reports;
+  for (const Line& line : lines_)
+    if (line.report) reports.push_back(*line.report);
+  if (mode_ == DisplayMode::Terminal) {
+    redraw();
+    for (const QString& error : heldErrors_) print(err_, error);
+    // The details the live lines had no room for.
+    for (const PortRunReport& r : reports)
+      if (r.result == RunResult::VerifyFailed) print(out_, resultLine(r) + u'\n');
+  }
+  if (mode_ != DisplayMode::Json && reports.size() > 1) print(out_, u"\n"_s + summaryTable(reports) + u'\n');
+}
+
+}  // namespace zelbrix::cli

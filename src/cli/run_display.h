@@ -1,0 +1,65 @@
+// What the user sees of device runs: progress lines on a terminal, plain
+// lines in a log, or one JSON object per port; then the results.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "link/port_run.h"
+
+namespace zelbrix::cli {
+
+enum class DisplayMode { Terminal, Plain, Json };
+
+// One port's report as a JSON object.
+QJsonObject reportJson(const PortRunReport& report);
+// The result line ("COM1 (/dev/ttyUSB0): ok, programmed and verified in 32.3 s").
+QString resultLine(const PortRunReport& report);
+// The summary table of several ports with the total ("14 of 16 ok").
+QString summaryTable(const std::vector<PortRunReport>& reports);
+// Nominal seconds still to go for a run in `phase` with `done` steps of 128.
+double secondsLeft(RunCommand command, RunPhase phase, int done);
+
+class RunDisplay final : public QObject {
+  Q_OBJECT
+ public:
+  RunDisplay(DisplayMode mode, std::vector<PortRunRequest> requests, std::FILE* out, std::FILE* err);
+
+  void progressed(int index, RunPhase phase, int done);
+  // `report` may differ from what the run reported (a failed output file).
+  void portFinished(int index, const PortRunReport& report);
+  // Every port has ended: the last lines and the summary.
+  void allFinished();
+  void interrupting();
+
+ private:
+  struct Line {
+    RunPhase phase = RunPhase::Starting;
+    int done = 0;
+    std::optional<PortRunReport> report;
+  };
+
+  void redraw();
+  QString progressText(std::size_t index) const;
+  void print(std::FILE* stream, const QString& text);
+
+  DisplayMode mode_;
+  std::vector<PortRunRequest> requests_;
+  std::vector<Line> lines_;
+  std::FILE* out_;
+  std::FILE* err_;
+  QTimer redrawTimer_;
+  bool drawn_ = false;
+  bool dirty_ = false;
+  // Failures in words, held back on a terminal until the live lines are done.
+  QStringList heldErrors_;
+};
+
+}  // namespace zelbrix::cli

@@ -1,0 +1,164 @@
+#include "port_run.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include "run_report.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+
+QString commandName(RunCommand command) {
+  switch (command) {
+    case RunCommand::Program: return u"program"_s;
+    case RunCommand::Verify: return u"verify"_s;
+    case RunCommand::Read: return u"read"_s;
+  }
+  return {};
+}
+
+QString resultName(RunResult result) {
+  switch (result) {
+    case RunResult::Ok: return u"ok"_s;
+    case RunResult::PortUnavailable: return u"port-unavailable"_s;
+    case RunResult::NoResponse: return u"no-response"_s;
+    case RunResult::VerifyFailed: return u"verify-failed"_s;
+    case RunResult::Interrupted: return u"interrupted"_s;
+    case RunResult::OutputFailed: return u"output-failed"_s;
+  }
+  return {};
+}
+
+QString phaseName(RunPhase phase) {
+  switch (phase) {
+    case RunPhase::Starting: return u"starting"_s;
+    case RunPhase::Writing: return u"writing"_s;
+    case RunPhase::Verifying: return u"verifying"_s;
+    case RunPhase::Reading: return u"reading"_s;
+  }
+  return {};
+}
+
+PortRun::PortRun(PortRunRequest request, PortFactory makePort)
+    : request_(std::move(request)), makePort_(std::move(makePort)), image_(request_.image) {
+  report_.port = request_.port;
+  report_.devicePath = request_.devicePath;
+  report_.command = request_.command;
+}
+
+PortRun::~PortRun() = default;
+
+void PortRun::start() {
+  clock_.start();
+  port_ = makePort_();
+  if (!port_->open(request_.devicePath)) {
+    finish(RunResult::PortUnavailable, port_->failureReason().replace(u'\n', u". "_s));
+    return;
+  }
+  timers_ = std::make_unique<RunTimers>(new QTimer(this), new QTimer(this), new QTimer(this), [this](RunTimer which) {
+    switch (which) {
+      case RunTimer::Write: runs_->Timer1Timer(); break;
+      case RunTimer::Verify: runs_->Timer2Timer(); break;
+      case RunTimer::Read: runs_->Timer3Timer(); break;
+    }
+  });
+  runs_ = std::make_unique<TransferRuns>(image_, *port_, *this);
+  emit progressed(RunPhase::Starting, 0);
+  if (request_.command == RunCommand::Program)
+    runs_->Button3Click();
+  else
+    runs_->Button1Click();
+}
+
+void PortRun::interrupt() {
+  if (ended_) return;
+  if (runs_ && runs_->active())
+    runs_->stop();  // ends through runEnded
+  else
+    finish(RunResult::Interrupted, u"stopped by Ctrl-C or SIGTERM"_s);
+}
+
+void PortRun::startRunTimer(RunTimer timer) {
+  timers_->start(timer);
+  phase_ = timer == RunTimer::Write ? RunPhase::Writing
+           : timer == RunTimer::Verify ? RunPhase::Verifying
+                                       : RunPhase::Reading;
+  done_ = 0;
+  emit progressed(phase_, done_);
+}
+
+void PortRun::stopRunTimer(RunTimer timer) {
+  if (timers_) timers_->stop(timer);
+}
+
+void PortRun::rearmRunTimer(RunTimer timer) {
+  if (timers_) timers_->rearm(timer);
+}
+
+void PortRun::stepProgress() {
+  done_ = std::min(done_ + 1, kProgressMax);
+  emit progressed(phase_, done_);
+}
+
+void PortRun::resetProgress() { done_ = 0; }
+
+void PortRun::pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+void PortRun::runEnded(const RunOutcome& outcome) {
+  report_.bytesReceived = outcome.bytesReceived;
+  report_.minFrameGapMs = outcome.minFrameGapMs;
+  report_.maxFrameGapMs = outcome.maxFrameGapMs;
+  switch (outcome.end) {
+    case RunOutcome::NoDevice:
+    case RunOutcome::NoAcknowledgement:
+      finish(RunResult::NoResponse, failureSummary(outcome));
+      return;
+    case RunOutcome::Verified:
+      finish(RunResult::Ok, {});
+      return;
+    case RunOutcome::VerifyFailed:
+      report_.differences = outcome.differences;
+      finish(RunResult::VerifyFailed, verificationDetail(outcome));
+      return;
+    case RunOutcome::ShortAnswer:
+      if (request_.command == RunCommand::Verify) {
+        finish(RunResult::VerifyFailed, failureSummary(outcome));
+      } else {
+        finish(RunResult::NoResponse, failureSummary(outcome));
+      }
+      return;
+    case RunOutcome::ReadDone: {
+      report_.flash = image_;
+      if (request_.command == RunCommand::Read) {
+        finish(RunResult::Ok, {});
+        return;
+      }
+      RunOutcome compared = outcome;
+      compared.differences = differingBytes(request_.image, image_);
+      if (compared.differences.empty()) {
+        finish(RunResult::Ok, {});
+      } else {
+        report_.differences = compared.differences;
+        finish(RunResult::VerifyFailed, verificationDetail(compared));
+      }
+      return;
+    }
+    case RunOutcome::Stopped:
+      finish(RunResult::Interrupted, u"stopped by Ctrl-C or SIGTERM"_s);
+      return;
+  }
+}
+
+void PortRun::finish(RunResult result, const QString& message) {
+  if (ended_) return;
+  ended_ = true;
+  if (timers_) timers_->stopAll();
+  if (port_) port_->ClosePort();
+  report_.result = result;
+  report_.message = message;
+  report_.seconds = double(clock_.nsecsElapsed()) / 1e9;
+  emit finished(report_);
+}
+
+}  // namespace zelbrix

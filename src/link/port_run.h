@@ -1,0 +1,127 @@
+// One transfer run on one port without a window: the editor's run logic,
+// frames and timers, driven from a thread of its own and reporting progress
+// and its end as signals. Several of them make a gang.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "../image/flash_image.h"
+#include "../image/image_report.h"
+#include "transfer_runs.h"
+
+class QTimer;
+
+namespace zelbrix {
+
+enum class RunCommand { Program, Verify, Read };
+enum class RunResult {
+  Ok,
+  PortUnavailable,
+  NoResponse,
+  VerifyFailed,
+  Interrupted,
+  OutputFailed,  // read: the flash came, but the output file could not be written
+};
+enum class RunPhase { Starting, Writing, Verifying, Reading };
+
+QString commandName(RunCommand command);  // "program", "verify", "read"
+QString resultName(RunResult result);     // "ok", "port-unavailable", ...
+QString phaseName(RunPhase phase);        // "starting", "writing", ...
+
+struct PortRunRequest {
+  QString port;        // as the user gave it
+  QString devicePath;  // what it leads to
+  RunCommand command = RunCommand::Program;
+  FlashImage image;    // what to program, or what the flash must hold
+};
+
+struct PortRunReport {
+  QString port;
+  QString devicePath;
+  RunCommand command = RunCommand::Program;
+  RunResult result = RunResult::Interrupted;
+  double seconds = 0;
+  std::size_t bytesReceived = 0;
+  // Bytes of the flash that differ from the image (program and verify).
+  std::vector<ByteDifference> differences;
+  // Why it failed, in words; empty when it succeeded.
+  QString message;
+  // The flash read (read, and verify).
+  FlashImage flash;
+  // The file the flash went into (read).
+  QString output;
+  // Shortest and longest time between two write frames as sent (program).
+  double minFrameGapMs = 0;
+  double maxFrameGapMs = 0;
+};
+
+class PortRun final : public QObject, public RunHost {
+  Q_OBJECT
+ public:
+  using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
+
+  // The port is made by `makePort` when the run starts, in the thread the run
+  // lives in then.
+  PortRun(PortRunRequest request, PortFactory makePort);
+  ~PortRun() override;
+
+  const PortRunRequest& request() const { return request_; }
+
+  // Opens the port and starts the run; the end comes as finished().
+  Q_INVOKABLE void start();
+  // Stops the run between two ticks and closes the port; it ends as
+  // interrupted. Nothing happens once it has ended.
+  Q_INVOKABLE void interrupt();
+
+ signals:
+  // `done` counts frames acknowledged (writing) or ticks (reading,
+  // verifying), of 128.
+  void progressed(zelbrix::RunPhase phase, int done);
+  void finished(const zelbrix::PortRunReport& report);
+
+ public:
+  // RunHost: the run's events, turned into signals and the report.
+  void startRunTimer(RunTimer timer) override;
+  void stopRunTimer(RunTimer timer) override;
+  void rearmRunTimer(RunTimer timer) override;
+  void setProgramButtonEnabled(bool) override {}
+  void setReadButtonEnabled(bool) override {}
+  void setStatus(const QString&) override {}
+  void stepProgress() override;
+  void resetProgress() override;
+  void pause(int ms) override;
+  void collectSettings() override {}
+  void applySettingsFromImage() override {}
+  void showShownKey() override {}
+  void ShowNoResponse() override {}
+  void runActiveChanged(bool) override {}
+  void runEnded(const RunOutcome& outcome) override;
+
+ private:
+  void finish(RunResult result, const QString& message);
+
+  PortRunRequest request_;
+  PortFactory makePort_;
+  std::unique_ptr<SerialPort> port_;
+  // The image the run works on: the request's image when programming, the
+  // flash as read otherwise.
+  FlashImage image_;
+  std::unique_ptr<TransferRuns> runs_;
+  std::unique_ptr<RunTimers> timers_;
+  PortRunReport report_;
+  QElapsedTimer clock_;
+  RunPhase phase_ = RunPhase::Starting;
+  int done_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace zelbrix
+
+Q_DECLARE_METATYPE(zelbrix::PortRunReport)
+Q_DECLARE_METATYPE(zelbrix::RunPhase)
