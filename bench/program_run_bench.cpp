@@ -248,25 +248,35 @@ int runProgram() {
 constexpr int kVanishWatchMs = 3000;
 constexpr double kVanishCpuGoalMs = 100;
 
-int runVanish() {
-  Pty pty;
+// The shown editor on `pty`, its start-up work settled; nothing (with the
+// reason printed) when the terminal or the editor's port is not there. The
+// editor is only made on a terminal that exists, so that COM1 never falls
+// back to one of this machine's own ports.
+std::unique_ptr<IdleEditor> idleEditorOn(const Pty& pty) {
   if (!pty.ok()) {
     std::printf("no pseudo-terminal could be made\n");
-    return 1;
+    return nullptr;
   }
-  IdleEditor editor(pty.path());
-  if (!editor.portReady()) {
+  auto editor = std::make_unique<IdleEditor>(pty.path());
+  if (!editor->portReady()) {
     std::printf("the editor did not open COM1 (%s): no measurement\n", qPrintable(pty.path()));
-    return 1;
+    return nullptr;
   }
-  runEventsFor(500);  // start-up work settles
+  runEventsFor(500);
+  return editor;
+}
+
+int runVanish() {
+  Pty pty;
+  const std::unique_ptr<IdleEditor> editor = idleEditorOn(pty);
+  if (!editor) return 1;
 
   // The same stretch with the device present, for comparison.
   const rusage idleBefore = usageNow();
   runEventsFor(kVanishWatchMs);
   const rusage idleAfter = usageNow();
 
-  const QString labelBefore = editor.window.Label18->text();
+  const QString labelBefore = editor->window.Label18->text();
   double labelAfterMs = -1;
   const Clock::time_point unplugged = Clock::now();
   const rusage before = usageNow();
@@ -274,7 +284,7 @@ int runVanish() {
   // Watched cheaply until it changes; the watching counts against the goal.
   QTimer watchLabel;
   QObject::connect(&watchLabel, &QTimer::timeout, [&] {
-    if (editor.window.Label18->text() == kPortFailedText) {
+    if (editor->window.Label18->text() == kPortFailedText) {
       labelAfterMs = ms(Clock::now() - unplugged);
       watchLabel.stop();
     }
@@ -285,7 +295,7 @@ int runVanish() {
   const double wallMs = ms(Clock::now() - unplugged);
 
   const double cpu = cpuMs(after) - cpuMs(before);
-  const QString label = editor.window.Label18->text();
+  const QString label = editor->window.Label18->text();
   std::printf("idle editor, device vanishes (%s closed at both ends)\n", qPrintable(pty.path()));
   std::printf("  CPU before the loss   %9.1f ms in %d ms (user %.1f, system %.1f)\n",
               cpuMs(idleAfter) - cpuMs(idleBefore), kVanishWatchMs,
@@ -298,7 +308,7 @@ int runVanish() {
   std::printf("  port label            '%s' before, '%s' after", qPrintable(labelBefore), qPrintable(label));
   if (labelAfterMs >= 0) std::printf(" (changed %.0f ms after the loss)", labelAfterMs);
   std::printf("  [goal shows '%s': %s]\n", qPrintable(kPortFailedText), verdict(label == kPortFailedText));
-  std::printf("  port still open       %s\n", editor.port.isOpen() ? "yes" : "no");
+  std::printf("  port still open       %s\n", editor->port.isOpen() ? "yes" : "no");
   std::printf("  peak memory (RSS)     %9.1f MB\n", peakMB(after));
   return 0;
 }
@@ -312,16 +322,8 @@ constexpr double kFloodRssGoalMB = 60;
 
 int runFlood() {
   Pty pty;
-  if (!pty.ok()) {
-    std::printf("no pseudo-terminal could be made\n");
-    return 1;
-  }
-  IdleEditor editor(pty.path());
-  if (!editor.portReady()) {
-    std::printf("the editor did not open COM1 (%s): no measurement\n", qPrintable(pty.path()));
-    return 1;
-  }
-  runEventsFor(500);
+  const std::unique_ptr<IdleEditor> editor = idleEditorOn(pty);
+  if (!editor) return 1;
   const rusage before = usageNow();
 
   // Bytes no frame asked for, in chunks; the event loop runs between them
@@ -376,8 +378,8 @@ int runFlood() {
   std::printf("  CPU during the flood  %9.1f ms (user %.1f, system %.1f)\n", cpuMs(after) - cpuMs(before),
               ms(after.ru_utime) - ms(before.ru_utime), ms(after.ru_stime) - ms(before.ru_stime));
   std::printf("  afterwards            port %s, %zu bytes waiting, label '%s'\n",
-              editor.port.isOpen() ? "open" : "closed", editor.port.pendingInput(),
-              qPrintable(editor.window.Label18->text()));
+              editor->port.isOpen() ? "open" : "closed", editor->port.pendingInput(),
+              qPrintable(editor->window.Label18->text()));
   return sent >= kFloodBytes ? 0 : 1;
 }
 

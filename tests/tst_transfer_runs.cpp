@@ -60,6 +60,11 @@ void runWritePhase(TForm1& w, int ticks) {
   for (int i = 0; i < ticks; ++i) w.Timer1Timer();
 }
 
+// The 128 ticks of the read-back that ends a programming run.
+void runVerification(TForm1& w) {
+  for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
+}
+
 }  // namespace
 
 class TransferRunsTest : public QObject {
@@ -183,7 +188,7 @@ void TransferRunsTest::changedByteFailsVerification() {
   TForm1& w = *f.w;
   w.Button3->click();
   runWritePhase(w, kFrameCount);
-  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  runVerification(w);
   QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
   // The detail is one hover away, in the command line's words.
   QVERIFY2(w.Label17->toolTip().contains(u"1 byte differs"_s) &&
@@ -213,7 +218,7 @@ void TransferRunsTest::shortAnswerFailsVerification() {
   TForm1& w = *f.w;
   w.Button3->click();
   runWritePhase(w, kFrameCount);
-  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  runVerification(w);
   QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
   QVERIFY2(w.Label17->toolTip().contains(u"only %1 of 2048 bytes"_s.arg(answerBytes)), qPrintable(w.Label17->toolTip()));
   QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
@@ -229,7 +234,7 @@ void TransferRunsTest::lateClosingReplyDoesNotShiftReadBack() {
   runWritePhase(w, kFrameCount);
   QCOMPARE(f.late.size(), std::size_t(1));
   f.fx.port.inject(f.late);  // arrives during the read-back's first ticks
-  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  runVerification(w);
   QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
   QVERIFY(w.Label17->toolTip().isEmpty());
 }
@@ -252,7 +257,7 @@ void TransferRunsTest::editsDuringRunDoNotReachTheDevice() {
   w.Saveas1->trigger();
   runWritePhase(w, kFrameCount - 10);
   w.SpeedButtons[3]->click();
-  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  runVerification(w);
 
   QCOMPARE(f.device.flash(), programmed);
   QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
@@ -320,7 +325,7 @@ void TransferRunsTest::portDisappearsDuringRun() {
   emit w.ComboBox1->activated(w.ComboBox1->currentIndex());  // plugged back in and picked again
   w.Button3->click();
   runWritePhase(w, kFrameCount);
-  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
+  runVerification(w);
   QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
 }
 

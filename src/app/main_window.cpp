@@ -307,12 +307,12 @@ void TForm1::FormCreate() {
   LoadPara();
   ComboBox1Change();
 
-  ComboBox2->addItems({u"RS232"_s, u"IR"_s});
+  for (const char16_t* text : kTypeTexts) ComboBox2->addItem(QString::fromUtf16(text));
   for (const BaudCode& code : kBaudTable) ComboBox3->addItem(QString::fromUtf16(code.text));
-  ComboBox4->addItems({u"NON"_s, u"EVEN"_s, u"ODD"_s});
+  for (const char16_t* text : kParityTexts) ComboBox4->addItem(QString::fromUtf16(text));
   ComboBox5->addItems({u"8"_s, u"7"_s});
   ComboBox6->addItems({u"1"_s, u"2"_s});
-  ComboBox7->addItems({u"Non"_s, u"Up Relay"_s, u"Down Relay"_s, u"Open Relay"_s, u"Close Relay"_s});
+  for (const char16_t* text : kRelayTexts) ComboBox7->addItem(QString::fromUtf16(text));
 
   createCells();
   setTabOrder();

@@ -114,6 +114,10 @@ double secondsLeft(RunCommand command, RunPhase phase, int done) {
 
 RunDisplay::RunDisplay(DisplayMode mode, std::vector<PortRunRequest> requests, std::FILE* out, std::FILE* err)
     : mode_(mode), requests_(std::move(requests)), lines_(requests_.size()), out_(out), err_(err) {
+  for (const PortRunRequest& r : requests_) {
+    portWidth_ = std::max(portWidth_, r.port.size());
+    deviceWidth_ = std::max(deviceWidth_, r.devicePath.size());
+  }
   redrawTimer_.setInterval(kRedrawMs);
   connect(&redrawTimer_, &QTimer::timeout, this, [this] {
     if (dirty_) redraw();
@@ -132,15 +136,9 @@ void RunDisplay::print(std::FILE* stream, const QString& text) {
 QString RunDisplay::progressText(std::size_t index) const {
   const PortRunRequest& request = requests_[index];
   const Line& line = lines_[index];
-  qsizetype portWidth = 0;
-  qsizetype deviceWidth = 0;
-  for (const PortRunRequest& r : requests_) {
-    portWidth = std::max(portWidth, r.port.size());
-    deviceWidth = std::max(deviceWidth, r.devicePath.size());
-  }
-  const QString head = request.port.leftJustified(portWidth) + u"  "_s +
-                       (request.port == request.devicePath ? QString(deviceWidth, u' ')
-                                                           : request.devicePath.leftJustified(deviceWidth));
+  const QString head = request.port.leftJustified(portWidth_) + u"  "_s +
+                       (request.port == request.devicePath ? QString(deviceWidth_, u' ')
+                                                           : request.devicePath.leftJustified(deviceWidth_));
   if (line.report) {
     const PortRunReport& r = *line.report;
     return head + u"  "_s + (r.result == RunResult::Ok ? u"ok, "_s + okText(r)

@@ -53,6 +53,9 @@ class RunDisplay final : public QObject {
   DisplayMode mode_;
   std::vector<PortRunRequest> requests_;
   std::vector<Line> lines_;
+  // Column widths of the live lines.
+  qsizetype portWidth_ = 0;
+  qsizetype deviceWidth_ = 0;
   std::FILE* out_;
   std::FILE* err_;
   QTimer redrawTimer_;

@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
-constexpr std::array<const char16_t*, 3> kParityTexts{u"NON", u"EVEN", u"ODD"};
-
 // Name of a shared field by its offset within a block, or null for a per-key byte.
 const char16_t* sharedFieldName(int offsetInBlock) {
   switch (offsetInBlock) {
@@ -52,8 +50,6 @@ Place placeOf(int offset) {
   if (o < kKeyDataOffset) return {key + u" reserved"_s, u"%1 reserved byte %2"_s.arg(key).arg(o)};
   return {key + u" command"_s, u"%1 command byte %2"_s.arg(key).arg(o - kKeyDataOffset + 1)};
 }
-
-QString hex2(std::uint8_t value) { return u"0x"_s + ByteToHex(value); }
 
 QString plural(qsizetype n, const QString& one, const QString& many) {
   return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
@@ -106,6 +102,8 @@ QString yesNo(bool on) { return on ? u"yes"_s : u"no"_s; }
 
 }  // namespace
 
+QString hexByteText(std::uint8_t value) { return u"0x"_s + ByteToHex(value); }
+
 QString describeOffset(int offset) { return placeOf(offset).words; }
 
 QString fieldOf(int offset) { return placeOf(offset).field; }
@@ -129,7 +127,7 @@ QString diffText(const std::vector<ByteDifference>& differences) {
     const Place place = placeOf(d.offset);
     auto group = std::ranges::find(groups, place.field, &Group::field);
     if (group == groups.end()) group = groups.insert(groups.end(), Group{place.field, {}});
-    group->lines << u"  offset %1: %2 -> %3  %4"_s.arg(d.offset).arg(hex2(d.expected), hex2(d.found), place.words);
+    group->lines << u"  offset %1: %2 -> %3  %4"_s.arg(d.offset).arg(hexByteText(d.expected), hexByteText(d.found), place.words);
   }
   QString text;
   for (const Group& g : groups) {
@@ -159,12 +157,12 @@ QJsonObject differenceJson(const ByteDifference& d) {
 
 QString infoText(const FlashImage& image) {
   QStringList lines;
-  lines << u"Output: %1"_s.arg(image.flag(FlagInfrared) ? u"IR"_s : u"RS232"_s);
+  lines << u"Output: %1"_s.arg(QString::fromUtf16(kTypeTexts[image.flag(FlagInfrared) ? kTypeInfrared : kTypeRs232]));
   const auto baud = baudOf(image);
   lines << u"Bit rate: %1"_s.arg(baud ? QString::number(*baud)
-                                      : u"unknown (reload %1, pcon %2)"_s.arg(hex2(image.at(0, kBaudReloadOffset)),
-                                                                              hex2(image.at(0, kPconOffset))));
-  lines << u"Parity: %1"_s.arg(parityOf(image).value_or(u"unknown (%1)"_s.arg(hex2(image.at(0, kParityIndexOffset)))));
+                                      : u"unknown (reload %1, pcon %2)"_s.arg(hexByteText(image.at(0, kBaudReloadOffset)),
+                                                                              hexByteText(image.at(0, kPconOffset))));
+  lines << u"Parity: %1"_s.arg(parityOf(image).value_or(u"unknown (%1)"_s.arg(hexByteText(image.at(0, kParityIndexOffset)))));
   lines << u"Data bits: %1"_s.arg(image.flag(FlagSevenBits) ? 7 : 8);
   lines << u"Stop bits: %1"_s.arg(image.flag(FlagTwoStopBits) ? 2 : 1);
   lines << u"12 keys: %1"_s.arg(yesNo(!image.flag(FlagNineKeys)));
@@ -177,7 +175,7 @@ QString infoText(const FlashImage& image) {
     const int shown = std::min(count, kKeyDataLength);
     QString line = u"K%1: count %2"_s.arg(key + 1).arg(count);
     if (count > kKeyDataLength) line += u" (more than the %1 command bytes; all shown)"_s.arg(kKeyDataLength);
-    line += u", relay %1"_s.arg(relayOf(image, key).value_or(u"none (%1)"_s.arg(hex2(image.at(key, kRelayLinkOffset)))));
+    line += u", relay %1"_s.arg(relayOf(image, key).value_or(u"none (%1)"_s.arg(hexByteText(image.at(key, kRelayLinkOffset)))));
     if (shown > 0) line += u": "_s + commandHex(image, key, shown);
     lines << line;
     if (ascii && shown > 0) lines << u"    text: \"%1\""_s.arg(commandText(image, key, shown));
@@ -190,14 +188,14 @@ QString infoText(const FlashImage& image) {
     lines << u"Shared settings that differ from block 0:"_s;
     for (const ByteDifference& d : disagreements)
       lines << u"  offset %1 (%2): %3, block 0 has %4"_s.arg(d.offset)
-                   .arg(describeOffset(d.offset), hex2(d.found), hex2(d.expected));
+                   .arg(describeOffset(d.offset), hexByteText(d.found), hexByteText(d.expected));
   }
   return lines.join(u'\n') + u'\n';
 }
 
 QJsonObject infoJson(const FlashImage& image) {
   QJsonObject info;
-  info[u"output"_s] = image.flag(FlagInfrared) ? u"IR"_s : u"RS232"_s;
+  info[u"output"_s] = QString::fromUtf16(kTypeTexts[image.flag(FlagInfrared) ? kTypeInfrared : kTypeRs232]);
   const auto baud = baudOf(image);
   info[u"baud"_s] = baud ? QJsonValue(*baud) : QJsonValue();
   const auto parity = parityOf(image);

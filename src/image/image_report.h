@@ -13,14 +13,13 @@
 
 namespace zelbrix {
 
-// Texts of the RelayLink values 0 to 4, as the relay list shows them.
-inline constexpr std::array<const char16_t*, kRelayCount> kRelayTexts{
-    u"Non", u"Up Relay", u"Down Relay", u"Open Relay", u"Close Relay"};
-
 // Where an offset lies, in words a user understands: "K3 command byte 17"
 // (command bytes counted from 1, as the grid cells are), "K1 send count",
 // "shared bit rate code (block 0)", "block 12 byte 40".
 QString describeOffset(int offset);
+
+// A byte as "0x" and two upper-case hexadecimal digits.
+QString hexByteText(std::uint8_t value);
 
 // The field an offset belongs to, without the byte number ("K3 command",
 // "K1 reserved", "block 12"); differences are grouped by it.

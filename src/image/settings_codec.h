@@ -1,12 +1,21 @@
 // Translation between the window's shared settings and block 0 of the image.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "flash_image.h"
 
 namespace zelbrix {
+
+// Item texts of the lists, index for index: the window shows them and the
+// image reports use them.
+inline constexpr std::array<const char16_t*, 2> kTypeTexts{u"RS232", u"IR"};
+inline constexpr std::array<const char16_t*, kParityMax + 1> kParityTexts{u"NON", u"EVEN", u"ODD"};
+// RelayLink values 0 to 4.
+inline constexpr std::array<const char16_t*, kRelayCount> kRelayTexts{
+    u"Non", u"Up Relay", u"Down Relay", u"Open Relay", u"Close Relay"};
 
 // Item indices of the settings lists.
 inline constexpr int kTypeRs232 = 0;

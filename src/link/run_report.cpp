@@ -2,14 +2,11 @@
 
 #include <QStringList>
 
+#include "device_protocol.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
-namespace {
-
-QString hexByte(std::uint8_t b) { return u"0x"_s + QString::number(b, 16).rightJustified(2, u'0').toUpper(); }
-
-}  // namespace
 
 QString verificationDetail(const RunOutcome& outcome) {
   QStringList lines;
@@ -25,7 +22,7 @@ QString verificationDetail(const RunOutcome& outcome) {
   for (std::size_t i = 0; i < count && i < std::size_t(kListedDifferences); ++i) {
     const ByteDifference& d = outcome.differences[i];
     lines << u"  offset %1 (%2): expected %3, found %4"_s.arg(d.offset)
-                 .arg(describeOffset(d.offset), hexByte(d.expected), hexByte(d.found));
+                 .arg(describeOffset(d.offset), hexByteText(d.expected), hexByteText(d.found));
   }
   return lines.join(u'\n');
 }
@@ -34,7 +31,7 @@ QString failureSummary(const RunOutcome& outcome) {
   switch (outcome.end) {
     case RunOutcome::NoDevice: return u"the device did not answer the handshake"_s;
     case RunOutcome::NoAcknowledgement:
-      return u"the device did not acknowledge write frame %1 of %2"_s.arg(outcome.frame).arg(kImageSize / 16);
+      return u"the device did not acknowledge write frame %1 of %2"_s.arg(outcome.frame).arg(kFrameCount);
     case RunOutcome::ShortAnswer:
       return u"the device sent only %1 of %2 bytes of its flash"_s.arg(outcome.bytesReceived).arg(kImageSize);
     default: return {};
