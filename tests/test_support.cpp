@@ -70,11 +70,11 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 }
 
 PtyPair::PtyPair() {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) qFatal("no pseudo-terminal");
   devicePath_ = QString::fromLocal8Bit(ptsname(master_));
   // Held open so that the terminal survives the editor's close and reopen.
-  slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+  slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios raw{};
   tcgetattr(slave_, &raw);
   cfmakeraw(&raw);

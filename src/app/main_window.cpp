@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -127,6 +129,7 @@ void TForm1::buildWindow() {
   resize(695, 511);
   move(244, 276);
   setFont(designFont(11));
+  setAcceptDrops(true);
   auto* client = new QWidget(this);
   client->setObjectName(u"client"_s);
   setCentralWidget(client);
@@ -213,6 +216,7 @@ void TForm1::buildWindow() {
   Edit1 = make<QLineEdit>(GroupBox3, u"Edit1"_s, {152, 98, 33, 21});
   Edit1->setText(u"0"_s);
   Edit1->raise();
+  Edit1->installEventFilter(this);
 
   const std::array<int, 7> rowTops{144, 172, 198, 224, 250, 276, 302};
   for (int row = 0; row < int(rowTops.size()); ++row) {
@@ -316,6 +320,7 @@ void TForm1::FormCreate() {
 
   createCells();
   setTabOrder();
+  nameControls();
 
   for (QComboBox* list : {ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7})
     list->setCurrentIndex(0);
@@ -338,7 +343,37 @@ void TForm1::createCells() {
     }
     cell->move(column * kCellPitch + kCellLeft, row * kCellPitch + kCellTopBase);
     cell->setObjectName(u"E"_s + QString::number(i));
+    cell->installEventFilter(this);
   }
+}
+
+// What a screen reader says for each control that shows no text of its own:
+// the text of the label beside it. Linux readers take a list's label from the
+// buddy relation (a list's own name there is its current item), the others
+// from the accessible name.
+void TForm1::nameControls() {
+  auto captionOf = [](const QLabel* label) {
+    QString text = label->text().trimmed();
+    if (text.endsWith(u':')) text.chop(1);
+    return text.trimmed();
+  };
+  const std::pair<QWidget*, QLabel*> labelled[] = {
+      {ComboBox1, Label1}, {ComboBox2, Label2}, {ComboBox3, Label3},     {ComboBox4, Label4},
+      {ComboBox5, Label5}, {ComboBox6, Label6}, {ComboBox7, Label22},    {Edit1, Label16},
+      {ProgressBar1, Label20}};
+  for (const auto& [control, label] : labelled) {
+    control->setAccessibleName(captionOf(label));
+    label->setBuddy(control);
+  }
+  TabControl1->tabBar()->setAccessibleName(u"Keys"_s);
+  nameCells(ShownKey);
+}
+
+// The cells are named after the key they show, with bytes counted from 1
+// as the row labels count them.
+void TForm1::nameCells(int key) {
+  const QString prefix = u"K%1 byte "_s.arg(key + 1);
+  for (int i = 0; i < kKeyDataLength; ++i) CellEdits[std::size_t(i)]->setAccessibleName(prefix + QString::number(i + 1));
 }
 
 void TForm1::setTabOrder() {
@@ -396,6 +431,7 @@ void TForm1::ShowKey(int key) {
   for (int i = 0; i < kKeyDataLength; ++i) CellEdits[std::size_t(i)]->setText(fields.cells[std::size_t(i)]);
   Edit1->setText(fields.count);
   ComboBox7->setCurrentIndex(fields.relay);
+  nameCells(key);
 }
 
 void TForm1::StoreKey(int key) {
@@ -586,20 +622,30 @@ bool TForm1::writeImageTo(const QString& path) {
   return false;
 }
 
+void TForm1::loadImageFile(const QString& path) {
+  QString error;
+  if (readImageFile(path, flashImage, &error)) {
+    setCaptionFor(path);
+    ImagePath = path;
+    FileOpened = 1;
+    Save1->setEnabled(true);
+  } else {
+    prompter_.warning(u"The image could not be opened from\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(path), error));
+  }
+}
+
 void TForm1::Open1Click() {
   OpenDialog1->selectNameFilter(kImageFilters.constFirst());
-  if (const auto path = prompter_.chooseFile(*OpenDialog1)) {
-    QString error;
-    if (readImageFile(*path, flashImage, &error)) {
-      setCaptionFor(*path);
-      ImagePath = *path;
-      FileOpened = 1;
-      Save1->setEnabled(true);
-    } else {
-      prompter_.warning(u"The image could not be opened from\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(*path), error));
-    }
-  }
+  if (const auto path = prompter_.chooseFile(*OpenDialog1)) loadImageFile(*path);
   refreshFromImage();
+}
+
+void TForm1::openFromOutside(const QString& path) {
+  if (runs_.active()) return;
+  loadImageFile(path);
+  refreshFromImage();
+  // The next Open starts beside the file, as after choosing it there.
+  OpenDialog1->setDirectory(QFileInfo(path).absolutePath());
 }
 
 void TForm1::Save1Click() {
@@ -652,6 +698,65 @@ bool TForm1::FormClose() {
     default:
       return false;
   }
+}
+
+// ---------------------------------------------------------------- dropped files
+
+namespace {
+
+// The one local file a drag carries; nothing for several files, or for
+// anything that is not a local file.
+std::optional<QString> draggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return std::nullopt;
+  return urls.constFirst().toLocalFile();
+}
+
+}  // namespace
+
+bool TForm1::handleFileDrag(QDropEvent* event) {
+  if (event->mimeData() == nullptr || !event->mimeData()->hasUrls()) return false;
+  const std::optional<QString> path = draggedFile(event->mimeData());
+  // Not while a run sends or compares the image, as Open is not.
+  if (!path || runs_.active()) {
+    event->ignore();
+    return true;
+  }
+  event->acceptProposedAction();
+  if (event->type() == QEvent::Drop) {
+    // After the drop has ended, so that the file manager is not held by a
+    // warning box.
+    QTimer::singleShot(0, this, [this, file = *path] {
+      guarded(prompter_, [&] { openFromOutside(file); });
+    });
+  }
+  return true;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!handleFileDrag(event)) event->ignore();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (!handleFileDrag(event)) event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  if (!handleFileDrag(event)) event->ignore();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // The edits would paste a dropped file's URL as text; files go to the window.
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      if (handleFileDrag(static_cast<QDropEvent*>(event))) return true;
+      break;
+    default: break;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,9 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -96,6 +99,9 @@ class TForm1 : public QMainWindow, private RunHost {
 
   // Image files and leaving.
   void Open1Click();
+  // A file named on the command line or dropped on the window: opened as
+  // Open opens a chosen file. Refused while a run is active, as Open is.
+  void openFromOutside(const QString& path);
   void Save1Click();
   void Saveas1Click();
   // The write that the overwrite confirmation agreed to.
@@ -173,6 +179,10 @@ class TForm1 : public QMainWindow, private RunHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildWindow();
@@ -186,6 +196,11 @@ class TForm1 : public QMainWindow, private RunHost {
   void setSpeedColumnLeft(int left);
   void setCaptionFor(const QString& path);
   bool writeImageTo(const QString& path);
+  void loadImageFile(const QString& path);
+  void nameControls();
+  void nameCells(int key);
+  // Takes a file drag wherever it is over the window; false when it is no file drag.
+  bool handleFileDrag(QDropEvent* event);
 
   // RunHost
   void startRunTimer(RunTimer timer) override;

@@ -1,0 +1,47 @@
+#include "start_up.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+
+EditorArguments parseEditorArguments(const QStringList& arguments) {
+  QCommandLineParser parser;
+  const QCommandLineOption help({u"h"_s, u"help"_s}, u"Shows this help."_s);
+  const QCommandLineOption version({u"v"_s, u"version"_s}, u"Shows the version."_s);
+  parser.addOptions({help, version});
+
+  EditorArguments result;
+  if (!parser.parse(arguments)) {
+    result.action = EditorArguments::UsageError;
+    result.message = parser.errorText();
+    return result;
+  }
+  if (parser.isSet(help)) {
+    result.action = EditorArguments::ShowHelp;
+    result.message =
+        u"Usage: zelbrix [FILE]\n"
+        u"Edits ZELBRIX keypad controller images (.232, .IR), programs them into a device and reads them back.\n"
+        u"\n"
+        u"  FILE           an image file to open at start-up, as File > Open does\n"
+        u"  -h, --help     shows this help\n"
+        u"  -v, --version  shows the version\n"_s;
+    return result;
+  }
+  if (parser.isSet(version)) {
+    result.action = EditorArguments::ShowVersion;
+    return result;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    result.action = EditorArguments::UsageError;
+    result.message = u"only one image file can be opened, %1 were given"_s.arg(files.size());
+    return result;
+  }
+  if (!files.isEmpty()) result.imagePath = QFileInfo(files.constFirst()).absoluteFilePath();
+  return result;
+}
+
+}  // namespace zelbrix

@@ -1,0 +1,24 @@
+// The editor's command line: at most one image file to open at start-up.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zelbrix {
+
+struct EditorArguments {
+  enum Action { Start, ShowHelp, ShowVersion, UsageError };
+  Action action = Start;
+  // Absolute, so that later saves go where the user meant whatever the
+  // working folder.
+  std::optional<QString> imagePath;
+  // The help text, or what was wrong with the arguments.
+  QString message;
+};
+
+// `arguments` starts with the program's own name, as QCoreApplication gives it.
+EditorArguments parseEditorArguments(const QStringList& arguments);
+
+}  // namespace zelbrix
