@@ -12,7 +12,8 @@ if [ $# -ne 2 ]; then
 fi
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-app_id=com.corvane.Zelbrix
+# shellcheck source=tests/check_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/check_common.sh"
 image_type=application/x-zelbrix-image
 
 scratch=$(mktemp -d)
@@ -21,17 +22,6 @@ root=$scratch/root
 prefix=$root/usr
 files=$scratch/files
 mkdir -p "$files" "$scratch/data-home"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() {
-  echo "ok: $*"
-}
-need_tool() {
-  command -v "$1" >/dev/null 2>&1 || fail "$1 is missing (Debian package $2)"
-}
 
 need_tool desktop-file-validate desktop-file-utils
 need_tool appstreamcli appstream
@@ -47,25 +37,14 @@ if ! cmake --install "$build_dir" --prefix "$prefix" >"$scratch/install.log" 2>&
 fi
 pass "cmake --install into a scratch prefix"
 
-for program in zelbrix zelbrix-cli zelbrix-sim; do
+for program in "${installed_programs[@]}"; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
 done
 pass "bin/zelbrix, bin/zelbrix-cli, bin/zelbrix-sim installed"
 
-# Installed path, then the source file it must be a copy of.
-data_files=(
-  "share/applications/$app_id.desktop" "data/$app_id.desktop"
-  "share/mime/packages/$app_id.xml" "data/$app_id.mime.xml"
-  "share/metainfo/$app_id.metainfo.xml" "data/$app_id.metainfo.xml"
-  "share/icons/hicolor/scalable/apps/$app_id.svg" "data/icons/$app_id.svg"
-  "share/icons/hicolor/48x48/apps/$app_id.png" "data/icons/$app_id-48.png"
-  "share/icons/hicolor/256x256/apps/$app_id.png" "data/icons/$app_id-256.png"
-  "share/man/man1/zelbrix.1.gz" "data/zelbrix.1"
-  "share/man/man1/zelbrix-cli.1.gz" "data/zelbrix-cli.1"
-)
-for ((i = 0; i < ${#data_files[@]}; i += 2)); do
-  installed=${data_files[i]}
-  source=${data_files[i + 1]}
+for ((i = 0; i < ${#installed_data[@]}; i += 2)); do
+  installed=${installed_data[i]}
+  source=${installed_data[i + 1]}
   [ -f "$prefix/$installed" ] || fail "$installed is missing"
   if [[ "$installed" == *.gz ]]; then
     gzip -dc "$prefix/$installed" | cmp -s - "$source_dir/$source" ||
@@ -138,18 +117,8 @@ type=$(filetype "$files/other.txt") || fail "xdg-mime query filetype other.txt f
 pass "xdg-mime: other.txt is $type, not ours"
 
 # --- the installed command line --------------------------------------------
-cli=$prefix/bin/zelbrix-cli
-out=$("$cli" --version 2>&1) || fail "zelbrix-cli --version exits non-zero: $out"
-[ -n "$out" ] || fail "zelbrix-cli --version prints nothing"
-pass "zelbrix-cli --version: $out"
-for name in sample.232 noise.232; do
-  out=$("$cli" info "$files/$name" 2>&1) || {
-    echo "$out" >&2
-    fail "zelbrix-cli info $name exits non-zero"
-  }
-  [ -n "$out" ] || fail "zelbrix-cli info $name prints nothing"
-  pass "zelbrix-cli info $name"
-done
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+check_installed_cli "$prefix/bin" "$version" "$files/sample.232" "$files/noise.232"
 
 # The installed editor answers --version without a display, as from a shell.
 out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/zelbrix" --version 2>&1) ||

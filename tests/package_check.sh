@@ -12,21 +12,11 @@ if [ $# -ne 1 ]; then
   exit 2
 fi
 build_dir=$(cd "$1" && pwd)
-app_id=com.corvane.Zelbrix
+# shellcheck source=tests/check_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/check_common.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() {
-  echo "ok: $*"
-}
-need_tool() {
-  command -v "$1" >/dev/null 2>&1 || fail "$1 is missing (Debian package $2)"
-}
 
 need_tool cpack cmake
 need_tool dpkg-deb dpkg
@@ -80,19 +70,9 @@ awk '{ print $NF }' "$scratch/contents.txt" | sed 's|^\./||; s|/$||' | grep -v '
   >"$scratch/paths.txt"
 outside=$(grep -v -e '^usr$' -e '^usr/' "$scratch/paths.txt" || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-expected_paths=(
-  usr/bin/zelbrix
-  usr/bin/zelbrix-cli
-  usr/bin/zelbrix-sim
-  "usr/share/applications/$app_id.desktop"
-  "usr/share/mime/packages/$app_id.xml"
-  "usr/share/metainfo/$app_id.metainfo.xml"
-  "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-  "usr/share/icons/hicolor/48x48/apps/$app_id.png"
-  "usr/share/icons/hicolor/256x256/apps/$app_id.png"
-  usr/share/man/man1/zelbrix.1.gz
-  usr/share/man/man1/zelbrix-cli.1.gz
-)
+expected_paths=()
+for program in "${installed_programs[@]}"; do expected_paths+=("usr/bin/$program"); done
+for ((i = 0; i < ${#installed_data[@]}; i += 2)); do expected_paths+=("usr/${installed_data[i]}"); done
 for path in "${expected_paths[@]}"; do
   grep -qx -F "$path" "$scratch/paths.txt" || fail "the package lacks /$path"
 done
@@ -116,16 +96,7 @@ else
   pass "dpkg-deb -x into a throw-away root"
 fi
 
-cli=$root/usr/bin/zelbrix-cli
-out=$("$cli" --version 2>&1) || fail "installed zelbrix-cli --version exits non-zero: $out"
-[[ "$out" == *"$version"* ]] || fail "installed zelbrix-cli --version says '$out', not $version"
-pass "installed zelbrix-cli --version: $out"
 head -c 2048 /dev/zero >"$scratch/sample.232"
-out=$("$cli" info "$scratch/sample.232" 2>&1) || {
-  echo "$out" >&2
-  fail "installed zelbrix-cli info exits non-zero"
-}
-[ -n "$out" ] || fail "installed zelbrix-cli info prints nothing"
-pass "installed zelbrix-cli info on a 2048-byte image"
+check_installed_cli "$root/usr/bin" "$version" "$scratch/sample.232"
 
 echo "package check passed"

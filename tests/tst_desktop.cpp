@@ -343,13 +343,13 @@ void DesktopTest::secondEditorFindsPortBusy() {
   };
   QTRY_VERIFY_WITH_TIMEOUT(holdsDevice(), 10000);
 
-  test::WindowFixture fx;
+  test::TestPrompter prompter;
   QtSerialPort port;
   PortChoiceStore store(ini);
-  TForm1 second(fx.prompter, store, port);
+  TForm1 second(prompter, store, port);
   QCOMPARE(second.Label18->text(), u"COM Port 無法開啟"_s);
-  QCOMPARE(fx.prompter.warnings.size(), 1);
-  QVERIFY2(fx.prompter.warningDetails[0].contains(u"busy"_s), qPrintable(fx.prompter.warningDetails[0]));
+  QCOMPARE(prompter.warnings.size(), 1);
+  QVERIFY2(prompter.warningDetails[0].contains(u"busy"_s), qPrintable(prompter.warningDetails[0]));
   QVERIFY(!port.isOpen());
 
   first.kill();

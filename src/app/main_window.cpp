@@ -706,9 +706,7 @@ namespace {
 
 // The one local file a drag carries; nothing for several files, or for
 // anything that is not a local file.
-std::optional<QString> draggedFile(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls()) return std::nullopt;
-  const QList<QUrl> urls = data->urls();
+std::optional<QString> draggedFile(const QList<QUrl>& urls) {
   if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return std::nullopt;
   return urls.constFirst().toLocalFile();
 }
@@ -716,8 +714,9 @@ std::optional<QString> draggedFile(const QMimeData* data) {
 }  // namespace
 
 bool TForm1::handleFileDrag(QDropEvent* event) {
-  if (event->mimeData() == nullptr || !event->mimeData()->hasUrls()) return false;
-  const std::optional<QString> path = draggedFile(event->mimeData());
+  const QMimeData* data = event->mimeData();
+  if (data == nullptr || !data->hasUrls()) return false;
+  const std::optional<QString> path = draggedFile(data->urls());
   // Not while a run sends or compares the image, as Open is not.
   if (!path || runs_.active()) {
     event->ignore();
