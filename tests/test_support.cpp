@@ -54,6 +54,27 @@ FlashImage patternImage(std::uint8_t seed) {
   return image;
 }
 
+FlashImage typicalImage() {
+  FlashImage image;
+  image.at(0, kBaudReloadOffset) = 253;
+  image.at(0, kPconOffset) = kPconDoubleRate;
+  image.at(0, kParityIndexOffset) = kParityEven;
+  image.at(0, kSconOffset) = kScon9Bit;
+  image.at(0, kModeFlagsOffset) = 0xC0 | FlagAscii | FlagSevenBits | FlagTwoStopBits | FlagInfrared;
+  image.copySharedToKeyBlocks();
+  const QByteArray hello = "Hello!";
+  for (int i = 0; i < hello.size(); ++i) image.at(0, kKeyDataOffset + i) = std::uint8_t(hello[i]);
+  image.at(0, kSendCountOffset) = 5;
+  image.at(0, kRelayLinkOffset) = 1;
+  const std::uint8_t edges[] = {0x1F, 0x20, 0x7E, 0x7F, 0xFF};
+  for (int i = 0; i < 5; ++i) image.at(4, kKeyDataOffset + i) = edges[i];
+  image.at(4, kSendCountOffset) = 5;
+  image.at(4, kRelayLinkOffset) = 4;
+  image.at(8, kSendCountOffset) = 112;
+  image.at(8, kRelayLinkOffset) = 9;
+  return image;
+}
+
 QByteArray bytesOf(const FlashImage& image) {
   return QByteArray(reinterpret_cast<const char*>(image.bytes().data()), kImageSize);
 }

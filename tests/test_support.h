@@ -59,6 +59,12 @@ struct WindowFixture {
 // An image whose every byte differs from its neighbours, so that shifted or
 // misplaced bytes show.
 FlashImage patternImage(std::uint8_t seed = 7);
+// 38400 bit/s, even parity, 7 data bits, 2 stop bits, IR output, ASCII key
+// data, with the two unused mode bits set; shared bytes copied to every key
+// block. K1 sends "Hello" (a sixth byte follows that is not sent), K5 sends
+// the bytes either side of the printable range, K9 sends all 112 zero bytes
+// and has a relay outside the list.
+FlashImage typicalImage();
 QByteArray bytesOf(const FlashImage& image);
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);

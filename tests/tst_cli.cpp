@@ -40,6 +40,8 @@ struct CliResult {
 // A private settings folder, so that COMn leads where a test says.
 struct Cli {
   QTemporaryDir dir;
+  // Set for the runs; an empty value removes the variable.
+  std::map<QString, QString> environment;
 
   QString path(const QString& name) const { return dir.filePath(name); }
   void pointPort(const QString& name, const QString& device) const {
@@ -50,6 +52,10 @@ struct Cli {
   void start(QProcess& process, const QStringList& arguments) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
+    for (const auto& [name, value] : environment) {
+      if (value.isEmpty()) env.remove(name);
+      else env.insert(name, value);
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZELBRIX_CLI_PATH), arguments);
   }
@@ -115,6 +121,10 @@ class CliTest : public QObject {
   void badImagesSendNothing_data();
   void badImagesSendNothing();
   void infoAndDiff();
+  void infoPdfWithoutDisplay();
+  void infoPdfRefused_data();
+  void infoPdfRefused();
+  void linksNoWidgets();
   void unopenablePortAndSilentDevice();
   void interruptStopsBetweenTicks();
   void programOneDevice();
@@ -257,6 +267,73 @@ void CliTest::infoAndDiff() {
   const CliResult text = cli.run({u"diff"_s, pathA, pathB});
   QCOMPARE(text.exitCode, 1);
   QVERIFY(text.out.contains(u"K1 send count"_s) && text.out.contains(u"2 bytes differ"_s));
+}
+
+void CliTest::infoPdfWithoutDisplay() {
+  Cli cli;
+  // No display, and a platform that would need one: the sheet is laid out offscreen.
+  cli.environment = {{u"DISPLAY"_s, {}}, {u"WAYLAND_DISPLAY"_s, {}}, {u"QT_QPA_PLATFORM"_s, u"xcb"_s}};
+  const FlashImage image = test::typicalImage();
+  const QString path = imageFile(cli, u"大廳 B.232"_s, image);
+  const QString pdf = cli.path(u"sheet.pdf"_s);
+  test::writeAll(pdf, "an older sheet");
+  const CliResult r = cli.run({u"info"_s, path, u"--pdf"_s, pdf});
+  QCOMPARE(r.exitCode, 0);
+  QVERIFY2(r.out.isEmpty() && r.err.isEmpty(), qPrintable(failureText(r)));
+
+  QProcess pdftotext;
+  pdftotext.start(u"pdftotext"_s, {pdf, u"-"_s});
+  QVERIFY2(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0,
+           "pdftotext (Debian package poppler-utils) cannot read the sheet");
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  for (const QString& field : {u"B.232"_s, imageSha256(image), QDate::currentDate().toString(Qt::ISODate),
+                               u"38400"_s, u"48 65 6C 6C 6F"_s})
+    QVERIFY2(text.contains(field), qPrintable(u"missing: %1\n%2"_s.arg(field, text)));
+}
+
+void CliTest::infoPdfRefused_data() {
+  // IMAGE and OUT stand for files in the test's folder; nothing but the two inputs may be there after.
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("words");
+  QTest::newRow("folder missing") << QStringList{u"info"_s, u"IMAGE"_s, u"--pdf"_s, u"no/such/folder/out.pdf"_s}
+                                  << u"no/such/folder/out.pdf"_s;
+  QTest::newRow("bad image") << QStringList{u"info"_s, u"short.232"_s, u"--pdf"_s, u"OUT"_s}
+                             << u"holds 100 bytes"_s;
+  QTest::newRow("onto the image") << QStringList{u"info"_s, u"IMAGE"_s, u"--pdf"_s, u"IMAGE"_s}
+                                  << u"is the image itself"_s;
+  QTest::newRow("with --json") << QStringList{u"info"_s, u"IMAGE"_s, u"--json"_s, u"--pdf"_s, u"OUT"_s}
+                               << u"--json is not used with --pdf"_s;
+  QTest::newRow("not info") << QStringList{u"diff"_s, u"IMAGE"_s, u"IMAGE"_s, u"--pdf"_s, u"OUT"_s}
+                            << u"--pdf is not used by diff"_s;
+  QTest::newRow("no file name") << QStringList{u"info"_s, u"IMAGE"_s, u"--pdf"_s} << u"--pdf"_s;
+}
+
+void CliTest::infoPdfRefused() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, words);
+  Cli cli;
+  const QString image = imageFile(cli, u"image.232"_s, test::patternImage());
+  test::writeAll(cli.path(u"short.232"_s), QByteArray(100, 'x'));
+  const QString out = cli.path(u"out.pdf"_s);
+  for (QString& a : arguments) {
+    if (a == u"IMAGE"_s) a = image;
+    else if (a == u"OUT"_s) a = out;
+    else if (a.contains(u'.')) a = cli.path(a);
+  }
+  const CliResult r = cli.run(arguments);
+  QCOMPARE(r.exitCode, 2);
+  QVERIFY2(r.err.contains(words), qPrintable(failureText(r)));
+  QCOMPARE(QDir(cli.dir.path()).entryList(QDir::Files), (QStringList{u"image.232"_s, u"short.232"_s}));
+  QCOMPARE(test::readAll(image), test::bytesOf(test::patternImage()));
+}
+
+void CliTest::linksNoWidgets() {
+  QProcess ldd;
+  ldd.start(u"ldd"_s, {QStringLiteral(ZELBRIX_CLI_PATH)});
+  QVERIFY(ldd.waitForFinished(30000) && ldd.exitCode() == 0);
+  const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+  QVERIFY2(libraries.contains(u"libQt6Core"_s), qPrintable(libraries));
+  QVERIFY2(!libraries.contains(u"libQt6Widgets"_s), qPrintable(libraries));
 }
 
 void CliTest::unopenablePortAndSilentDevice() {

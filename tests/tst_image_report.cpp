@@ -47,31 +47,6 @@ QJsonObject settingsJson(const QString& output, const QJsonValue& baud, const QJ
           {u"relay_trigger"_s, relayTrigger}, {u"ascii"_s, ascii}};
 }
 
-// 38400 bit/s, even parity, 7 data bits, 2 stop bits, IR output, ASCII key
-// data, with the two unused mode bits set; shared bytes copied to every key
-// block. K1 sends "Hello" (a sixth byte follows that is not sent), K5 sends
-// the bytes either side of the printable range, K9 has a relay outside the list.
-FlashImage typicalImage() {
-  FlashImage image;
-  image.at(0, kBaudReloadOffset) = 253;
-  image.at(0, kPconOffset) = kPconDoubleRate;
-  image.at(0, kParityIndexOffset) = kParityEven;
-  image.at(0, kSconOffset) = kScon9Bit;
-  image.at(0, kModeFlagsOffset) = 0xC0 | FlagAscii | FlagSevenBits | FlagTwoStopBits | FlagInfrared;
-  image.copySharedToKeyBlocks();
-  const QByteArray hello = "Hello!";
-  for (int i = 0; i < hello.size(); ++i) image.at(0, kKeyDataOffset + i) = std::uint8_t(hello[i]);
-  image.at(0, kSendCountOffset) = 5;
-  image.at(0, kRelayLinkOffset) = 1;
-  const std::uint8_t edges[] = {0x1F, 0x20, 0x7E, 0x7F, 0xFF};
-  for (int i = 0; i < 5; ++i) image.at(4, kKeyDataOffset + i) = edges[i];
-  image.at(4, kSendCountOffset) = 5;
-  image.at(4, kRelayLinkOffset) = 4;
-  image.at(8, kSendCountOffset) = 112;
-  image.at(8, kRelayLinkOffset) = 9;
-  return image;
-}
-
 }  // namespace
 
 class ImageReportTest : public QObject {
@@ -88,6 +63,10 @@ class ImageReportTest : public QObject {
 
   void diffGroupsByField();
   void diffOfEqualAndOneByte();
+  void shortAnswerComparesWhatCame_data();
+  void shortAnswerComparesWhatCame();
+  void sha256OfTheWholeImage_data();
+  void sha256OfTheWholeImage();
 };
 
 void ImageReportTest::offsetWords_data() {
@@ -140,7 +119,7 @@ void ImageReportTest::infoJsonDecodes_data() {
       << keysJson({{1, keyJson(1, 255, QJsonValue(), QByteArray(kKeyDataLength, '\xFF'))}});
 
   QTest::newRow("38400 even 7 bits 2 stop IR ASCII")
-      << typicalImage() << settingsJson(u"IR"_s, 38400, u"EVEN"_s, 7, 2, true, false, true)
+      << test::typicalImage() << settingsJson(u"IR"_s, 38400, u"EVEN"_s, 7, 2, true, false, true)
       << keysJson({{1, keyJson(1, 5, u"Up Relay"_s, "Hello!")},
                    {5, keyJson(5, 5, u"Close Relay"_s, "\x1F\x20\x7E\x7F\xFF")},
                    {9, keyJson(9, 112, QJsonValue())}});
@@ -230,7 +209,7 @@ void ImageReportTest::infoTextLines_data() {
   QTest::addColumn<QString>("absent");      // appears nowhere
 
   QTest::newRow("38400 even 7 bits 2 stop IR ASCII")
-      << typicalImage()
+      << test::typicalImage()
       << QStringList{u"Output: IR"_s,
                      u"Bit rate: 38400"_s,
                      u"Parity: EVEN"_s,
@@ -281,7 +260,7 @@ void ImageReportTest::infoTextLines() {
 }
 
 void ImageReportTest::diffGroupsByField() {
-  const FlashImage a = typicalImage();
+  const FlashImage a = test::typicalImage();
   FlashImage b = a;
   b[0] = 2;                // shared parity, first byte of the image
   b[4] = 6;                // K1 send count
@@ -346,6 +325,54 @@ void ImageReportTest::diffOfEqualAndOneByte() {
   QCOMPARE(diffJson(one).value(u"differences"_s), QJsonValue(1));
   QCOMPARE(diffText(one), u"block 9: 1 byte\n  offset 1156: 0x%1 -> 0x%2  block 9 byte 4\n1 byte differs\n"_s.arg(
                               ByteToHex(a[1156]), ByteToHex(b[1156])));
+}
+
+void ImageReportTest::shortAnswerComparesWhatCame_data() {
+  QTest::addColumn<int>("received");
+  QTest::addColumn<QList<int>>("offsets");
+  // The answer differs from the expected image at 0, 100, 2046 and 2047.
+  QTest::newRow("nothing came") << 0 << QList<int>{};
+  QTest::newRow("first byte") << 1 << QList<int>{0};
+  QTest::newRow("stops before 100") << 100 << QList<int>{0};
+  QTest::newRow("stops after 100") << 101 << QList<int>{0, 100};
+  QTest::newRow("one byte short") << kImageSize - 1 << QList<int>{0, 100, 2046};
+  QTest::newRow("whole") << kImageSize << QList<int>{0, 100, 2046, 2047};
+}
+
+void ImageReportTest::shortAnswerComparesWhatCame() {
+  QFETCH(int, received);
+  QFETCH(QList<int>, offsets);
+  const FlashImage expected = test::patternImage();
+  FlashImage answer = expected;
+  for (int o : {0, 100, 2046, 2047}) answer[o] ^= 0x5A;
+  const auto differences =
+      differingBytes(expected, std::span<const std::uint8_t>(answer.bytes()).first(std::size_t(received)));
+  QList<int> actual;
+  for (const ByteDifference& d : differences) {
+    actual << d.offset;
+    QCOMPARE(d.expected, expected[d.offset]);
+    QCOMPARE(d.found, answer[d.offset]);
+  }
+  QCOMPARE(actual, offsets);
+}
+
+void ImageReportTest::sha256OfTheWholeImage_data() {
+  QTest::addColumn<int>("offset");  // set to 0xFF, or -1 for none
+  QTest::addColumn<QString>("sha256");
+  // As sha256sum prints them for the same 2048 bytes.
+  QTest::newRow("all zero") << -1 << u"e5a00aa9991ac8a5ee3109844d84a55583bd20572ad3ffcd42792f3c36b183ad"_s;
+  QTest::newRow("first byte") << 0 << u"dbd45121513f1dc88948043c5ad4035a0f853ced6a52de76b2c64fcdc72d747d"_s;
+}
+
+void ImageReportTest::sha256OfTheWholeImage() {
+  QFETCH(int, offset);
+  QFETCH(QString, sha256);
+  FlashImage image;
+  if (offset >= 0) image[offset] = 0xFF;
+  QCOMPARE(imageSha256(image), sha256);
+  // The last byte counts too.
+  image[kImageSize - 1] ^= 1;
+  QVERIFY(imageSha256(image) != sha256);
 }
 
 QTEST_APPLESS_MAIN(ImageReportTest)

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "cli_ports.h"
+#include "cli_sheet.h"
 #include "files/image_file.h"
 #include "image/image_report.h"
 #include "link/gang_run.h"
@@ -40,6 +41,7 @@ const QString kExitStatuses = u"Exit status:\n"
 const QString kCommands = u"Commands:\n"
                           u"  ports                        the port names and the serial devices there are\n"
                           u"  info IMAGE                   what an image holds\n"
+                          u"  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF\n"
                           u"  diff IMAGE_A IMAGE_B         the bytes in which two images differ\n"
                           u"  program IMAGE --port PORT    program a device and verify it (about 32 s)\n"
                           u"  verify IMAGE --port PORT     compare a device's flash with an image (about 7 s)\n"
@@ -282,7 +284,8 @@ int run(const QStringList& arguments) {
                                      u"FILE"_s);
   const QCommandLineOption force(u"force"_s, u"read: replace an existing OUTPUT."_s);
   const QCommandLineOption asJson(u"json"_s, u"Prints JSON: one object per port as its run ends."_s);
-  parser.addOptions({help, version, port, portsFrom, force, asJson});
+  const QCommandLineOption pdf(u"pdf"_s, u"info: writes the image's printable sheet into FILE (PDF)."_s, u"FILE"_s);
+  parser.addOptions({help, version, port, portsFrom, force, asJson, pdf});
   parser.addPositionalArgument(u"command"_s, u"ports, info, diff, program, verify or read."_s);
   parser.addPositionalArgument(u"arguments"_s, u"The command's files."_s, u"[arguments...]"_s);
 
@@ -321,6 +324,8 @@ int run(const QStringList& arguments) {
   }
   if (command != u"read"_s)
     if (auto refused = refuse(force)) return *refused;
+  if (command != u"info"_s)
+    if (auto refused = refuse(pdf)) return *refused;
 
   if (command == u"ports"_s) {
     if (auto bad = expect(0, u"no arguments"_s)) return *bad;
@@ -329,6 +334,13 @@ int run(const QStringList& arguments) {
   }
   if (command == u"info"_s) {
     if (auto bad = expect(1, u"one IMAGE"_s)) return *bad;
+    if (parser.isSet(pdf)) {
+      if (parser.isSet(asJson)) return usageError(u"--json is not used with --pdf"_s);
+      QString failedPath;
+      QString reason;
+      if (!writeImageSheet(args[0], parser.value(pdf), &failedPath, &reason)) return fileError(failedPath, reason);
+      return kExitOk;
+    }
     return infoCommand(args[0], parser.isSet(asJson));
   }
   if (command == u"diff"_s) {

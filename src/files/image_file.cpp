@@ -102,16 +102,15 @@ bool readWholeImageFile(const QString& path, FlashImage& image, QString* error) 
   return true;
 }
 
-bool writeImageFile(const QString& path, const FlashImage& image, QString* error, WriteMode mode) {
+bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& write, QString* error,
+                         WriteMode mode) {
   QSaveFile file(path);
   file.setDirectWriteFallback(mode == WriteMode::AtomicWherePossible);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = file.errorString();
     return false;
   }
-  const auto& bytes = image.bytes();
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
-    if (error) *error = file.errorString();
+  if (!write(file, error)) {
     file.cancelWriting();
     return false;
   }
@@ -120,6 +119,19 @@ bool writeImageFile(const QString& path, const FlashImage& image, QString* error
     return false;
   }
   return true;
+}
+
+bool writeImageFile(const QString& path, const FlashImage& image, QString* error, WriteMode mode) {
+  const auto& bytes = image.bytes();
+  return writeFileAtomically(
+      path,
+      [&](QIODevice& file, QString* why) {
+        if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()))
+          return true;
+        if (why) *why = file.errorString();
+        return false;
+      },
+      error, mode);
 }
 
 }  // namespace zelbrix

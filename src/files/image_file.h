@@ -3,7 +3,11 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "../image/flash_image.h"
+
+class QIODevice;
 
 namespace zelbrix {
 
@@ -26,6 +30,11 @@ enum class WriteMode {
   // Replaced only once the new content is complete, or not at all.
   AtomicOnly,
 };
+
+// Writes a file through `write`, which returns false with the reason when it
+// fails; a failed atomic write leaves the old file as it was.
+bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& write, QString* error,
+                         WriteMode mode = WriteMode::AtomicOnly);
 
 // Writes exactly the 2048 bytes; a failed atomic write leaves the old file as
 // it was.

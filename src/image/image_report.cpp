@@ -1,5 +1,6 @@
 #include "image_report.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QStringList>
 
@@ -109,10 +110,20 @@ QString describeOffset(int offset) { return placeOf(offset).words; }
 QString fieldOf(int offset) { return placeOf(offset).field; }
 
 std::vector<ByteDifference> differingBytes(const FlashImage& a, const FlashImage& b) {
+  return differingBytes(a, std::span<const std::uint8_t>(b.bytes()));
+}
+
+std::vector<ByteDifference> differingBytes(const FlashImage& expected, std::span<const std::uint8_t> found) {
   std::vector<ByteDifference> out;
-  for (int i = 0; i < kImageSize; ++i)
-    if (a[i] != b[i]) out.push_back({i, a[i], b[i]});
+  const int compared = int(std::min(found.size(), std::size_t(kImageSize)));
+  for (int i = 0; i < compared; ++i)
+    if (expected[i] != found[std::size_t(i)]) out.push_back({i, expected[i], found[std::size_t(i)]});
   return out;
+}
+
+QString differenceLine(const ByteDifference& d) {
+  return u"offset %1 (%2): expected %3, found %4"_s.arg(d.offset).arg(describeOffset(d.offset), hexByteText(d.expected),
+                                                                     hexByteText(d.found));
 }
 
 QString diffText(const std::vector<ByteDifference>& differences) {
@@ -155,40 +166,68 @@ QJsonObject differenceJson(const ByteDifference& d) {
           {u"where"_s, describeOffset(d.offset)}};
 }
 
+std::vector<SettingWords> sharedSettingsWords(const FlashImage& image) {
+  const auto baud = baudOf(image);
+  return {
+      {u"Output"_s, QString::fromUtf16(kTypeTexts[image.flag(FlagInfrared) ? kTypeInfrared : kTypeRs232])},
+      {u"Bit rate"_s, baud ? QString::number(*baud)
+                           : u"unknown (reload %1, pcon %2)"_s.arg(hexByteText(image.at(0, kBaudReloadOffset)),
+                                                                   hexByteText(image.at(0, kPconOffset)))},
+      {u"Parity"_s, parityOf(image).value_or(u"unknown (%1)"_s.arg(hexByteText(image.at(0, kParityIndexOffset))))},
+      {u"Data bits"_s, image.flag(FlagSevenBits) ? u"7"_s : u"8"_s},
+      {u"Stop bits"_s, image.flag(FlagTwoStopBits) ? u"2"_s : u"1"_s},
+      {u"12 keys"_s, yesNo(!image.flag(FlagNineKeys))},
+      {u"Relay trigger"_s, yesNo(image.flag(FlagRelayTrigger))},
+      {u"Key data"_s, image.flag(FlagAscii) ? u"ASCII"_s : u"hex"_s},
+  };
+}
+
+KeyWords keyWords(const FlashImage& image, int key) {
+  const int count = image.at(key, kSendCountOffset);
+  const int shown = std::min(count, kKeyDataLength);
+  KeyWords words;
+  words.count = QString::number(count);
+  if (count > kKeyDataLength) words.countNote = u"more than the %1 command bytes; all shown"_s.arg(kKeyDataLength);
+  words.relay = relayOf(image, key).value_or(u"none (%1)"_s.arg(hexByteText(image.at(key, kRelayLinkOffset))));
+  words.hex = commandHex(image, key, shown);
+  words.text = commandText(image, key, shown);
+  return words;
+}
+
+QString imageSha256(const FlashImage& image) {
+  const auto& bytes = image.bytes();
+  const QByteArrayView view(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  return QString::fromLatin1(QCryptographicHash::hash(view, QCryptographicHash::Sha256).toHex());
+}
+
+QStringList sharedDisagreementLines(const FlashImage& image) {
+  QStringList lines;
+  for (const ByteDifference& d : sharedDisagreements(image))
+    lines << u"offset %1 (%2): %3, block 0 has %4"_s.arg(d.offset).arg(describeOffset(d.offset), hexByteText(d.found),
+                                                                      hexByteText(d.expected));
+  return lines;
+}
+
 QString infoText(const FlashImage& image) {
   QStringList lines;
-  lines << u"Output: %1"_s.arg(QString::fromUtf16(kTypeTexts[image.flag(FlagInfrared) ? kTypeInfrared : kTypeRs232]));
-  const auto baud = baudOf(image);
-  lines << u"Bit rate: %1"_s.arg(baud ? QString::number(*baud)
-                                      : u"unknown (reload %1, pcon %2)"_s.arg(hexByteText(image.at(0, kBaudReloadOffset)),
-                                                                              hexByteText(image.at(0, kPconOffset))));
-  lines << u"Parity: %1"_s.arg(parityOf(image).value_or(u"unknown (%1)"_s.arg(hexByteText(image.at(0, kParityIndexOffset)))));
-  lines << u"Data bits: %1"_s.arg(image.flag(FlagSevenBits) ? 7 : 8);
-  lines << u"Stop bits: %1"_s.arg(image.flag(FlagTwoStopBits) ? 2 : 1);
-  lines << u"12 keys: %1"_s.arg(yesNo(!image.flag(FlagNineKeys)));
-  lines << u"Relay trigger: %1"_s.arg(yesNo(image.flag(FlagRelayTrigger)));
+  for (const SettingWords& setting : sharedSettingsWords(image)) lines << setting.label + u": "_s + setting.value;
   const bool ascii = image.flag(FlagAscii);
-  lines << u"Key data: %1"_s.arg(ascii ? u"ASCII"_s : u"hex"_s);
-
   for (int key = 0; key < kKeyCount; ++key) {
-    const int count = image.at(key, kSendCountOffset);
-    const int shown = std::min(count, kKeyDataLength);
-    QString line = u"K%1: count %2"_s.arg(key + 1).arg(count);
-    if (count > kKeyDataLength) line += u" (more than the %1 command bytes; all shown)"_s.arg(kKeyDataLength);
-    line += u", relay %1"_s.arg(relayOf(image, key).value_or(u"none (%1)"_s.arg(hexByteText(image.at(key, kRelayLinkOffset)))));
-    if (shown > 0) line += u": "_s + commandHex(image, key, shown);
+    const KeyWords words = keyWords(image, key);
+    QString line = u"K%1: count %2"_s.arg(key + 1).arg(words.count);
+    if (!words.countNote.isEmpty()) line += u" (%1)"_s.arg(words.countNote);
+    line += u", relay "_s + words.relay;
+    if (!words.hex.isEmpty()) line += u": "_s + words.hex;
     lines << line;
-    if (ascii && shown > 0) lines << u"    text: \"%1\""_s.arg(commandText(image, key, shown));
+    if (ascii && !words.hex.isEmpty()) lines << u"    text: \"%1\""_s.arg(words.text);
   }
 
-  const auto disagreements = sharedDisagreements(image);
+  const QStringList disagreements = sharedDisagreementLines(image);
   if (disagreements.empty()) {
     lines << u"Shared settings agree in blocks 0-8."_s;
   } else {
     lines << u"Shared settings that differ from block 0:"_s;
-    for (const ByteDifference& d : disagreements)
-      lines << u"  offset %1 (%2): %3, block 0 has %4"_s.arg(d.offset)
-                   .arg(describeOffset(d.offset), hexByteText(d.found), hexByteText(d.expected));
+    for (const QString& line : disagreements) lines << u"  "_s + line;
   }
   return lines.join(u'\n') + u'\n';
 }

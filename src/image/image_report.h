@@ -4,9 +4,11 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "flash_image.h"
@@ -34,6 +36,12 @@ struct ByteDifference {
 
 // Every offset at which the images differ, in ascending order.
 std::vector<ByteDifference> differingBytes(const FlashImage& a, const FlashImage& b);
+// The same against an answer that may have come short: only the bytes that
+// came are compared (bytes that never came are not "found" to differ).
+std::vector<ByteDifference> differingBytes(const FlashImage& expected, std::span<const std::uint8_t> found);
+
+// "offset 288 (K3 command byte 17): expected 0x12, found 0x00"
+QString differenceLine(const ByteDifference& difference);
 
 // Grouped by field, a heading with its count above the group's bytes, then the
 // total ("The images are equal." when there is nothing).
@@ -42,6 +50,34 @@ QString diffText(const std::vector<ByteDifference>& differences);
 QJsonObject diffJson(const std::vector<ByteDifference>& differences);
 // {"offset", "expected", "found", "where"}, as verification reports list them.
 QJsonObject differenceJson(const ByteDifference& difference);
+
+// One decoded shared setting: "Bit rate" and "38400".
+struct SettingWords {
+  QString label;
+  QString value;
+};
+// Output, bit rate, parity, data bits, stop bits, 12 keys, relay trigger and
+// key data (ASCII or hex), in that order; codes that match no list entry are
+// given as "unknown (...)".
+std::vector<SettingWords> sharedSettingsWords(const FlashImage& image);
+
+// One key in words.
+struct KeyWords {
+  QString count;      // "5"
+  QString countNote;  // "more than the 112 command bytes; all shown" for a count above 112
+  QString relay;  // "Up Relay", or "none (0x09)" for a value outside the list
+  QString hex;    // the bytes the key sends, "48 65 6C 6C 6F"
+  QString text;   // the same bytes as characters, '.' for one that is not printable
+};
+KeyWords keyWords(const FlashImage& image, int key);
+
+// Each shared byte of blocks 1 to 8 that no longer matches block 0:
+// "offset 387 (shared bit rate code (block 3)): 0xFE, block 0 has 0xFD".
+QStringList sharedDisagreementLines(const FlashImage& image);
+
+// The SHA-256 of the 2048 bytes as 64 lower-case hexadecimal digits, as
+// sha256sum prints it for the image file.
+QString imageSha256(const FlashImage& image);
 
 // The decoded shared settings, the nine keys and any shared byte of blocks 1
 // to 8 that no longer matches block 0.

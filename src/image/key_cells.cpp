@@ -83,6 +83,8 @@ std::optional<std::uint8_t> asciiCellByte(const QString& text) {
   return std::uint8_t(first);
 }
 
+QString cellName(int key, int cell) { return u"K%1 byte %2"_s.arg(key + 1).arg(cell + 1); }
+
 KeyFields renderKey(const FlashImage& image, int key, bool asciiMode) {
   KeyFields fields;
   for (int i = 0; i < kKeyDataLength; ++i) {

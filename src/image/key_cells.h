@@ -47,7 +47,12 @@ struct KeyFields {
   std::array<QString, kKeyDataLength> cells;
   QString count;
   int relay = 0;  // list index, -1 for no selection
+  friend bool operator==(const KeyFields&, const KeyFields&) = default;
 };
+
+// How the editor names cell `cell` (0 to 111) of key `key` (0 to 8) to the
+// user, bytes counted from 1: "K3 byte 18".
+QString cellName(int key, int cell);
 
 KeyFields renderKey(const FlashImage& image, int key, bool asciiMode);
 

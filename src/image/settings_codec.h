@@ -36,6 +36,7 @@ struct SharedSettings {
   bool ascii = false;
   bool twelveKeys = false;
   bool relayTrigger = false;
+  friend bool operator==(const SharedSettings&, const SharedSettings&) = default;
 };
 
 // Writes the settings into block 0, flag by flag, leaving bits 6 and 7 of the
