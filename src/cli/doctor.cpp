@@ -618,7 +618,8 @@ class Doctor {
     const auto entries = portEntries();
     add(finding(Verdict::Ok, u"settings"_s, path,
                 entries.empty() ? u"readable; no [Ports] entries, so COMn leads to /dev/ttyS(n-1)"_s
-                                : u"readable; %1 [Ports] entries"_s.arg(entries.size())));
+                                : u"readable; %1 [Ports] %2"_s.arg(entries.size()).arg(
+                                      entries.size() == 1 ? u"entry"_s : u"entries"_s)));
     std::set<QString> checkedDevices;
     for (const Port& port : checked) checkedDevices.insert(system_.deviceKey(port.path));
     for (const auto& [name, target] : entries) {
