@@ -76,8 +76,10 @@ void FakeSystem::addAdapter(const FakeAdapter& a) {
   link(u"/sys/bus/usb/devices/"_s + a.socket, u"../../.."_s + usb.mid(4));
 
   const QString node = u"/dev/"_s + a.kernelName;
-  if (a.nodeTarget.isEmpty()) write(node, {});
-  else link(node, a.nodeTarget);
+  if (a.nodeTarget.isEmpty())
+    write(node, {});
+  else
+    link(node, a.nodeTarget);
   link(byIdName(a), u"../../"_s + a.kernelName);
   link(byPathName(a), u"../../"_s + a.kernelName);
 }
@@ -89,8 +91,6 @@ void FakeSystem::addUsbDevice(const QString& socket, const QString& vendorId, co
   link(u"/sys/bus/usb/devices/"_s + socket, u"../../.."_s + usb.mid(4));
 }
 
-void FakeSystem::addProcess(int pid, const QString& name) {
-  write(u"/proc/%1/comm"_s.arg(pid), name.toUtf8() + '\n');
-}
+void FakeSystem::addProcess(int pid, const QString& name) { write(u"/proc/%1/comm"_s.arg(pid), name.toUtf8() + '\n'); }
 
 }  // namespace zelbrix::test

@@ -61,8 +61,7 @@ Finding theFinding(const std::vector<Finding>& all, const QString& check, const 
   const auto found = findingsOf(all, check, subject);
   if (found.size() != 1) {
     qWarning("%s", qPrintable(cli::findingsText(all)));
-    qFatal("expected one %s finding about '%s', found %d", qPrintable(check), qPrintable(subject),
-           int(found.size()));
+    qFatal("expected one %s finding about '%s', found %d", qPrintable(check), qPrintable(subject), int(found.size()));
   }
   return found.front();
 }
@@ -79,8 +78,10 @@ CliRun runCli(const QStringList& arguments, const QString& sysroot, const QStrin
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(u"XDG_CONFIG_HOME"_s, configHome);
-  if (sysroot.isEmpty()) env.remove(u"ZELBRIX_SYSROOT"_s);
-  else env.insert(u"ZELBRIX_SYSROOT"_s, sysroot);
+  if (sysroot.isEmpty())
+    env.remove(u"ZELBRIX_SYSROOT"_s);
+  else
+    env.insert(u"ZELBRIX_SYSROOT"_s, sysroot);
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(ZELBRIX_CLI_PATH), arguments);
   CliRun run;
@@ -118,8 +119,8 @@ void DoctorTest::adaptersSharingAByIdName_data() {
   QTest::addColumn<QString>("serialB");
   QTest::addColumn<QString>("words");  // of the warning; empty: none
   QTest::newRow("no serial numbers") << QString() << QString() << u"ttyUSB0 and ttyUSB1 have no serial number"_s;
-  QTest::newRow("the same serial number") << u"A50285BI"_s << u"A50285BI"_s
-                                          << u"ttyUSB0 and ttyUSB1 have the same serial number"_s;
+  QTest::newRow("the same serial number")
+      << u"A50285BI"_s << u"A50285BI"_s << u"ttyUSB0 and ttyUSB1 have the same serial number"_s;
   QTest::newRow("serial numbers of their own") << u"A1"_s << u"B2"_s << QString();
 }
 
@@ -131,10 +132,10 @@ void DoctorTest::adaptersSharingAByIdName() {
   test::PtyPair left;
   test::PtyPair right;
   // ttyUSB0 sits in the right socket but was plugged in last.
-  const FakeAdapter second{u"ttyUSB0"_s, u"1-1.3"_s, u"0403"_s, u"6001"_s, serialA, u"FTDI"_s, u"FT232R USB UART"_s,
-                           7, right.devicePath()};
-  const FakeAdapter first{u"ttyUSB1"_s, u"1-1.1"_s, u"0403"_s, u"6001"_s, serialB, u"FTDI"_s, u"FT232R USB UART"_s, 4,
-                          left.devicePath()};
+  const FakeAdapter second{u"ttyUSB0"_s, u"1-1.3"_s,           u"0403"_s, u"6001"_s,         serialA,
+                           u"FTDI"_s,    u"FT232R USB UART"_s, 7,         right.devicePath()};
+  const FakeAdapter first{u"ttyUSB1"_s, u"1-1.1"_s,           u"0403"_s, u"6001"_s,        serialB,
+                          u"FTDI"_s,    u"FT232R USB UART"_s, 4,         left.devicePath()};
   doctor.system.addAdapter(second);
   doctor.system.addAdapter(first);  // takes a shared by-id name over
   const auto findings = doctor.run();
@@ -168,7 +169,7 @@ void DoctorTest::adaptersSharingAByIdName() {
 }
 
 void DoctorTest::missingDevices_data() {
-  QTest::addColumn<QString>("port");  // given with --port; empty: the defaults
+  QTest::addColumn<QString>("port");   // given with --port; empty: the defaults
   QTest::addColumn<QString>("entry");  // [Ports] COM3=...
   QTest::addColumn<QString>("check");
   QTest::addColumn<QString>("words");
@@ -176,10 +177,9 @@ void DoctorTest::missingDevices_data() {
                                     << u"device"_s << u"USB socket"_s;
   QTest::newRow("link to nothing") << u"/home/tech/slot1"_s << QString() << u"device"_s
                                    << u"leads to /dev/ttyUSB5, which does not exist"_s;
-  QTest::newRow("settings entry, checked") << QString() << u"/dev/ttyUSB7"_s << u"device"_s
-                                           << u"no such device"_s;
-  QTest::newRow("settings entry, other port given") << u"/dev/ttyUSB0"_s << u"/dev/ttyUSB7"_s << u"settings"_s
-                                                    << u"does not exist"_s;
+  QTest::newRow("settings entry, checked") << QString() << u"/dev/ttyUSB7"_s << u"device"_s << u"no such device"_s;
+  QTest::newRow("settings entry, other port given")
+      << u"/dev/ttyUSB0"_s << u"/dev/ttyUSB7"_s << u"settings"_s << u"does not exist"_s;
 }
 
 void DoctorTest::missingDevices() {
@@ -193,9 +193,8 @@ void DoctorTest::missingDevices() {
   if (!entry.isEmpty()) doctor.setEntry(u"COM3"_s, entry);
   const auto findings = doctor.run();
   const auto problems = findingsOf(findings, check);
-  const auto missing = std::find_if(problems.begin(), problems.end(), [](const Finding& f) {
-    return f.verdict == Verdict::Problem;
-  });
+  const auto missing =
+      std::find_if(problems.begin(), problems.end(), [](const Finding& f) { return f.verdict == Verdict::Problem; });
   QVERIFY2(missing != problems.end(), qPrintable(cli::findingsText(findings)));
   QVERIFY2(said(*missing).contains(words), qPrintable(said(*missing)));
   QVERIFY(cli::anyProblem(findings));
@@ -205,15 +204,15 @@ void DoctorTest::missingDevices() {
 void DoctorTest::permission_data() {
   QTest::addColumn<int>("mode");
   QTest::addColumn<bool>("groupOfLogin");  // the process has the device's group
-  QTest::addColumn<bool>("groupOfUser");  // the group database lists the user in it
+  QTest::addColumn<bool>("groupOfUser");   // the group database lists the user in it
   QTest::addColumn<Verdict>("verdict");
   QTest::addColumn<QString>("words");
   QTest::newRow("in the group") << 0660 << true << true << Verdict::Ok << u"tech may open it"_s;
   QTest::newRow("open to all") << 0666 << false << false << Verdict::Ok << u"tech may open it"_s;
   QTest::newRow("not in the group") << 0660 << false << false << Verdict::Problem
                                     << u"sudo usermod -aG dialout tech, then log out and in again"_s;
-  QTest::newRow("added, not logged in again") << 0660 << false << true << Verdict::Problem
-                                              << u"tech is in group dialout, but this login started before that"_s;
+  QTest::newRow("added, not logged in again")
+      << 0660 << false << true << Verdict::Problem << u"tech is in group dialout, but this login started before that"_s;
   QTest::newRow("group may only read") << 0640 << true << true << Verdict::Problem << u"only its owner"_s;
   QTest::newRow("owner only") << 0600 << true << true << Verdict::Problem
                               << u"ATTRS{idVendor}==\"0403\", ATTRS{idProduct}==\"6001\", GROUP=\"dialout\""_s;
@@ -234,12 +233,10 @@ void DoctorTest::permission() {
   // A user who neither owns the node nor has its group by default.
   const uid_t user = st.st_uid + 1000;
   const gid_t ownGroup = st.st_gid + 1000;
-  doctor.system.write(u"/etc/passwd"_s, u"root:x:0:0::/root:/bin/sh\ntech:x:%1:%2::/home/tech:/bin/bash\n"_s
-                                            .arg(user)
-                                            .arg(ownGroup)
-                                            .toUtf8());
-  doctor.system.write(u"/etc/group"_s, u"dialout:x:%1:%2\ntech:x:%3:\n"_s
-                                           .arg(st.st_gid)
+  doctor.system.write(
+      u"/etc/passwd"_s,
+      u"root:x:0:0::/root:/bin/sh\ntech:x:%1:%2::/home/tech:/bin/bash\n"_s.arg(user).arg(ownGroup).toUtf8());
+  doctor.system.write(u"/etc/group"_s, u"dialout:x:%1:%2\ntech:x:%3:\n"_s.arg(st.st_gid)
                                            .arg(groupOfUser ? u"anna,tech"_s : u"anna"_s)
                                            .arg(ownGroup)
                                            .toUtf8());
@@ -331,12 +328,12 @@ void DoctorTest::services_data() {
   QTest::addColumn<QString>("words");
   const QString ftdiRule = u"ATTRS{idVendor}==\"0403\", ATTRS{idProduct}==\"6001\", ENV{ID_MM_DEVICE_IGNORE}=\"1\""_s;
   const QString brltty = u"/lib/udev/rules.d/85-brltty.rules"_s;
-  const QString claimsCh340 = u"# Device: 1A86:7523\nENV{PRODUCT}==\"1a86/7523/*\", ENV{BRLTTY_BRAILLE_DRIVER}=\"bm\", "
-                              u"GOTO=\"brltty_usb_run\"\n"_s;
-  QTest::newRow("ModemManager not running") << false << QStringList{} << u"modemmanager"_s << Verdict::Ok
-                                            << u"not running"_s;
-  QTest::newRow("ModemManager, no rule") << true << QStringList{} << u"modemmanager"_s << Verdict::Warning
-                                         << ftdiRule;
+  const QString claimsCh340 =
+      u"# Device: 1A86:7523\nENV{PRODUCT}==\"1a86/7523/*\", ENV{BRLTTY_BRAILLE_DRIVER}=\"bm\", "
+      u"GOTO=\"brltty_usb_run\"\n"_s;
+  QTest::newRow("ModemManager not running")
+      << false << QStringList{} << u"modemmanager"_s << Verdict::Ok << u"not running"_s;
+  QTest::newRow("ModemManager, no rule") << true << QStringList{} << u"modemmanager"_s << Verdict::Warning << ftdiRule;
   QTest::newRow("ModemManager, rule for the adapter")
       << true << QStringList{u"/etc/udev/rules.d/99-bench.rules"_s, u"# the bench\n"_s + ftdiRule + u'\n'}
       << u"modemmanager"_s << Verdict::Ok << u"leave the adapters present alone"_s;
@@ -351,16 +348,18 @@ void DoctorTest::services_data() {
                      u"ATTRS{idVendor}==\"0403\", ATTRS{idProduct}==\"6015\", ENV{ID_MM_DEVICE_IGNORE}=\"1\"\n"_s}
       << u"modemmanager"_s << Verdict::Warning << u"0403:6001"_s;
   QTest::newRow("brltty not installed") << false << QStringList{} << u"brltty"_s << Verdict::Ok << u"not installed"_s;
-  QTest::newRow("brltty claims CH340") << false << QStringList{brltty, claimsCh340} << u"brltty"_s
-                                       << Verdict::Warning << u"WCH CH340 (1a86:7523)"_s;
-  QTest::newRow("brltty rules switched off")
-      << false
-      << QStringList{brltty, claimsCh340, u"/usr/bin/brltty"_s, u"binary"_s, u"/etc/udev/rules.d/85-brltty.rules"_s,
-                     u"->/dev/null"_s}
-      << u"brltty"_s << Verdict::Ok << u"switched off"_s;
+  QTest::newRow("brltty claims CH340") << false << QStringList{brltty, claimsCh340} << u"brltty"_s << Verdict::Warning
+                                       << u"WCH CH340 (1a86:7523)"_s;
+  QTest::newRow("brltty rules switched off") << false << QStringList{brltty,
+                                                                     claimsCh340,
+                                                                     u"/usr/bin/brltty"_s,
+                                                                     u"binary"_s,
+                                                                     u"/etc/udev/rules.d/85-brltty.rules"_s,
+                                                                     u"->/dev/null"_s}
+                                             << u"brltty"_s << Verdict::Ok << u"switched off"_s;
   QTest::newRow("brltty took an adapter")
-      << false << QStringList{brltty, claimsCh340, u"usb:1-2"_s, u"1a86:7523"_s} << u"brltty"_s
-      << Verdict::Problem << u"1a86:7523 (no name) in socket 1-2 has no serial port"_s;
+      << false << QStringList{brltty, claimsCh340, u"usb:1-2"_s, u"1a86:7523"_s} << u"brltty"_s << Verdict::Problem
+      << u"1a86:7523 (no name) in socket 1-2 has no serial port"_s;
 }
 
 void DoctorTest::services() {
@@ -444,9 +443,8 @@ void DoctorTest::commandLineOnThisMachine() {
   const CliRun json = runCli(arguments + QStringList{u"--json"_s}, {}, config.path());
   QCOMPARE(json.exitCode, text.exitCode);
   const QStringList objects = json.out.split(u'\n', Qt::SkipEmptyParts);
-  QCOMPARE(objects.size(), lines.size() - std::count_if(lines.begin(), lines.end(), [](const QString& l) {
-                             return l.startsWith(u"    "_s);
-                           }));
+  QCOMPARE(objects.size(), lines.size() - std::count_if(lines.begin(), lines.end(),
+                                                        [](const QString& l) { return l.startsWith(u"    "_s); }));
   for (const QString& line : objects) {
     const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
     QVERIFY2(QStringList({u"ok"_s, u"warning"_s, u"problem"_s}).contains(o.value(u"status"_s).toString()),
@@ -462,8 +460,15 @@ void DoctorTest::commandLineOnThisMachine() {
 void DoctorTest::commandLineOnATree() {
   FakeSystem system;
   QTemporaryDir config;
-  const FakeAdapter a{u"ttyUSB0"_s, u"1-1.2"_s, u"10c4"_s, u"ea60"_s, u"0001"_s, u"Silicon Labs"_s,
-                      u"CP2102 USB to UART Bridge Controller"_s, 3, {}};
+  const FakeAdapter a{u"ttyUSB0"_s,
+                      u"1-1.2"_s,
+                      u"10c4"_s,
+                      u"ea60"_s,
+                      u"0001"_s,
+                      u"Silicon Labs"_s,
+                      u"CP2102 USB to UART Bridge Controller"_s,
+                      3,
+                      {}};
   system.addAdapter(a);
 
   const CliRun ports = runCli({u"ports"_s}, system.root(), config.path());

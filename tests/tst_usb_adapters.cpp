@@ -22,10 +22,9 @@ QStringList kernelNames(const std::vector<UsbAdapter>& adapters) {
 // on ttyUSB2 plugged in later, and a CDC-ACM device.
 struct Bench {
   FakeSystem system;
-  FakeAdapter withSerial{u"ttyUSB10"_s, u"1-1.4"_s, u"0403"_s, u"6001"_s, u"A1B2C3"_s, u"FTDI"_s,
-                         u"FT232R USB UART"_s, 5, {}};
-  FakeAdapter withoutSerial{u"ttyUSB2"_s, u"1-1.2"_s, u"1A86"_s, u"7523"_s, {}, u"QinHeng"_s,
-                            u"USB Serial"_s, 9, {}};
+  FakeAdapter withSerial{u"ttyUSB10"_s, u"1-1.4"_s,           u"0403"_s, u"6001"_s, u"A1B2C3"_s,
+                         u"FTDI"_s,     u"FT232R USB UART"_s, 5,         {}};
+  FakeAdapter withoutSerial{u"ttyUSB2"_s, u"1-1.2"_s, u"1A86"_s, u"7523"_s, {}, u"QinHeng"_s, u"USB Serial"_s, 9, {}};
   FakeAdapter acm{u"ttyACM0"_s, u"2-3"_s, u"2341"_s, u"0043"_s, u"75830"_s, u"Arduino"_s, u"Uno"_s, 2, {}};
   Bench() {
     system.addAdapter(withSerial);

@@ -159,10 +159,10 @@ struct Chip {
   const char16_t* name;
 };
 constexpr Chip kCommonChips[] = {
-    {u"0403:6001", u"FTDI FT232R"},  {u"0403:6010", u"FTDI FT2232"},   {u"0403:6011", u"FTDI FT4232"},
-    {u"0403:6014", u"FTDI FT232H"},  {u"0403:6015", u"FTDI FT-X"},     {u"10c4:ea60", u"Silicon Labs CP210x"},
-    {u"10c4:ea70", u"Silicon Labs CP2105"}, {u"1a86:7523", u"WCH CH340"}, {u"1a86:5523", u"WCH CH341"},
-    {u"1a86:55d4", u"WCH CH9102"},   {u"067b:2303", u"Prolific PL2303"}, {u"067b:23a3", u"Prolific PL2303GC"},
+    {u"0403:6001", u"FTDI FT232R"},         {u"0403:6010", u"FTDI FT2232"},     {u"0403:6011", u"FTDI FT4232"},
+    {u"0403:6014", u"FTDI FT232H"},         {u"0403:6015", u"FTDI FT-X"},       {u"10c4:ea60", u"Silicon Labs CP210x"},
+    {u"10c4:ea70", u"Silicon Labs CP2105"}, {u"1a86:7523", u"WCH CH340"},       {u"1a86:5523", u"WCH CH341"},
+    {u"1a86:55d4", u"WCH CH9102"},          {u"067b:2303", u"Prolific PL2303"}, {u"067b:23a3", u"Prolific PL2303GC"},
 };
 
 // ---------------------------------------------------------------- building findings
@@ -186,7 +186,7 @@ QString joinedNames(const QStringList& names) {
 struct Port {
   QString subject;
   QString given;
-  QString path;  // as the examined system names it
+  QString path;              // as the examined system names it
   bool chosenByUser = true;  // false for an adapter found on the bus
 };
 
@@ -258,14 +258,17 @@ class Doctor {
     const QFileInfo info(host);
     if (!info.exists()) {
       QString message = u"there is no such device"_s;
-      if (info.isSymLink()) message = u"the link leads to %1, which does not exist"_s.arg(system_.systemPath(info.symLinkTarget()));
+      if (info.isSymLink())
+        message = u"the link leads to %1, which does not exist"_s.arg(system_.systemPath(info.symLinkTarget()));
       QString action;
       if (port.path.startsWith(u"/dev/serial/by-path/"_s))
-        action = u"Plug the adapter into the USB socket this name stands for; `zelbrix-cli ports` lists the adapters there are."_s;
+        action =
+            u"Plug the adapter into the USB socket this name stands for; `zelbrix-cli ports` lists the adapters there are."_s;
       else if (port.path.startsWith(u"/dev/serial/by-id/"_s))
         action = u"Plug in the adapter this name stands for; `zelbrix-cli ports` lists the adapters there are."_s;
       else
-        action = u"Plug the adapter in, or point the name at the right device; `zelbrix-cli ports` lists the adapters there are."_s;
+        action =
+            u"Plug the adapter in, or point the name at the right device; `zelbrix-cli ports` lists the adapters there are."_s;
       Finding f = finding(Verdict::Problem, u"device"_s, port.subject, message, action);
       f.details = portDetails(port);
       add(f);
@@ -273,9 +276,9 @@ class Doctor {
     }
 
     const StableNames names = system_.stableNamesOf(port.path);
-    Finding exists = finding(Verdict::Ok, u"device"_s, port.subject,
-                             names.device == port.path ? u"the device exists"_s
-                                                       : u"the device exists: %1"_s.arg(names.device));
+    Finding exists =
+        finding(Verdict::Ok, u"device"_s, port.subject,
+                names.device == port.path ? u"the device exists"_s : u"the device exists: %1"_s.arg(names.device));
     exists.details = portDetails(port);
     exists.details[u"device"_s] = names.device;
     exists.details[u"by_id"_s] = QJsonArray::fromStringList(names.byId);
@@ -284,8 +287,9 @@ class Doctor {
     if (port.chosenByUser && !stableName && !(names.byPath.isEmpty() && names.byId.isEmpty())) {
       const QString better = names.byPath.isEmpty() ? names.byId.first() : names.byPath.first();
       exists.verdict = Verdict::Warning;
-      exists.message += u", but %1 is a plain device name: it can lead to another adapter when the adapters "
-                        u"are plugged in another order"_s.arg(port.path);
+      exists.message +=
+          u", but %1 is a plain device name: it can lead to another adapter when the adapters "
+          u"are plugged in another order"_s.arg(port.path);
       exists.action = isListName(port.given)
                           ? u"Use its stable name in the settings file: [Ports] %1=%2"_s.arg(port.given, better)
                           : u"Use its stable name: %1"_s.arg(better);
@@ -297,9 +301,7 @@ class Doctor {
     if (mayOpen && !held) checkOpen(port, host);
   }
 
-  QJsonObject portDetails(const Port& port) const {
-    return {{u"port"_s, port.given}, {u"path"_s, port.path}};
-  }
+  QJsonObject portDetails(const Port& port) const { return {{u"port"_s, port.given}, {u"path"_s, port.path}}; }
 
   bool checkPermission(const Port& port, const QString& host) {
     struct stat st {};
@@ -329,12 +331,13 @@ class Doctor {
       } else {
         f.message = u"only its owner may open it (%1)"_s.arg(mode);
         const UsbAdapter* adapter = adapterAt(port.path);
-        const QString match = adapter ? u"ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\""_s.arg(
-                                            adapter->vendorId(), adapter->productId())
+        const QString match = adapter ? u"ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\""_s.arg(adapter->vendorId(),
+                                                                                                   adapter->productId())
                                       : u"KERNEL==\"%1\""_s.arg(QFileInfo(host).canonicalFilePath().section(u'/', -1));
-        f.action = u"Give it to group dialout with a udev rule in /etc/udev/rules.d/70-zelbrix-bench.rules, "
-                   u"plug it in again, and join the group (sudo usermod -aG dialout %1, then log in again):\n"
-                   u"SUBSYSTEM==\"tty\", %2, GROUP=\"dialout\", MODE=\"0660\""_s.arg(user, match);
+        f.action =
+            u"Give it to group dialout with a udev rule in /etc/udev/rules.d/70-zelbrix-bench.rules, "
+            u"plug it in again, and join the group (sudo usermod -aG dialout %1, then log in again):\n"
+            u"SUBSYSTEM==\"tty\", %2, GROUP=\"dialout\", MODE=\"0660\""_s.arg(user, match);
       }
     }
     add(f);
@@ -363,8 +366,8 @@ class Doctor {
         f.details[u"lock_file"_s] = shown;
         QFile file(lock);
         bool ok = false;
-        const qint64 pid = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine(64)).trimmed().toLongLong(&ok)
-                                                          : 0;
+        const qint64 pid =
+            file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine(64)).trimmed().toLongLong(&ok) : 0;
         if (!ok) {
           f.message = u"the lock file %1 names no process that can be read"_s.arg(shown);
           f.action = u"See which program made it: ls -l %1"_s.arg(shown);
@@ -394,10 +397,10 @@ class Doctor {
 
   void checkOpen(const Port& port, const QString& host) {
     const QString failure = setup_.tryOpen ? setup_.tryOpen(host) : openAndClose(host);
-    Finding f = failure.isEmpty()
-                    ? finding(Verdict::Ok, u"open"_s, port.subject, u"opens at 19200 bit/s 8N1 (opened and closed, nothing sent)"_s)
-                    : finding(Verdict::Problem, u"open"_s, port.subject,
-                              u"cannot be opened at 19200 bit/s 8N1: %1"_s.arg(failure));
+    Finding f = failure.isEmpty() ? finding(Verdict::Ok, u"open"_s, port.subject,
+                                            u"opens at 19200 bit/s 8N1 (opened and closed, nothing sent)"_s)
+                                  : finding(Verdict::Problem, u"open"_s, port.subject,
+                                            u"cannot be opened at 19200 bit/s 8N1: %1"_s.arg(failure));
     f.details = portDetails(port);
     add(f);
   }
@@ -430,7 +433,7 @@ class Doctor {
     const QString stop = u"or, if this machine uses no modem, stop it: sudo systemctl disable --now ModemManager"_s;
     if (adapters_.empty()) {
       add(finding(Verdict::Warning, u"modemmanager"_s, u"ModemManager"_s,
-                  u"running: it sends its own probes to serial adapters when they are plugged in"_s,
+                  u"running: it may open serial adapters and send them its own probes when they are plugged in"_s,
                   u"Run this check again with the bench's adapters plugged in for the rule that keeps it off them, "_s +
                       stop + u'.'));
       return;
@@ -441,8 +444,8 @@ class Doctor {
       return;
     }
     Finding f = finding(Verdict::Warning, u"modemmanager"_s, u"ModemManager"_s,
-                        u"running, and nothing tells it to leave adapters with USB id %1 alone: it sends them its own "
-                        u"probes when they are plugged in"_s.arg(joinedNames(unguarded)),
+                        u"running, and nothing tells it to leave adapters with USB id %1 alone: it may open them and "
+                        u"send them its own probes when they are plugged in"_s.arg(joinedNames(unguarded)),
                         u"Put this in /etc/udev/rules.d/99-zelbrix-bench.rules, run sudo udevadm control --reload "
                         u"and plug the adapters in again ("_s +
                             stop + u"):\n"_s + modemManagerRule(unguarded));
@@ -481,9 +484,10 @@ class Doctor {
                                       : u"installed; its udev rules claim none of the common USB serial chips"_s));
       return;
     }
-    const QString action = u"If no braille display is used here, remove it: sudo apt remove brltty; or switch its "
-                           u"rules off: sudo ln -s /dev/null /etc/udev/rules.d/%1. Then plug the adapters in again."_s
-                               .arg(QFileInfo(ruleFiles.first()).fileName());
+    const QString action =
+        u"If no braille display is used here, remove it: sudo apt remove brltty; or switch its "
+        u"rules off: sudo ln -s /dev/null /etc/udev/rules.d/%1. Then plug the adapters in again."_s.arg(
+            QFileInfo(ruleFiles.first()).fileName());
     // An adapter it has taken has a USB device but no serial port.
     std::set<QString> withPort;
     for (const UsbAdapter& adapter : adapters_) withPort.insert(adapter.usb.sysName);
@@ -492,10 +496,11 @@ class Doctor {
       const QString usbId = usb.vendorId + u':' + usb.productId;
       if (withPort.count(usb.sysName) || !isClaimed(usbId)) continue;
       taken = true;
-      Finding f = finding(Verdict::Problem, u"brltty"_s, u"brltty"_s,
-                          u"the USB device %1 (%2) in socket %3 has no serial port: brltty has most likely taken it"_s
-                              .arg(usbId, usb.product.isEmpty() ? u"no name"_s : usb.product, usb.sysName),
-                          action);
+      Finding f =
+          finding(Verdict::Problem, u"brltty"_s, u"brltty"_s,
+                  u"the USB device %1 (%2) in socket %3 has no serial port: brltty has most likely taken it"_s.arg(
+                      usbId, usb.product.isEmpty() ? u"no name"_s : usb.product, usb.sysName),
+                  action);
       f.details[u"usb_id"_s] = usbId;
       add(f);
     }
@@ -520,9 +525,9 @@ class Doctor {
       return;
     }
     for (const UsbAdapter& adapter : adapters_) {
-      QStringList about{u"USB %1 %2"_s.arg(adapter.usbId(), adapter.description()),
-                        adapter.serialNumber().isEmpty() ? u"no serial number"_s
-                                                         : u"serial number %1"_s.arg(adapter.serialNumber())};
+      QStringList about{
+          u"USB %1 %2"_s.arg(adapter.usbId(), adapter.description()),
+          adapter.serialNumber().isEmpty() ? u"no serial number"_s : u"serial number %1"_s.arg(adapter.serialNumber())};
       for (const QString& name : adapter.byPath) about << name;
       for (const QString& name : adapter.byId) about << name;
       Finding f = finding(Verdict::Ok, u"adapter"_s, adapter.device, about.join(u", "_s));
@@ -544,8 +549,9 @@ class Doctor {
 
     // udev builds the by-id name from the USB identity: adapters without a
     // serial number, or with the same one, cannot be told apart by it.
-    const QString useByPath = u"Use their /dev/serial/by-path names, which stand for the USB socket (see the ports "
-                              u"file below)."_s;
+    const QString useByPath =
+        u"Use their /dev/serial/by-path names, which stand for the USB socket (see the ports "
+        u"file below)."_s;
     // Ports by the identity udev names them from, in the system's order;
     // several ports of one adapter are told apart by their interface.
     std::map<QString, std::pair<std::set<QString>, QStringList>> byIdentity;  // -> (USB sockets, ports)
@@ -597,8 +603,7 @@ class Doctor {
     const QString path = setup_.store->location();
     const QFileInfo info(path);
     if (!info.exists()) {
-      add(finding(Verdict::Ok, u"settings"_s, path,
-                  u"no settings file yet, so COMn leads to /dev/ttyS(n-1)"_s));
+      add(finding(Verdict::Ok, u"settings"_s, path, u"no settings file yet, so COMn leads to /dev/ttyS(n-1)"_s));
       return;
     }
     QFile file(path);
@@ -616,17 +621,19 @@ class Doctor {
       return;
     }
     const auto entries = portEntries();
-    add(finding(Verdict::Ok, u"settings"_s, path,
-                entries.empty() ? u"readable; no [Ports] entries, so COMn leads to /dev/ttyS(n-1)"_s
-                                : u"readable; %1 [Ports] %2"_s.arg(entries.size()).arg(
-                                      entries.size() == 1 ? u"entry"_s : u"entries"_s)));
+    add(finding(
+        Verdict::Ok, u"settings"_s, path,
+        entries.empty()
+            ? u"readable; no [Ports] entries, so COMn leads to /dev/ttyS(n-1)"_s
+            : u"readable; %1 [Ports] %2"_s.arg(entries.size()).arg(entries.size() == 1 ? u"entry"_s : u"entries"_s)));
     std::set<QString> checkedDevices;
     for (const Port& port : checked) checkedDevices.insert(system_.deviceKey(port.path));
     for (const auto& [name, target] : entries) {
       const QString subject = u"[Ports] %1=%2"_s.arg(name, target);
       if (!isListName(name)) {
-        add(finding(Verdict::Warning, u"settings"_s, subject, u"%1 is not a port name of the list, so no name leads "
-                                                              u"here"_s.arg(name),
+        add(finding(Verdict::Warning, u"settings"_s, subject,
+                    u"%1 is not a port name of the list, so no name leads "
+                    u"here"_s.arg(name),
                     u"Use COM1 to COM%1."_s.arg(kPortCount)));
         continue;
       }
@@ -717,7 +724,8 @@ QJsonObject findingJson(const Finding& finding) {
 
 QString findingsJsonLines(const std::vector<Finding>& findings) {
   QString text;
-  for (const Finding& f : findings) text += QString::fromUtf8(QJsonDocument(findingJson(f)).toJson(QJsonDocument::Compact)) + u'\n';
+  for (const Finding& f : findings)
+    text += QString::fromUtf8(QJsonDocument(findingJson(f)).toJson(QJsonDocument::Compact)) + u'\n';
   return text;
 }
 
@@ -725,8 +733,7 @@ bool mayReadWrite(mode_t mode, uid_t owner, gid_t group, const Credentials& who)
   if (who.uid == 0) return true;
   // The kernel looks at one class only: owner, else group, else others.
   if (who.uid == owner) return (mode & S_IRUSR) && (mode & S_IWUSR);
-  const bool inGroup =
-      who.gid == group || std::find(who.groups.begin(), who.groups.end(), group) != who.groups.end();
+  const bool inGroup = who.gid == group || std::find(who.groups.begin(), who.groups.end(), group) != who.groups.end();
   if (inGroup) return (mode & S_IRGRP) && (mode & S_IWGRP);
   return (mode & S_IROTH) && (mode & S_IWOTH);
 }

@@ -41,7 +41,7 @@ struct Finding {
 // Who asks: the identity the doctor judges permissions for.
 struct Credentials {
   uid_t uid = 0;
-  gid_t gid = 0;  // the effective group
+  gid_t gid = 0;              // the effective group
   std::vector<gid_t> groups;  // the supplementary groups of this login
   static Credentials ofProcess();
 };

@@ -25,10 +25,12 @@ QString portsListing(const PortChoiceStore& store, const AdapterDiscovery& syste
   for (const QString& name : portListItems()) {
     const QString path = store.devicePath(name);
     const bool present = QFileInfo::exists(system.hostPath(path));
-    text += u"  %1  %2  %3\n"_s.arg(name.leftJustified(5), path.leftJustified(28),
-                                    present ? u"present"_s : u"missing"_s);
-    if (present) nameOfDevice[system.deviceKey(path)] = name;
-    else freeNames << name;
+    text +=
+        u"  %1  %2  %3\n"_s.arg(name.leftJustified(5), path.leftJustified(28), present ? u"present"_s : u"missing"_s);
+    if (present)
+      nameOfDevice[system.deviceKey(path)] = name;
+    else
+      freeNames << name;
   }
 
   // An adapter gets the name that leads to it, or a free one offered with
@@ -47,10 +49,9 @@ QString portsListing(const PortChoiceStore& store, const AdapterDiscovery& syste
   if (adapters.empty()) text += u"  none found\n"_s;
   for (const UsbAdapter& adapter : adapters) {
     listed.insert(system.deviceKey(adapter.device));
-    text += u"  %1  %2, USB %3, %4\n"_s.arg(adapter.device, adapter.description(), adapter.usbId(),
-                                           adapter.serialNumber().isEmpty()
-                                               ? u"no serial number"_s
-                                               : u"serial number "_s + adapter.serialNumber());
+    text += u"  %1  %2, USB %3, %4\n"_s.arg(
+        adapter.device, adapter.description(), adapter.usbId(),
+        adapter.serialNumber().isEmpty() ? u"no serial number"_s : u"serial number "_s + adapter.serialNumber());
     for (const QString& name : adapter.byPath) text += u"      by-path  %1\n"_s.arg(name);
     for (const QString& name : adapter.byId) text += u"      by-id    %1\n"_s.arg(name);
     if (adapter.byPath.isEmpty() && adapter.byId.isEmpty()) text += u"      no stable names (is udev running?)\n"_s;

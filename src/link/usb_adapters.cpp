@@ -66,9 +66,7 @@ QString UsbAdapter::description() const {
   return parts.isEmpty() ? usbId() : parts.join(u' ');
 }
 
-AdapterDiscovery::AdapterDiscovery(const QString& root) {
-  root_ = QDir::cleanPath(QDir(root).absolutePath());
-}
+AdapterDiscovery::AdapterDiscovery(const QString& root) { root_ = QDir::cleanPath(QDir(root).absolutePath()); }
 
 QString AdapterDiscovery::hostPath(const QString& systemPath) const {
   const QString absolute = QDir::cleanPath(QFileInfo(systemPath).absoluteFilePath());

@@ -13,7 +13,7 @@ namespace zelbrix {
 
 // A device on the USB bus (an adapter, a hub, anything).
 struct UsbDevice {
-  QString sysName;  // sysfs name, the socket it is plugged into: "1-1.2"
+  QString sysName;   // sysfs name, the socket it is plugged into: "1-1.2"
   QString vendorId;  // four lower-case hexadecimal digits: "0403"
   QString productId;
   QString serialNumber;  // empty when the device has none
@@ -26,9 +26,9 @@ struct UsbDevice {
 
 // One serial port of a USB adapter (an adapter with two ports is two).
 struct UsbAdapter {
-  QString device;  // "/dev/ttyUSB0"
+  QString device;      // "/dev/ttyUSB0"
   QString kernelName;  // "ttyUSB0"
-  QStringList byId;  // "/dev/serial/by-id/..." links that lead to it
+  QStringList byId;    // "/dev/serial/by-id/..." links that lead to it
   QStringList byPath;  // "/dev/serial/by-path/..." links that lead to it
   UsbDevice usb;
   // Which port of the adapter it is; with usb, what udev builds the by-id
