@@ -41,12 +41,14 @@ const QString kExitStatuses = u"Exit status:\n"
                               u"  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped\n"_s;
 
 const QString kCommands = u"Commands:\n"
-                          u"  ports                        the port names and the serial devices there are\n"
+                          u"  ports                        port names, devices, adapters' stable names\n"
                           u"  info IMAGE                   what an image holds\n"
                           u"  diff IMAGE_A IMAGE_B         the bytes in which two images differ\n"
                           u"  program IMAGE --port PORT    program a device and verify it (about 32 s)\n"
                           u"  verify IMAGE --port PORT     compare a device's flash with an image (about 7 s)\n"
                           u"  read OUTPUT --port PORT      read a device's flash into a file (about 7 s)\n"
+                          u"  doctor [--port PORT]         what on this machine stands in the way of a bench,\n"
+                          u"                               each check ok, warning or problem, with what to do\n"
                           u"\n"
                           u"PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section\n"
                           u"of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),\n"
@@ -266,7 +268,8 @@ int run(const QStringList& arguments) {
   const QCommandLineOption portsFrom(u"ports-from"_s, u"Ports to run on, one per line ('#' starts a comment)."_s,
                                      u"FILE"_s);
   const QCommandLineOption force(u"force"_s, u"read: replace an existing OUTPUT."_s);
-  const QCommandLineOption asJson(u"json"_s, u"Prints JSON: one object per port as its run ends (doctor: per check)."_s);
+  const QCommandLineOption asJson(u"json"_s,
+                                  u"Prints JSON: one object per port as its run ends (doctor: per check)."_s);
   parser.addOptions({help, version, port, portsFrom, force, asJson});
   parser.addPositionalArgument(u"command"_s, u"ports, info, diff, program, verify, read or doctor."_s);
   parser.addPositionalArgument(u"arguments"_s, u"The command's files."_s, u"[arguments...]"_s);

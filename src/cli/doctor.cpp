@@ -260,15 +260,12 @@ class Doctor {
       QString message = u"there is no such device"_s;
       if (info.isSymLink())
         message = u"the link leads to %1, which does not exist"_s.arg(system_.systemPath(info.symLinkTarget()));
-      QString action;
+      QString action = u"Plug the adapter in, or point the name at the right device"_s;
       if (port.path.startsWith(u"/dev/serial/by-path/"_s))
-        action =
-            u"Plug the adapter into the USB socket this name stands for; `zelbrix-cli ports` lists the adapters there are."_s;
+        action = u"Plug the adapter into the USB socket this name stands for"_s;
       else if (port.path.startsWith(u"/dev/serial/by-id/"_s))
-        action = u"Plug in the adapter this name stands for; `zelbrix-cli ports` lists the adapters there are."_s;
-      else
-        action =
-            u"Plug the adapter in, or point the name at the right device; `zelbrix-cli ports` lists the adapters there are."_s;
+        action = u"Plug in the adapter this name stands for"_s;
+      action += u"; `zelbrix-cli ports` lists the adapters there are."_s;
       Finding f = finding(Verdict::Problem, u"device"_s, port.subject, message, action);
       f.details = portDetails(port);
       add(f);
