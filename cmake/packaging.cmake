@@ -4,7 +4,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelbrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Corvane)
-set(CPACK_PACKAGE_CONTACT "Zelbrix maintainers <zelbrix@example.com>")
+set(CPACK_PACKAGE_CONTACT "${ZELBRIX_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "editor and programmer for ZELBRIX keypad controller configurations")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -4,9 +4,10 @@
 
 ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev fonts-noto-cjk)
 # What the install and package checks use besides the build: the desktop
-# validators, the MIME database and its lookup, and dpkg-shlibdeps.
+# validators, the MIME database and its lookup, dpkg-shlibdeps and lintian;
+# pdftotext and its siblings read the printable sheet back.
 # shellcheck disable=SC2034 # used by scripts/test
-ZELBRIX_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file poppler-utils)
+ZELBRIX_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file lintian poppler-utils)
 
 ensure_packages() {
   local missing=()

@@ -4,7 +4,8 @@
 app_id=com.corvane.Zelbrix
 
 # What an install holds besides bin/: the installed path under the prefix,
-# then the source file it must be a copy of (a .gz must unpack to it).
+# then the source file it must be a copy of (a .gz must unpack to it; a .in
+# is compared with the configured values put in).
 # shellcheck disable=SC2034 # used by the scripts that source this
 installed_data=(
   "share/applications/$app_id.desktop" "data/$app_id.desktop"
@@ -15,6 +16,9 @@ installed_data=(
   "share/icons/hicolor/256x256/apps/$app_id.png" "data/icons/$app_id-256.png"
   "share/man/man1/zelbrix.1.gz" "data/zelbrix.1"
   "share/man/man1/zelbrix-cli.1.gz" "data/zelbrix-cli.1"
+  "share/man/man1/zelbrix-sim.1.gz" "data/zelbrix-sim.1"
+  "share/doc/zelbrix/copyright" "data/copyright"
+  "share/doc/zelbrix/changelog.gz" "data/changelog.in"
 )
 # shellcheck disable=SC2034
 installed_programs=(zelbrix zelbrix-cli zelbrix-sim)

@@ -42,18 +42,25 @@ for program in "${installed_programs[@]}"; do
 done
 pass "bin/zelbrix, bin/zelbrix-cli, bin/zelbrix-sim installed"
 
+maintainer=$(sed -n 's/^ZELBRIX_MAINTAINER:STRING=//p' "$build_dir/CMakeCache.txt")
+[ -n "$maintainer" ] || fail "no ZELBRIX_MAINTAINER in $build_dir/CMakeCache.txt"
 for ((i = 0; i < ${#installed_data[@]}; i += 2)); do
   installed=${installed_data[i]}
   source=${installed_data[i + 1]}
   [ -f "$prefix/$installed" ] || fail "$installed is missing"
+  expected=$source_dir/$source
+  if [[ "$source" == *.in ]]; then
+    expected=$scratch/expected
+    sed "s|@ZELBRIX_MAINTAINER@|$maintainer|g" "$source_dir/$source" >"$expected"
+  fi
   if [[ "$installed" == *.gz ]]; then
-    gzip -dc "$prefix/$installed" | cmp -s - "$source_dir/$source" ||
+    gzip -dc "$prefix/$installed" | cmp -s - "$expected" ||
       fail "$installed does not unpack to $source"
   else
-    cmp -s "$prefix/$installed" "$source_dir/$source" || fail "$installed differs from $source"
+    cmp -s "$prefix/$installed" "$expected" || fail "$installed differs from $source"
   fi
 done
-pass "desktop entry, MIME package, metainfo, icons and man pages installed"
+pass "desktop entry, MIME package, metainfo, icons, man pages, copyright and changelog installed"
 
 # --- validators ----------------------------------------------------------
 desktop_entry=$prefix/share/applications/$app_id.desktop

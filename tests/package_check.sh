@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree and checks it: its control
 # fields (Depends as dpkg-shlibdeps computed it), that every file lands in its
-# place under /usr, and that the command line works once the package is
-# installed into a throw-away root.
+# place under /usr, that lintian finds no error and no warning in it, and that
+# the command line works once the package is installed into a throw-away root.
 #
 # usage: tests/package_check.sh BUILD_DIR
 set -euo pipefail
@@ -22,6 +22,7 @@ need_tool cpack cmake
 need_tool dpkg-deb dpkg
 need_tool dpkg-shlibdeps dpkg-dev
 need_tool file file
+need_tool lintian lintian
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build_dir/CMakeCache.txt"
@@ -78,6 +79,30 @@ for path in "${expected_paths[@]}"; do
 done
 pass "all $((${#expected_paths[@]})) expected paths present, nothing outside /usr"
 
+# --- lintian ---------------------------------------------------------------
+# Errors and warnings fail; the informational and pedantic tags left are
+# listed (the README says why each one stays).
+if ! out=$(lintian --fail-on error,warning --display-info --pedantic --no-tag-display-limit "$deb" 2>&1); then
+  echo "$out" >&2
+  fail "lintian finds errors or warnings"
+fi
+if grep -E '^[EW]: ' <<<"$out" >&2; then
+  fail "lintian finds errors or warnings"
+fi
+pass "lintian: no errors, no warnings"
+grep -E '^[IPX]: ' <<<"$out" | sed 's/^/    /' || true
+# Release builds are fortified: lintian names binaries that call libc
+# functions unchecked. zelbrix-cli calls none whose fortified form would check
+# anything the compiler has not already.
+release=false
+[ "$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build_dir/CMakeCache.txt")" = Release ] && release=true
+if $release; then
+  unfortified=$(grep -E '^[IPX]: zelbrix: hardening-no-fortify-functions' <<<"$out" |
+    grep -v -F '[usr/bin/zelbrix-cli]' || true)
+  [ -z "$unfortified" ] || fail "the Release build is not fortified: $unfortified"
+  pass "Release build fortified"
+fi
+
 # --- install into a throw-away root ----------------------------------------
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
@@ -94,6 +119,24 @@ else
   mkdir -p "$root"
   dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
   pass "dpkg-deb -x into a throw-away root"
+fi
+
+# The rest of the hardening, read from the installed programs themselves.
+if $release; then
+  need_tool readelf binutils
+  for program in "${installed_programs[@]}"; do
+    binary=$root/usr/bin/$program
+    # Read whole before matching: grep -q would cut readelf off (pipefail).
+    header=$(readelf -h "$binary")
+    segments=$(readelf -lW "$binary")
+    dynamic=$(readelf -d "$binary")
+    symbols=$(readelf --dyn-syms -W "$binary")
+    grep -q 'Type: *DYN' <<<"$header" || fail "$program is not position independent (PIE)"
+    grep -q GNU_RELRO <<<"$segments" || fail "$program has no RELRO segment"
+    grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "$program is not linked with -z now"
+    grep -q __stack_chk_fail <<<"$symbols" || fail "$program is not built with the stack protector"
+  done
+  pass "Release build: PIE, full RELRO and stack protector in every program"
 fi
 
 head -c 2048 /dev/zero >"$scratch/sample.232"

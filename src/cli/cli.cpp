@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSerialPortInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -18,11 +17,14 @@
 
 #include "cli_ports.h"
 #include "cli_sheet.h"
+#include "doctor.h"
 #include "files/image_file.h"
 #include "image/image_report.h"
 #include "link/gang_run.h"
 #include "link/port_choice.h"
 #include "link/qt_serial_port.h"
+#include "link/usb_adapters.h"
+#include "ports_listing.h"
 #include "run_display.h"
 
 using namespace Qt::StringLiterals;
@@ -31,21 +33,24 @@ namespace zelbrix::cli {
 namespace {
 
 const QString kExitStatuses = u"Exit status:\n"
-                              u"  0    every port succeeded (diff: the images are equal)\n"
+                              u"  0    every port succeeded (diff: the images are equal; doctor: no problem)\n"
                               u"  1    a device or port failed: not available, no answer, verification\n"
-                              u"       failed, short answer, output not written (diff: the images differ)\n"
+                              u"       failed, short answer, output not written (diff: the images differ;\n"
+                              u"       doctor: a problem was found)\n"
                               u"  2    usage error, or an input or output file that cannot be used\n"
                               u"       (nothing was sent)\n"
                               u"  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped\n"_s;
 
 const QString kCommands = u"Commands:\n"
-                          u"  ports                        the port names and the serial devices there are\n"
+                          u"  ports                        port names, devices, adapters' stable names\n"
                           u"  info IMAGE                   what an image holds\n"
                           u"  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF\n"
                           u"  diff IMAGE_A IMAGE_B         the bytes in which two images differ\n"
                           u"  program IMAGE --port PORT    program a device and verify it (about 32 s)\n"
                           u"  verify IMAGE --port PORT     compare a device's flash with an image (about 7 s)\n"
                           u"  read OUTPUT --port PORT      read a device's flash into a file (about 7 s)\n"
+                          u"  doctor [--port PORT]         what on this machine stands in the way of a bench,\n"
+                          u"                               each check ok, warning or problem, with what to do\n"
                           u"\n"
                           u"PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section\n"
                           u"of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),\n"
@@ -132,44 +137,26 @@ int diffCommand(const QString& pathA, const QString& pathB, bool asJson) {
   return differences.empty() ? kExitOk : kExitFailed;
 }
 
-// A name and a path that stays put when adapters are plugged in another order.
-QString stablePathOf(const QString& systemLocation) {
-  const QDir byId(u"/dev/serial/by-id"_s);
-  for (const QFileInfo& link : byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-    if (link.canonicalFilePath() == QFileInfo(systemLocation).canonicalFilePath()) return link.absoluteFilePath();
-  return systemLocation;
+int portsCommand() {
+  say(stdout, portsListing(PortChoiceStore(), AdapterDiscovery(systemRoot())));
+  return kExitOk;
 }
 
-int portsCommand() {
+int doctorCommand(const QStringList& given, bool asJson) {
   PortChoiceStore store;
-  QString text = u"Port names (settings: %1):\n"_s.arg(store.location());
-  std::map<QString, QString> nameOfDevice;
-  QStringList freeNames;
-  for (const QString& name : portListItems()) {
-    const QString path = store.devicePath(name);
-    const bool present = QFileInfo::exists(path);
-    text += u"  %1  %2  %3\n"_s.arg(name.leftJustified(5), path.leftJustified(28),
-                                    present ? u"present"_s : u"missing"_s);
-    if (present) nameOfDevice[deviceKey(path)] = name;
-    else freeNames << name;
+  DoctorSetup setup;
+  setup.root = systemRoot();
+  setup.store = &store;
+  for (const QString& port : given) {
+    QString error;
+    const auto device = resolvePort(port, store, &error);
+    if (!device) return usageError(error);
+    if (device->isEmpty()) return usageError(u"%1 leads to no device"_s.arg(port));
+    setup.ports.push_back({port, *device});
   }
-  const auto infos = QSerialPortInfo::availablePorts();
-  text += u"\nSerial devices on this system:\n"_s;
-  if (infos.isEmpty()) text += u"  none found\n"_s;
-  for (const QSerialPortInfo& info : infos) {
-    QStringList about;
-    for (const QString& part : {info.description(), info.manufacturer(), info.serialNumber()})
-      if (!part.isEmpty()) about << part;
-    text += u"  %1%2\n"_s.arg(info.systemLocation(), about.isEmpty() ? QString() : u"  "_s + about.join(u", "_s));
-    const auto named = nameOfDevice.find(deviceKey(info.systemLocation()));
-    if (named != nameOfDevice.end()) {
-      text += u"      reached as %1\n"_s.arg(named->second);
-    } else if (!freeNames.isEmpty()) {
-      text += u"      [Ports] %1=%2\n"_s.arg(freeNames.takeFirst(), stablePathOf(info.systemLocation()));
-    }
-  }
-  say(stdout, text);
-  return kExitOk;
+  const auto findings = examine(setup);
+  say(stdout, asJson ? findingsJsonLines(findings) : findingsText(findings));
+  return anyProblem(findings) ? kExitFailed : kExitOk;
 }
 
 // ---------------------------------------------------------------- device commands
@@ -283,10 +270,11 @@ int run(const QStringList& arguments) {
   const QCommandLineOption portsFrom(u"ports-from"_s, u"Ports to run on, one per line ('#' starts a comment)."_s,
                                      u"FILE"_s);
   const QCommandLineOption force(u"force"_s, u"read: replace an existing OUTPUT."_s);
-  const QCommandLineOption asJson(u"json"_s, u"Prints JSON: one object per port as its run ends."_s);
+  const QCommandLineOption asJson(u"json"_s,
+                                  u"Prints JSON: one object per port as its run ends (doctor: per check)."_s);
   const QCommandLineOption pdf(u"pdf"_s, u"info: writes the image's printable sheet into FILE (PDF)."_s, u"FILE"_s);
   parser.addOptions({help, version, port, portsFrom, force, asJson, pdf});
-  parser.addPositionalArgument(u"command"_s, u"ports, info, diff, program, verify or read."_s);
+  parser.addPositionalArgument(u"command"_s, u"ports, info, diff, program, verify, read or doctor."_s);
   parser.addPositionalArgument(u"arguments"_s, u"The command's files."_s, u"[arguments...]"_s);
 
   if (!parser.parse(arguments)) return usageError(parser.errorText());
@@ -318,7 +306,7 @@ int run(const QStringList& arguments) {
     return std::nullopt;
   };
   const bool deviceCommandGiven = command == u"program"_s || command == u"verify"_s || command == u"read"_s;
-  if (!deviceCommandGiven) {
+  if (!deviceCommandGiven && command != u"doctor"_s) {
     for (const auto& option : {port, portsFrom})
       if (auto refused = refuse(option)) return *refused;
   }
@@ -331,6 +319,10 @@ int run(const QStringList& arguments) {
     if (auto bad = expect(0, u"no arguments"_s)) return *bad;
     if (auto refused = refuse(asJson)) return *refused;
     return portsCommand();
+  }
+  if (command == u"doctor"_s) {
+    if (auto bad = expect(0, u"no arguments"_s)) return *bad;
+    return doctorCommand(ports, parser.isSet(asJson));
   }
   if (command == u"info"_s) {
     if (auto bad = expect(1, u"one IMAGE"_s)) return *bad;

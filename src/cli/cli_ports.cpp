@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "link/port_choice.h"
+#include "link/usb_adapters.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,11 +47,7 @@ std::optional<QStringList> readPortsFile(const QString& path, QString* error) {
   return ports;
 }
 
-QString deviceKey(const QString& devicePath) {
-  const QFileInfo info(devicePath);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
+QString deviceKey(const QString& devicePath) { return AdapterDiscovery().deviceKey(devicePath); }
 
 QString portFileName(const QString& given) {
   QString name = given;
