@@ -17,7 +17,7 @@
 
 #include "app/main_window.h"
 #include "files/prompter.h"
-#include "link/fake_serial_port.h"
+#include "fake_serial_port.h"
 #include "link/port_choice.h"
 
 namespace zelbrix::test {
