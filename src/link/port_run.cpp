@@ -58,17 +58,17 @@ void PortRun::start() {
   }
   timers_ = std::make_unique<RunTimers>(new QTimer(this), new QTimer(this), new QTimer(this), [this](RunTimer which) {
     switch (which) {
-      case RunTimer::Write: runs_->Timer1Timer(); break;
-      case RunTimer::Verify: runs_->Timer2Timer(); break;
-      case RunTimer::Read: runs_->Timer3Timer(); break;
+      case RunTimer::Write: runs_->writeTick(); break;
+      case RunTimer::Verify: runs_->verifyTick(); break;
+      case RunTimer::Read: runs_->readTick(); break;
     }
   });
   runs_ = std::make_unique<TransferRuns>(image_, *port_, *this);
   emit progressed(RunPhase::Starting, 0);
   if (request_.command == RunCommand::Program)
-    runs_->Button3Click();
+    runs_->startProgramming();
   else
-    runs_->Button1Click();
+    runs_->startRead();
 }
 
 void PortRun::interrupt() {
@@ -110,7 +110,7 @@ void PortRun::runEnded(const RunOutcome& outcome) {
   report_.minFrameGapMs = outcome.minFrameGapMs;
   report_.maxFrameGapMs = outcome.maxFrameGapMs;
   switch (outcome.end) {
-    case RunOutcome::NoDevice:
+    case RunOutcome::HandshakeUnanswered:
     case RunOutcome::NoAcknowledgement:
       finish(RunResult::NoResponse, failureSummary(outcome));
       return;
