@@ -75,6 +75,8 @@ class PtyPair {
   std::vector<std::uint8_t> receive(int waitMs = 100);
   // The device end goes away, as when an adapter is pulled out.
   void hangUp();
+  // The size a program on the terminal end finds there.
+  void setSize(int columns, int rows);
 
  private:
   int master_ = -1;

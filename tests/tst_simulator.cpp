@@ -249,6 +249,7 @@ void SimulatorTest::linkIsRemovedOnEveryEnd() {
     QVERIFY(Handshake(port));
     QVERIFY(Handshake(port));
   }
+  QVERIFY(sim.processId() > 0);  // pid 0 would signal the whole group
   ::kill(pid_t(sim.processId()), signal);
   QVERIFY(sim.waitForFinished(5000));
   QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
