@@ -258,6 +258,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
     QCoreApplication::quit();
   });
   gang.start(requests);
+  display.begin();
   if (!gang.done()) QCoreApplication::exec();
 
   if (watch.stopSignal() != 0) return 128 + watch.stopSignal();

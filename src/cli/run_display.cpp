@@ -135,10 +135,12 @@ RunDisplay::RunDisplay(DisplayMode mode, std::vector<PortRunRequest> requests, s
   connect(&redrawTimer_, &QTimer::timeout, this, [this] {
     if (dirty_) redraw();
   });
-  if (mode_ == DisplayMode::Terminal) {
-    redraw();
-    redrawTimer_.start();
-  }
+}
+
+void RunDisplay::begin() {
+  if (mode_ != DisplayMode::Terminal || finished_) return;
+  redraw();
+  redrawTimer_.start();
 }
 
 QString RunDisplay::progressText(std::size_t index, int columns) const {
@@ -266,6 +268,7 @@ void RunDisplay::interrupting() {
 }
 
 void RunDisplay::allFinished() {
+  finished_ = true;
   redrawTimer_.stop();
   std::vector<PortRunReport> reports;
   for (const Line& line : lines_)

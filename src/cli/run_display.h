@@ -32,6 +32,11 @@ class RunDisplay final : public QObject {
  public:
   RunDisplay(DisplayMode mode, std::vector<PortRunRequest> requests, std::FILE* out, std::FILE* err);
 
+  // The runs have been started: the live lines are drawn from now on. (What
+  // starting printed, such as the system's word on a thread it refused,
+  // stays above them.)
+  void begin();
+
   void progressed(int index, RunPhase phase, int done);
   // `report` may differ from what the run reported (a failed output file).
   void portFinished(int index, const PortRunReport& report);
@@ -65,6 +70,7 @@ class RunDisplay final : public QObject {
   // Lines the last redraw left on the terminal, where the next one begins.
   int drawnLines_ = 0;
   bool dirty_ = false;
+  bool finished_ = false;
   // Failures in words, held back on a terminal until the live lines are done.
   QStringList heldErrors_;
 };
