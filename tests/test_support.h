@@ -17,7 +17,7 @@
 
 #include "app/main_window.h"
 #include "files/prompter.h"
-#include "link/fake_serial_port.h"
+#include "fake_serial_port.h"
 #include "link/port_choice.h"
 
 namespace zelbrix::test {
@@ -81,6 +81,8 @@ class PtyPair {
   std::vector<std::uint8_t> receive(int waitMs = 100);
   // The device end goes away, as when an adapter is pulled out.
   void hangUp();
+  // The size a program on the terminal end finds there.
+  void setSize(int columns, int rows);
 
  private:
   int master_ = -1;

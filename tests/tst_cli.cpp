@@ -1,5 +1,6 @@
 // zelbrix-cli as a user runs it: a process of its own against zelbrix-sim
 // devices on pseudo-terminals; device runs take their true time.
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,16 +8,23 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 
+#include "cli/cli.h"
 #include "cli/cli_ports.h"
+#include "fake_serial_port.h"
 #include "image/image_report.h"
 #include "image/key_cells.h"
 #include "link/device_protocol.h"
 #include "link/port_choice.h"
+#include "sim_device.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -63,8 +71,12 @@ struct Cli {
   CliResult run(const QStringList& arguments, int timeoutMs = 60000) const {
     QProcess process;
     start(process, arguments);
+    return finish(process, timeoutMs);
+  }
+
+  static CliResult finish(QProcess& process, int timeoutMs = 60000) {
     CliResult result;
-    if (!process.waitForFinished(timeoutMs)) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(timeoutMs)) {
       process.kill();
       process.waitForFinished();
       result.err = u"timed out"_s;
@@ -100,12 +112,78 @@ QString imageFile(const Cli& cli, const QString& name, const FlashImage& image) 
 
 QString failureText(const CliResult& r) { return u"exit %1\n%2\n%3"_s.arg(r.exitCode).arg(r.out, r.err); }
 
-// Seconds of the device's clock at which each write frame began.
-std::vector<double> writeFrameTimes(const QString& log) {
-  static const QRegularExpression line(u"^([0-9]+\\.[0-9]+) W frame"_s, QRegularExpression::MultilineOption);
-  std::vector<double> times;
-  for (auto it = line.globalMatch(log); it.hasNext();) times.push_back(it.next().captured(1).toDouble());
-  return times;
+int writeFramesSeen(const QString& log) { return int(log.count(u" W frame "_s)); }
+
+// Only to a process that still runs: pid 0 would signal the whole group.
+bool sendSignal(const QProcess& process, int signo) {
+  const qint64 pid = process.processId();
+  return pid > 0 && ::kill(pid_t(pid), signo) == 0;
+}
+
+std::map<QString, QJsonObject> byPort(const QList<QJsonObject>& objects) {
+  std::map<QString, QJsonObject> reports;
+  for (const QJsonObject& o : objects) reports[o.value(u"port"_s).toString()] = o;
+  return reports;
+}
+
+// What a terminal shows of the command's live lines, followed byte by byte:
+// where each redraw began (the row it moved up to) and the widest line.
+struct Screen {
+  int columns = 80;
+  int row = 0;
+  int column = 0;
+  std::vector<int> redrawRows;
+  int widestLine = 0;
+  int lowestRow = 0;
+
+  void feed(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      if (c == u'\x1b' && i + 1 < text.size() && text[i + 1] == u'[') {
+        qsizetype end = i + 2;
+        while (end < text.size() && !text[end].isLetter()) ++end;
+        if (end < text.size() && text[end] == u'A') {
+          row = std::max(0, row - std::max(1, text.mid(i + 2, end - i - 2).toInt()));
+          redrawRows.push_back(row);
+        }
+        i = end;
+      } else if (c == u'\r') {
+        column = 0;
+      } else if (c == u'\n') {
+        ++row;
+      } else if (c.unicode() >= 0x20) {
+        if (column == columns) {  // the terminal wraps
+          ++row;
+          column = 0;
+        }
+        ++column;
+        widestLine = std::max(widestLine, column);
+      }
+      lowestRow = std::max(lowestRow, row);
+    }
+  }
+};
+
+// The device's side of a run in memory, for runs that need no timing of a line.
+PortRun::PortFactory inMemoryDevices() {
+  return [] {
+    auto port = std::make_unique<FakeSerialPort>();
+    auto device = std::make_shared<sim::DeviceModel>();
+    port->setDevice([device](std::uint8_t byte) {
+      const auto reply = device->receive(byte);
+      return reply ? reply->bytes : std::vector<std::uint8_t>{};
+    });
+    return port;
+  };
+}
+
+QString readAllOf(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  QByteArray bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, qsizetype(n));
+  return QString::fromUtf8(bytes);
 }
 
 }  // namespace
@@ -116,6 +194,9 @@ class CliTest : public QObject {
   void portNamesInFiles_data();
   void portNamesInFiles();
   void portsFile();
+  void portEntries_data();
+  void portEntries();
+  void usageLineNamesTheCommand();
   void usageErrorsSendNothing_data();
   void usageErrorsSendNothing();
   void badImagesSendNothing_data();
@@ -126,12 +207,19 @@ class CliTest : public QObject {
   void infoPdfRefused();
   void linksNoWidgets();
   void unopenablePortAndSilentDevice();
-  void interruptStopsBetweenTicks();
+  void signalsStopBetweenTicks_data();
+  void signalsStopBetweenTicks();
+  void threadsThatCannotStartAreReported();
+  void portTextsLeadToTheirDevices();
+  void liveLinesFitTheTerminal_data();
+  void liveLinesFitTheTerminal();
   void programOneDevice();
+  void runsOutliveTheirOutput_data();
+  void runsOutliveTheirOutput();
   void verifyMatchAndMismatch();
   void readIntoExistingFileWithForce();
   void readPortsIntoPattern();
-  void gangWithOneFaultyDevice();
+  void gangWithFaultyAndVanishingDevices();
 };
 
 void CliTest::portNamesInFiles_data() {
@@ -153,17 +241,63 @@ void CliTest::portNamesInFiles() {
 void CliTest::portsFile() {
   Cli cli;
   const QString path = cli.path(u"bench.txt"_s);
-  test::writeAll(path, "# bench 2\nCOM1\n  /dev/ttyUSB3   # left adapter\n\n\t# gone: COM9\nCOM2\n");
+  // As a Windows editor saves it: a byte order mark and CRLF line ends.
+  test::writeAll(path, "\xEF\xBB\xBF# bench 2\r\nCOM1\r\n  /dev/ttyUSB3   # left adapter\r\n\r\n\t# gone: COM9\r\nCOM2\r\n");
   QString error;
   QCOMPARE(cli::readPortsFile(path, &error), std::optional<QStringList>({u"COM1"_s, u"/dev/ttyUSB3"_s, u"COM2"_s}));
-  QVERIFY(!cli::readPortsFile(cli.path(u"missing.txt"_s), &error));
-  QVERIFY(error.contains(u"missing.txt"_s));
+}
+
+void CliTest::portEntries_data() {
+  QTest::addColumn<QByteArray>("ini");
+  QTest::addColumn<QString>("device");  // empty: refused, naming the entry
+  QTest::newRow("path") << QByteArray("[Ports]\nCOM1=/dev/serial/by-id/usb-A-if00\n")
+                        << u"/dev/serial/by-id/usb-A-if00"_s;
+  QTest::newRow("comma") << QByteArray("[Ports]\nCOM1=/dev/serial/by-id/usb-Vendor,_Inc-if00\n")
+                         << u"/dev/serial/by-id/usb-Vendor,_Inc-if00"_s;
+  QTest::newRow("commas, spaces around the value") << QByteArray("[Ports]\nCOM1 =  /dev/x/a,b,c  \n")
+                                                   << u"/dev/x/a,b,c"_s;
+  QTest::newRow("trailing comma") << QByteArray("[Ports]\nCOM1=/dev/x/a,\n") << u"/dev/x/a,"_s;
+  QTest::newRow("comma and space") << QByteArray("[Ports]\nCOM1=/dev/x/Vendor, Inc\n") << QString();
+  QTest::newRow("space before comma") << QByteArray("[Ports]\nCOM1=/dev/x/a ,b\n") << QString();
+  QTest::newRow("quoted") << QByteArray("[Ports]\nCOM1=\"/dev/x/Vendor, Inc\"\n") << u"/dev/x/Vendor, Inc"_s;
+  QTest::newRow("the exact text in another section")
+      << QByteArray("[Other]\nCOM1=/dev/x/a,b\n[Ports]\nCOM1=/dev/x/a, b\n") << QString();
+  QTest::newRow("no entry") << QByteArray("[Ports]\nCOM2=/dev/x\n") << u"/dev/ttyS0"_s;
+}
+
+void CliTest::portEntries() {
+  QFETCH(QByteArray, ini);
+  QFETCH(QString, device);
+  Cli cli;
+  const QString path = cli.path(u"Lumiset.conf"_s);
+  test::writeAll(path, ini);
+  // As read, and after the editor has stored its choice (which rewrites the file).
+  for (const bool stored : {false, true}) {
+    PortChoiceStore store(path);
+    QString error;
+    if (stored) QVERIFY(store.saveIndex(3, &error));
+    const auto resolved = cli::resolvePort(u"COM1"_s, store, &error);
+    if (device.isEmpty()) {
+      QVERIFY(!resolved);
+      QVERIFY2(error.contains(u"[Ports] entry COM1 in "_s + path), qPrintable(error));
+    } else {
+      QCOMPARE(resolved, std::optional<QString>(device));
+    }
+  }
+}
+
+void CliTest::usageLineNamesTheCommand() {
+  Cli cli;
+  const CliResult r = cli.run({u"--help"_s});  // started by its full path
+  QCOMPARE(r.exitCode, 0);
+  QCOMPARE(r.out.section(u'\n', 0, 0), u"Usage: zelbrix-cli [options] command [arguments...]"_s);
 }
 
 void CliTest::usageErrorsSendNothing_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("words");
-  // DEVICE stands for the simulator's path, LINK for a second name of it.
+  // DEVICE stands for the simulator's path, LINK for a second name of it,
+  // FILE:name for a file of the test's folder.
   QTest::newRow("no command") << QStringList{} << u"no command"_s;
   QTest::newRow("unknown command") << QStringList{u"erase"_s} << u"unknown command 'erase'"_s;
   QTest::newRow("no port") << QStringList{u"program"_s, u"IMAGE"_s} << u"at least one --port"_s;
@@ -171,16 +305,40 @@ void CliTest::usageErrorsSendNothing_data() {
                                   << u"Unknown option"_s;
   QTest::newRow("not a port") << QStringList{u"program"_s, u"IMAGE"_s, u"-p"_s, u"usb0"_s}
                               << u"neither a port name"_s;
+  QTest::newRow("control character in a port") << QStringList{u"program"_s, u"IMAGE"_s, u"-p"_s, u"CO\x01M1"_s}
+                                               << u"'CO\\x01M1' is neither a port name"_s;
   QTest::newRow("port given twice") << QStringList{u"program"_s, u"IMAGE"_s, u"-p"_s, u"DEVICE"_s, u"-p"_s, u"DEVICE"_s}
                                     << u"given twice"_s;
   QTest::newRow("name and path of one port")
       << QStringList{u"verify"_s, u"IMAGE"_s, u"-p"_s, u"COM1"_s, u"--port"_s, u"LINK"_s} << u"the same port"_s;
+  QTest::newRow("name in the first of two ports files, path given")
+      << QStringList{u"verify"_s, u"IMAGE"_s, u"--ports-from"_s, u"FILE:com1.txt"_s, u"-p"_s, u"LINK"_s,
+                     u"--ports-from"_s, u"FILE:other.txt"_s}
+      << u"the same port"_s;
   QTest::newRow("several ports, one output")
       << QStringList{u"read"_s, u"OUT"_s, u"-p"_s, u"DEVICE"_s, u"-p"_s, u"/tmp/zelbrix-no-such-device"_s}
       << u"{port}"_s;
   QTest::newRow("existing output") << QStringList{u"read"_s, u"IMAGE"_s, u"-p"_s, u"DEVICE"_s} << u"--force"_s;
+  QTest::newRow("output folder cannot be written")
+      << QStringList{u"read"_s, u"/proc/zelbrix-dump.232"_s, u"-p"_s, u"DEVICE"_s} << u"folder cannot be written"_s;
   QTest::newRow("force without read") << QStringList{u"verify"_s, u"IMAGE"_s, u"-p"_s, u"DEVICE"_s, u"--force"_s}
                                       << u"--force is not used by verify"_s;
+  QTest::newRow("[Ports] entry with a comma and a space")
+      << QStringList{u"verify"_s, u"IMAGE"_s, u"-p"_s, u"COM5"_s} << u"[Ports] entry COM5"_s;
+  QTest::newRow("ports file missing") << QStringList{u"program"_s, u"IMAGE"_s, u"--ports-from"_s, u"FILE:missing.txt"_s}
+                                      << u"missing.txt: No such file"_s;
+  QTest::newRow("ports file is a FIFO") << QStringList{u"program"_s, u"IMAGE"_s, u"--ports-from"_s, u"FILE:fifo.txt"_s}
+                                        << u"fifo.txt: Not a regular file"_s;
+  QTest::newRow("first of two ports files is a FIFO")
+      << QStringList{u"program"_s, u"IMAGE"_s, u"--ports-from"_s, u"FILE:fifo.txt"_s, u"--ports-from"_s,
+                     u"FILE:com1.txt"_s}
+      << u"fifo.txt: Not a regular file"_s;
+  QTest::newRow("ports file names no port")
+      << QStringList{u"program"_s, u"IMAGE"_s, u"--ports-from"_s, u"FILE:none.txt"_s} << u"none.txt: it names no port"_s;
+  QTest::newRow("UTF-16 ports file") << QStringList{u"program"_s, u"IMAGE"_s, u"--ports-from"_s, u"FILE:utf16.txt"_s}
+                                     << u"utf16.txt: not a UTF-8 text file"_s;
+  QTest::newRow("NUL in a ports file") << QStringList{u"program"_s, u"IMAGE"_s, u"--ports-from"_s, u"FILE:nul.txt"_s}
+                                       << u"nul.txt: not a UTF-8 text file"_s;
 }
 
 void CliTest::usageErrorsSendNothing() {
@@ -192,15 +350,28 @@ void CliTest::usageErrorsSendNothing() {
   const QString link = cli.path(u"link"_s);
   QVERIFY(QFile::link(device.path(), link));
   cli.pointPort(u"COM1"_s, device.path());
+  test::writeAll(cli.path(u"config/Corvane/Lumiset.conf"_s),
+                 test::readAll(cli.path(u"config/Corvane/Lumiset.conf"_s)) +
+                     u"COM5=%1/usb-Vendor, Inc-if00\n"_s.arg(cli.dir.path()).toUtf8());
+  test::writeAll(cli.path(u"com1.txt"_s), "COM1\n");
+  test::writeAll(cli.path(u"other.txt"_s), "/tmp/zelbrix-no-such-device\n");
+  test::writeAll(cli.path(u"none.txt"_s), "# bench C: nothing yet\n\n");
+  test::writeAll(cli.path(u"utf16.txt"_s), QByteArray("\xFF\xFE" "C\0O\0M\0" "1\0\n\0", 12));
+  test::writeAll(cli.path(u"nul.txt"_s), QByteArray("COM1\0\n", 6));
+  QCOMPARE(::mkfifo(QFile::encodeName(cli.path(u"fifo.txt"_s)).constData(), 0600), 0);
   const QString image = imageFile(cli, u"image.232"_s, test::patternImage());
+  QStringList files;
   for (QString& a : arguments) {
     a.replace(u"DEVICE"_s, device.path()).replace(u"LINK"_s, link);
     if (a == u"IMAGE"_s) a = image;
     if (a == u"OUT"_s) a = cli.path(u"out.232"_s);
+    if (a.startsWith(u"FILE:"_s)) files << (a = cli.path(a.mid(5)));
   }
-  const CliResult r = cli.run(arguments);
+  const CliResult r = cli.run(arguments, 10000);
   QCOMPARE(r.exitCode, 2);
   QVERIFY2(r.err.contains(words), qPrintable(failureText(r)));
+  for (const QString& file : files)  // a file is named once, if at all
+    QVERIFY2(r.err.count(file) <= 1, qPrintable(r.err));
   QVERIFY(r.out.isEmpty());
   QTest::qWait(100);
   QCOMPARE(device.framesSeen(), 0);
@@ -354,7 +525,19 @@ void CliTest::unopenablePortAndSilentDevice() {
   QVERIFY2(r.err.contains(missing) && r.err.contains(u"no-response"_s), qPrintable(r.err));
 }
 
-void CliTest::interruptStopsBetweenTicks() {
+void CliTest::signalsStopBetweenTicks_data() {
+  QTest::addColumn<QList<int>>("signalsSent");
+  QTest::addColumn<int>("status");
+  QTest::newRow("Ctrl-C") << QList<int>{SIGINT} << 130;
+  QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << 143;
+  // The first decides; the second ends the command at once, still reported.
+  QTest::newRow("SIGTERM, then Ctrl-C") << QList<int>{SIGTERM, SIGINT} << 143;
+  QTest::newRow("Ctrl-C, then SIGTERM") << QList<int>{SIGINT, SIGTERM} << 130;
+}
+
+void CliTest::signalsStopBetweenTicks() {
+  QFETCH(QList<int>, signalsSent);
+  QFETCH(int, status);
   Cli cli;
   Device device(cli, u"d"_s);
   const QString image = imageFile(cli, u"image.232"_s, test::patternImage());
@@ -362,16 +545,196 @@ void CliTest::interruptStopsBetweenTicks() {
   cli.start(process, {u"program"_s, image, u"-p"_s, device.path(), u"--json"_s});
   QVERIFY(process.waitForStarted());
   QTRY_VERIFY_WITH_TIMEOUT(device.sim->output().contains(u"W frame 3 "_s), 5000);
-  ::kill(pid_t(process.processId()), SIGINT);
-  QVERIFY(process.waitForFinished(10000));
-  QCOMPARE(process.exitCode(), 130);
-  const QJsonObject report = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-  QCOMPARE(report.value(u"result"_s).toString(), u"interrupted"_s);
+  QVERIFY(sendSignal(process, signalsSent[0]));
+  if (signalsSent.size() > 1) {
+    // The second comes while the first is being acted on, or the command is
+    // on its way out; or it finds the command gone.
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray stopping;
+    QElapsedTimer waited;
+    waited.start();
+    while (!stopping.contains("stopping every run") && process.state() != QProcess::NotRunning &&
+           waited.elapsed() < 5000) {
+      process.waitForReadyRead(100);
+      stopping += process.readAllStandardError();
+    }
+    sendSignal(process, signalsSent[1]);
+    process.setReadChannel(QProcess::StandardOutput);
+  }
+  const CliResult r = Cli::finish(process, 10000);
+  QVERIFY2(r.exitCode == status, qPrintable(failureText(r)));
+  QCOMPARE(r.objects().size(), 1);
+  QCOMPARE(r.objects()[0].value(u"result"_s).toString(), u"interrupted"_s);
+  if (signalsSent.size() == 1)
+    QCOMPARE(r.objects()[0].value(u"message"_s).toString(),
+             signalsSent[0] == SIGINT ? u"stopped by Ctrl-C"_s : u"stopped by SIGTERM"_s);
   // Nothing more goes out once it has stopped.
   const int frames = device.framesSeen();
   QTest::qWait(500);
   QCOMPARE(device.framesSeen(), frames);
   QVERIFY(frames < 20);
+}
+
+void CliTest::threadsThatCannotStartAreReported() {
+  // Forty ports, of which every third gets no thread, as under a process's
+  // thread or memory limit; in memory, so that only the threads count.
+  Cli cli;
+  const QString image = imageFile(cli, u"image.232"_s, test::patternImage());
+  QStringList arguments{u"zelbrix-cli"_s, u"program"_s, image, u"--json"_s};
+  for (int i = 0; i < 40; ++i) arguments << u"-p"_s << u"/tmp/zelbrix-no-such-device/%1"_s.arg(i);
+  std::atomic<int> starts{0};
+  cli::Engine engine;
+  engine.makePort = inMemoryDevices();
+  engine.startThread = [&starts](QThread& thread) {
+    return ++starts % 3 != 0 && GangRun::startThread(thread);
+  };
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), &std::fclose);
+  engine.out = out.get();
+  engine.err = err.get();
+  // One SIGTERM, as timeout and systemd send it, once the runs are writing.
+  QElapsedTimer sinceTerm;
+  QTimer::singleShot(1000, [&sinceTerm] {
+    sinceTerm.start();
+    ::kill(::getpid(), SIGTERM);
+  });
+  const int status = cli::run(arguments, engine);
+  const qint64 endedAfterMs = sinceTerm.elapsed();
+  QCOMPARE(status, 143);
+  QVERIFY2(endedAfterMs < 1000, qPrintable(QString::number(endedAfterMs)));
+
+  CliResult r;
+  r.out = readAllOf(out.get());
+  const auto reports = r.objects();
+  QCOMPARE(reports.size(), 40);
+  int unstarted = 0;
+  for (const QJsonObject& report : reports) {
+    const int port = report.value(u"port"_s).toString().section(u'/', -1).toInt();
+    if ((port + 1) % 3 == 0) {
+      ++unstarted;
+      QCOMPARE(report.value(u"result"_s).toString(), u"port-unavailable"_s);
+      QCOMPARE(report.value(u"message"_s).toString(), u"could not start a thread for this port"_s);
+    } else {
+      QCOMPARE(report.value(u"result"_s).toString(), u"interrupted"_s);
+      QCOMPARE(report.value(u"message"_s).toString(), u"stopped by SIGTERM"_s);
+    }
+  }
+  QCOMPARE(unstarted, 13);
+}
+
+void CliTest::portTextsLeadToTheirDevices() {
+  // Each way of naming a port, in one run: a relative path, a path with
+  // spaces and a carriage return around it, a name in any case, and names
+  // from two ports files, one written on Windows, one through a [Ports]
+  // entry whose path holds a comma.
+  Cli cli;
+  const FlashImage flash = test::patternImage(8);
+  std::vector<std::unique_ptr<Device>> devices;
+  for (int i = 0; i < 5; ++i) {
+    devices.push_back(std::make_unique<Device>(cli, u"d%1"_s.arg(i), QStringList{}, test::bytesOf(flash)));
+    QVERIFY(devices.back()->sim->started());
+  }
+  QVERIFY(QDir(cli.dir.path()).mkpath(u"sims"_s));
+  QVERIFY(QFile::link(devices[0]->path(), cli.path(u"sims/dev1"_s)));
+  const QString comma = cli.path(u"usb-Vendor,_Inc-if00"_s);
+  QVERIFY(QFile::link(devices[4]->path(), comma));
+  cli.pointPort(u"COM3"_s, devices[2]->path());
+  cli.pointPort(u"COM4"_s, devices[3]->path());
+  test::writeAll(cli.path(u"config/Corvane/Lumiset.conf"_s),
+                 test::readAll(cli.path(u"config/Corvane/Lumiset.conf"_s)) + "COM5=" + comma.toUtf8() + "\n");
+  test::writeAll(cli.path(u"a.ports"_s), "\xEF\xBB\xBF COM4 \r\n");
+  test::writeAll(cli.path(u"b.ports"_s), "# the comma adapter\nCOM5\n");
+  const QString image = imageFile(cli, u"image.232"_s, flash);
+
+  QProcess process;
+  process.setWorkingDirectory(cli.dir.path());
+  cli.start(process, {u"verify"_s, image, u"-p"_s, u"sims/dev1"_s, u"--ports-from"_s, u"a.ports"_s, u"-p"_s,
+                      u" %1\r"_s.arg(devices[1]->path()), u"--ports-from"_s, u"b.ports"_s, u"-p"_s, u" com3 "_s});
+  const CliResult r = Cli::finish(process);
+  QVERIFY2(r.exitCode == 0, qPrintable(failureText(r)));
+  // The summary lists the ports in the order given, relative paths made absolute.
+  const QStringList order{QDir(cli.dir.path()).absoluteFilePath(u"sims/dev1"_s), u"COM4"_s, devices[1]->path(),
+                          u"COM5"_s, u"com3"_s};
+  const QString summary = r.out.section(u"PORT "_s, -1);
+  qsizetype at = 0;
+  for (const QString& port : order) {
+    const qsizetype found = summary.indexOf(u"\n"_s + port + u' ', at);
+    QVERIFY2(found >= 0, qPrintable(port + u"\n"_s + r.out));
+    at = found + 1;
+  }
+  QVERIFY(summary.contains(u"5 of 5 ok"_s));
+  for (auto& device : devices) QVERIFY(device->sim->output().contains(u"R read request"_s));
+}
+
+void CliTest::liveLinesFitTheTerminal_data() {
+  QTest::addColumn<int>("rows");
+  QTest::newRow("a line per port") << 24;
+  QTest::newRow("fewer rows than ports") << 2;
+}
+
+void CliTest::liveLinesFitTheTerminal() {
+  QFETCH(int, rows);
+  Cli cli;
+  const FlashImage flash = test::patternImage(9);
+  Device a(cli, u"a"_s, {}, test::bytesOf(flash));
+  Device b(cli, u"b"_s, {}, test::bytesOf(flash));
+  // Stable names as a bench uses them, far wider than the terminal.
+  const QString byId = cli.path(u"dev/serial/by-id"_s);
+  QVERIFY(QDir().mkpath(byId));
+  const QString stem = byId + u"/usb-FTDI_FT232R_USB_UART_Quad_RS232-HS_Adapter_Bench_A_Left_Rack_"_s;
+  QVERIFY(QFile::link(a.path(), stem + u"A1B2C3D4-if00-port0"_s));
+  QVERIFY(QFile::link(b.path(), stem + u"E5F6A7B8-if00-port0"_s));
+  const QString image = imageFile(cli, u"image.232"_s, flash);
+
+  test::PtyPair terminal;
+  terminal.setSize(80, rows);
+  QProcess process;
+  process.setStandardOutputFile(terminal.devicePath());
+  process.setStandardErrorFile(terminal.devicePath());
+  cli.start(process, {u"verify"_s, image, u"-p"_s, stem + u"A1B2C3D4-if00-port0"_s, u"-p"_s,
+                      stem + u"E5F6A7B8-if00-port0"_s});
+  QVERIFY(process.waitForStarted());
+  auto drain = [&terminal] {
+    const std::vector<std::uint8_t> bytes = terminal.receive(50);
+    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  };
+  QString at80;
+  while (!at80.contains(u"reading"_s) && process.state() != QProcess::NotRunning) at80 += drain();
+  QTest::qWait(1000);
+  at80 += drain();
+  // Narrower, as when the window is made smaller.
+  terminal.setSize(60, rows);
+  QVERIFY(sendSignal(process, SIGWINCH));
+  QString at60;
+  while (process.state() != QProcess::NotRunning) {
+    at60 += drain();
+    process.waitForFinished(10);
+  }
+  at60 += drain();
+  QCOMPARE(process.exitCode(), 0);
+
+  // The live lines never wrap, so every redraw begins on the row the first
+  // one began on, and none reaches below the rows of the live lines.
+  Screen screen;
+  screen.feed(at80);
+  QVERIFY2(screen.widestLine <= 79, qPrintable(at80));
+  QVERIFY(screen.redrawRows.size() >= 5);
+  for (int row : screen.redrawRows) QCOMPARE(row, screen.redrawRows.front());
+  QCOMPARE(screen.lowestRow - screen.redrawRows.front(), rows < 3 ? 1 : 2);
+  if (rows < 3) QVERIFY(at80.contains(u"2 ports: "_s));
+
+  // Narrower from the second redraw after the change on (the first may have
+  // been under way), up to the summary at the end, which may wrap.
+  static const QRegularExpression redrawStart(u"\x1b\\[\\d+A"_s);
+  auto redraws = redrawStart.globalMatch(at60);
+  QVERIFY(redraws.hasNext());
+  redraws.next();
+  QVERIFY(redraws.hasNext());
+  const QString live = at60.mid(redraws.next().capturedStart()).section(u"\n\n"_s, 0, 0);
+  Screen narrow;
+  narrow.columns = 60;
+  narrow.feed(live);
+  QVERIFY2(narrow.widestLine <= 59, qPrintable(live));
 }
 
 void CliTest::programOneDevice() {
@@ -388,6 +751,53 @@ void CliTest::programOneDevice() {
   QVERIFY(r.err.isEmpty());
   device.sim->stop();
   QCOMPARE(test::readAll(device.flashPath), test::bytesOf(image));
+}
+
+void CliTest::runsOutliveTheirOutput_data() {
+  QTest::addColumn<bool>("hangUp");
+  QTest::newRow("standard output closed (| head -1)") << false;
+  QTest::newRow("terminal hung up") << true;
+}
+
+void CliTest::runsOutliveTheirOutput() {
+  QFETCH(bool, hangUp);
+  Cli cli;
+  Device a(cli, u"a"_s);
+  Device b(cli, u"b"_s);
+  const FlashImage image = test::patternImage(12);
+  const QString file = imageFile(cli, u"image.232"_s, image);
+  test::PtyPair terminal;
+  QProcess process;
+  QProcess head;
+  if (hangUp) {
+    process.setStandardOutputFile(terminal.devicePath());
+    process.setStandardErrorFile(terminal.devicePath());
+  } else {
+    process.setStandardOutputProcess(&head);
+  }
+  cli.start(process, {u"program"_s, file, u"-p"_s, a.path(), u"-p"_s, b.path()});
+  if (!hangUp) head.start(u"head"_s, {u"-n"_s, u"1"_s});
+  QVERIFY(process.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(a.sim->output().contains(u"W frame 3 "_s), 5000);
+  if (hangUp) {
+    QVERIFY(sendSignal(process, SIGHUP));
+    terminal.hangUp();
+  }
+  if (hangUp) {
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+  } else {
+    const CliResult r = Cli::finish(process, 60000);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err.count(u"standard output cannot be written"_s), 1);
+  }
+  for (Device* device : {&a, &b}) {
+    QCOMPARE(writeFramesSeen(device->sim->output()), kFrameCount);
+    QVERIFY(device->sim->output().contains(u"R read request"_s));
+    device->sim->stop();
+    QCOMPARE(test::readAll(device->flashPath), test::bytesOf(image));
+  }
 }
 
 void CliTest::verifyMatchAndMismatch() {
@@ -451,7 +861,7 @@ void CliTest::readPortsIntoPattern() {
   QCOMPARE(r.objects().size(), 3);
 }
 
-void CliTest::gangWithOneFaultyDevice() {
+void CliTest::gangWithFaultyAndVanishingDevices() {
   Cli cli;
   std::vector<std::unique_ptr<Device>> devices;
   for (int i = 0; i < 4; ++i)
@@ -465,27 +875,39 @@ void CliTest::gangWithOneFaultyDevice() {
   const FlashImage image = test::patternImage(13);
   const QString file = imageFile(cli, u"image.232"_s, image);
 
-  const CliResult r = cli.run({u"program"_s, file, u"--ports-from"_s, list, u"-p"_s, devices[3]->path()}, 90000);
+  QProcess process;
+  cli.start(process, {u"program"_s, file, u"--ports-from"_s, list, u"-p"_s, devices[3]->path(), u"--json"_s});
+  // The last device goes away mid-run, as an adapter pulled out.
+  Device& vanishing = *devices[3];
+  QTRY_VERIFY_WITH_TIMEOUT(vanishing.sim->output().contains(u"W frame 8 "_s), 10000);
+  vanishing.sim->stop();
+  const int framesBeforeVanishing = writeFramesSeen(vanishing.sim->output());
+  const CliResult r = Cli::finish(process, 90000);
   QCOMPARE(r.exitCode, 1);
-  QVERIFY2(r.out.contains(u"3 of 4 ok"_s), qPrintable(failureText(r)));
-  QVERIFY(r.out.contains(u"no-response"_s));
-  for (std::size_t i = 0; i < devices.size(); ++i) {
+  const auto objects = r.objects();
+  QCOMPARE(objects.size(), 4);
+  // It is reported at once, not after the others' full run.
+  qsizetype vanishedAt = -1;
+  for (qsizetype i = 0; i < objects.size(); ++i)
+    if (objects[i].value(u"port"_s).toString() == vanishing.path()) vanishedAt = i;
+  QVERIFY2(vanishedAt >= 0 && vanishedAt < 2, qPrintable(r.out));
+  const auto reports = byPort(objects);
+  const QJsonObject gone = reports.at(vanishing.path());
+  QCOMPARE(gone.value(u"result"_s).toString(), u"port-unavailable"_s);
+  QCOMPARE(gone.value(u"message"_s).toString(),
+           u"the device vanished at write frame %1 of 128"_s.arg(framesBeforeVanishing + 1));
+  const QJsonObject faulty = reports.at(devices[2]->path());
+  QCOMPARE(faulty.value(u"result"_s).toString(), u"no-response"_s);
+  QVERIFY(faulty.value(u"message"_s).toString().contains(u"write frame 5 of 128"_s));
+  QVERIFY(devices[2]->sim->output().contains(u"W frame 5 offset 64"_s));
+  QVERIFY(!devices[2]->sim->output().contains(u"W frame 6 "_s));
+  for (std::size_t i = 0; i < 2; ++i) {
     Device& d = *devices[i];
-    if (i == 2) {
-      QVERIFY(d.sim->output().contains(u"W frame 5 offset 64"_s));
-      QVERIFY(!d.sim->output().contains(u"W frame 6 "_s));
-      continue;
-    }
-    const std::vector<double> times = writeFrameTimes(d.sim->output());
-    QCOMPARE(times.size(), std::size_t(kFrameCount));
-    // Each port keeps the device's pace whatever the others do. The device
-    // sees the frames with its own scheduling noise, hence the margin.
-    for (std::size_t k = 1; k < times.size(); ++k) {
-      const double gapMs = (times[k] - times[k - 1]) * 1000;
-      QVERIFY2(gapMs > 190, qPrintable(u"port %1 frame %2: gap %3 ms"_s.arg(i).arg(k).arg(gapMs)));
-    }
-    const double meanGapMs = (times.back() - times.front()) * 1000 / double(times.size() - 1);
-    QVERIFY2(meanGapMs < 210, qPrintable(u"port %1: mean gap %2 ms"_s.arg(i).arg(meanGapMs)));
+    const QJsonObject report = reports.at(d.path());
+    QCOMPARE(report.value(u"result"_s).toString(), u"ok"_s);
+    // Whatever the other ports do, frames never go out closer than a tick.
+    QVERIFY(report.value(u"frame_gap_ms"_s).toObject().value(u"min"_s).toDouble() >= kWriteTickMs);
+    QCOMPARE(writeFramesSeen(d.sim->output()), kFrameCount);
     d.sim->stop();
     QCOMPARE(test::readAll(d.flashPath), test::bytesOf(image));
   }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "cli/doctor.h"
+#include "cli/ports_listing.h"
 #include "fake_system.h"
 #include "link/port_choice.h"
 #include "link/usb_adapters.h"
@@ -110,6 +111,7 @@ class DoctorTest : public QObject {
   void services_data();
   void services();
   void settingsEntries();
+  void refusedEntryLeadsNowhere();
   void commandLineOnThisMachine();
   void commandLineOnATree();
 };
@@ -412,6 +414,28 @@ void DoctorTest::settingsEntries() {
   QCOMPARE(settings[1].verdict, Verdict::Warning);
   QVERIFY(settings[1].message.contains(u"COM19 is not a port name"_s));
   QVERIFY(!cli::anyProblem(findings));
+}
+
+// An entry the settings file splits at its commas, and that cannot be read
+// back exactly, leads nowhere: both the doctor and the port list say why
+// instead of checking or showing a device the user never named.
+void DoctorTest::refusedEntryLeadsNowhere() {
+  Doctor doctor;
+  test::writeAll(doctor.store.location(), QByteArrayLiteral("[Ports]\nCOM3=/dev/serial/by-id/usb-Vendor, Inc-if00\n"));
+  doctor.setup.tryOpen = [&](const QString& path) {
+    doctor.opened << path;
+    return QString();
+  };
+  const auto findings = doctor.run();
+  QVERIFY(doctor.opened.isEmpty());
+  const Finding refused = theFinding(findings, u"settings"_s, u"[Ports] COM3"_s);
+  QCOMPARE(refused.verdict, Verdict::Problem);
+  QVERIFY2(refused.action.contains(u"double quotes"_s), qPrintable(said(refused)));
+  QVERIFY(findingsOf(findings, u"device"_s).empty());
+
+  const QString listing = cli::portsListing(doctor.store, AdapterDiscovery(doctor.system.root()));
+  QVERIFY2(listing.contains(u"  COM3   refused: "_s), qPrintable(listing));
+  QVERIFY(!listing.contains(u"/dev/ttyS2"_s));
 }
 
 void DoctorTest::commandLineOnThisMachine() {

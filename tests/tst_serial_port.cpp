@@ -32,6 +32,7 @@ class SerialPortTest : public QObject {
   void readCountsBytesLeftInTheDriver();
   void purgeDiscardsReceivedBytes();
   void staleBytesAreDroppedOnOpen();
+  void secondOpenOfHeldPortFails_data();
   void secondOpenOfHeldPortFails();
   void operationsOnFailedPortReturnAtOnce();
   void writeFrameGoesOutUnchanged();
@@ -126,16 +127,30 @@ void SerialPortTest::staleBytesAreDroppedOnOpen() {
   QCOMPARE(cell[0], std::uint8_t(0));
 }
 
+void SerialPortTest::secondOpenOfHeldPortFails_data() {
+  QTest::addColumn<bool>("firstThroughLink");
+  QTest::addColumn<bool>("secondThroughLink");
+  QTest::newRow("same path") << false << false;
+  QTest::newRow("path, then a link to it") << false << true;
+  QTest::newRow("link, then the path") << true << false;
+}
+
 void SerialPortTest::secondOpenOfHeldPortFails() {
+  QFETCH(bool, firstThroughLink);
+  QFETCH(bool, secondThroughLink);
   test::PtyPair pty;
+  QTemporaryDir dir;
+  const QString link = dir.filePath(u"usb-Vendor-if00"_s);
+  QVERIFY(QFile::link(pty.devicePath(), link));
   QtSerialPort first;
   QtSerialPort second;
-  QVERIFY(first.open(pty.devicePath()));
-  QVERIFY(!second.open(pty.devicePath()));
+  QVERIFY(first.open(firstThroughLink ? link : pty.devicePath()));
+  const QString secondPath = secondThroughLink ? link : pty.devicePath();
+  QVERIFY(!second.open(secondPath));
   QVERIFY(!second.isOpen());
   QVERIFY2(second.failureReason().contains(u"busy"_s), qPrintable(second.failureReason()));
   first.ClosePort();
-  QVERIFY(second.open(pty.devicePath()));
+  QVERIFY(second.open(secondPath));
 }
 
 void SerialPortTest::operationsOnFailedPortReturnAtOnce() {

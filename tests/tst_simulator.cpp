@@ -2,7 +2,10 @@
 // device.
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 #include "link/device_protocol.h"
 #include "link/qt_serial_port.h"
@@ -51,7 +54,11 @@ class SimulatorTest : public QObject {
   void answerFaults_data();
   void answerFaults();
   void lateClosingReplyShiftsTheAnswer();
-  void linkLeadsToTheDevice();
+  void runStoppedHalfWayIsForgotten();
+  void linkIsRemovedOnEveryEnd_data();
+  void linkIsRemovedOnEveryEnd();
+  void refusesFaultsOutOfRange_data();
+  void refusesFaultsOutOfRange();
 };
 
 void SimulatorTest::handshakeReplies_data() {
@@ -194,18 +201,76 @@ void SimulatorTest::lateClosingReplyShiftsTheAnswer() {
   QVERIFY(std::equal(answer.begin() + 1, answer.end(), image.bytes().begin()));
 }
 
-void SimulatorTest::linkLeadsToTheDevice() {
+void SimulatorTest::runStoppedHalfWayIsForgotten() {
+  // The closing reply comes late, a handshake's reply never does: the sync
+  // after a run that stopped half-way starts a new run.
+  test::SimProcess sim({u"--unpaced"_s, u"--closing-delay"_s, u"150"_s});
+  QtSerialPort port;
+  QVERIFY(port.open(sim.devicePath()));
+  const FlashImage image = test::patternImage(3);
+  QVERIFY(Handshake(port));
+  for (int offset = 0; offset < 5 * kFrameDataLength; offset += kFrameDataLength) {
+    SendFrame(port, kWriteLetter, WriteFrame(image, offset));
+    QCOMPARE(ReadReplyByte(port), AckByte);
+  }
+  QVERIFY(Handshake(port));
+  SendFrame(port, kWriteLetter, WriteFrame(image, 0));
+  QCOMPARE(ReadReplyByte(port), AckByte);
+  QTRY_COMPARE(sim.output().count(u"W frame 1 offset 0:"_s), 2);
+  QCOMPARE(sim.output().count(u"S handshake"_s), 2);
+  QVERIFY(!sim.output().contains(u"closing sync"_s));
+}
+
+void SimulatorTest::linkIsRemovedOnEveryEnd_data() {
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<bool>("logReaderGone");
+  QTest::newRow("terminated") << int(SIGTERM) << false;
+  QTest::newRow("terminal closed") << int(SIGHUP) << false;
+  QTest::newRow("log reader gone, then terminated") << int(SIGTERM) << true;
+}
+
+void SimulatorTest::linkIsRemovedOnEveryEnd() {
+  QFETCH(int, signal);
+  QFETCH(bool, logReaderGone);
   QTemporaryDir dir;
   const QString link = dir.filePath(u"com1"_s);
+  QProcess sim;
+  QProcess reader;
+  if (logReaderGone) sim.setStandardOutputProcess(&reader);
+  sim.start(QStringLiteral(ZELBRIX_SIM_PATH), {u"--unpaced"_s, u"--link"_s, link});
+  if (logReaderGone) reader.start(u"head"_s, {u"-n"_s, u"1"_s});  // takes the device line and leaves
+  QTRY_VERIFY(QFileInfo(link).isSymLink());
+  if (logReaderGone) QTRY_COMPARE_WITH_TIMEOUT(reader.state(), QProcess::NotRunning, 5000);
   {
-    test::SimProcess sim({u"--unpaced"_s, u"--link"_s, link});
-    QVERIFY(sim.started());
-    QCOMPARE(QFileInfo(link).symLinkTarget(), sim.devicePath());
     QtSerialPort port;
     QVERIFY(port.open(link));
+    // Every handshake is logged: the device answers whether or not anyone
+    // reads its log.
+    QVERIFY(Handshake(port));
     QVERIFY(Handshake(port));
   }
-  QVERIFY(!QFileInfo(link).isSymLink());  // removed when the simulator ends
+  QVERIFY(sim.processId() > 0);  // pid 0 would signal the whole group
+  ::kill(pid_t(sim.processId()), signal);
+  QVERIFY(sim.waitForFinished(5000));
+  QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+  QVERIFY(!QFileInfo(link).isSymLink());
+}
+
+void SimulatorTest::refusesFaultsOutOfRange_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::newRow("reply byte above 255") << QStringList{u"--reply-byte"_s, u"256"_s};
+  QTest::newRow("negative reply byte") << QStringList{u"--reply-byte"_s, u"-1"_s};
+  QTest::newRow("reply byte not a number") << QStringList{u"--reply-byte"_s, u"K"_s};
+}
+
+void SimulatorTest::refusesFaultsOutOfRange() {
+  QFETCH(QStringList, arguments);
+  QProcess sim;
+  sim.start(QStringLiteral(ZELBRIX_SIM_PATH), arguments);
+  QVERIFY(sim.waitForFinished(5000));
+  QCOMPARE(sim.exitCode(), 2);
+  QVERIFY(sim.readAllStandardError().contains("--reply-byte"));
+  QVERIFY(sim.readAllStandardOutput().isEmpty());  // no device was made
 }
 
 QTEST_GUILESS_MAIN(SimulatorTest)

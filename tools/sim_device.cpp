@@ -35,9 +35,13 @@ std::optional<Reply> DeviceModel::receive(std::uint8_t byte) {
 std::optional<Reply> DeviceModel::handleFrame() {
   const std::uint8_t letter = frame_.front();
   if (letter == kSyncLetter) {
-    if (writeFrames_ > 0) {
-      note("S closing sync after " + std::to_string(writeFrames_) + " write frames -> " + hex(ackByte()));
-      writeFrames_ = 0;
+    // Only the sync right after the last write frame closes a programming
+    // run; any other starts a new run, also after a run that was stopped
+    // half-way, whose frames must not count into the next.
+    const bool closing = writeFrames_ == kFrameCount;
+    writeFrames_ = 0;
+    if (closing) {
+      note("S closing sync after " + std::to_string(kFrameCount) + " write frames -> " + hex(ackByte()));
       return Reply{{ackByte()}, faults_.closingDelayMs};
     }
     note("S handshake -> " + hex(ackByte()));

@@ -57,7 +57,7 @@ class DeviceModel {
   Faults faults_;
   FlashImage flash_;
   std::vector<std::uint8_t> frame_;
-  int writeFrames_ = 0;  // write frames since the last sync
+  int writeFrames_ = 0;  // write frames since the last sync or read request
 };
 
 }  // namespace zelbrix::sim

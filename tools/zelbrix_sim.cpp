@@ -7,12 +7,17 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
-#include <cstdio>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -35,39 +40,97 @@ constexpr auto kByteTime = std::chrono::nanoseconds(10'000'000'000LL / zelbrix::
 constexpr auto kFrameGap = std::chrono::milliseconds(50);
 // Paced bytes go out in small batches: far fewer wake-ups for the same rate.
 constexpr auto kBatchWait = std::chrono::milliseconds(2);
-// The flash file is brought up to date once the line has been quiet this long.
-constexpr auto kSaveAfterQuiet = std::chrono::milliseconds(20);
 
 // Frames are logged with the time their first byte arrived.
 bool monotonicClock = false;
 Clock::time_point frameStartedAt = Clock::now();
 QTime frameStartedAtWall = QTime::currentTime();
+// Cleared when the log's reader has gone: the device goes on without it.
+std::atomic<bool> logging{true};
+
+void writeLog(const std::string& line) {
+  if (!logging) return;
+  if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) logging = false;
+}
 
 void logLine(const std::string& line) {
+  char stamp[32];
   if (monotonicClock) {
-    const double seconds = std::chrono::duration<double>(frameStartedAt.time_since_epoch()).count();
-    std::printf("%.6f %s\n", seconds, line.c_str());
+    std::snprintf(stamp, sizeof stamp, "%.6f",
+                  std::chrono::duration<double>(frameStartedAt.time_since_epoch()).count());
   } else {
-    std::printf("%s %s\n", qPrintable(frameStartedAtWall.toString(u"HH:mm:ss.zzz"_s)), line.c_str());
+    std::snprintf(stamp, sizeof stamp, "%s", qPrintable(frameStartedAtWall.toString(u"HH:mm:ss.zzz"_s)));
   }
-  std::fflush(stdout);
+  writeLog(std::string(stamp) + " " + line + "\n");
 }
 
-// The flash file, written whole without waiting for the disk: a device with
-// many siblings must still answer within the editor's 40 ms.
-bool saveFlash(const QString& path, const zelbrix::FlashImage& flash) {
-  const QString temporary = path + u".new"_s;
-  QFile out(temporary);
-  const auto& bytes = flash.bytes();
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
-    return false;
-  }
-  out.close();
-  return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+// The link the simulator made, removed on every way out.
+QString linkMade;
+
+void removeLink() {
+  if (!linkMade.isEmpty() && QFileInfo(linkMade).isSymLink()) QFile::remove(linkMade);
+  linkMade.clear();
 }
+
+// The flash file, written whole in a thread of its own: a rename can wait a
+// second or more for the file system's journal on a busy machine, and the
+// device must still answer within the tool's 40 ms.
+class FlashSaver {
+ public:
+  explicit FlashSaver(QString path) : path_(std::move(path)), thread_([this] { run(); }) {}
+  // Writes what is still pending before it ends.
+  ~FlashSaver() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  // Only the newest flash is written when several come while one is saved.
+  void save(const zelbrix::FlashImage& flash) {
+    {
+      const std::lock_guard lock(mutex_);
+      pending_ = flash;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return pending_ || stopping_; });
+      if (!pending_) return;
+      const zelbrix::FlashImage flash = *pending_;
+      pending_.reset();
+      lock.unlock();
+      if (!write(flash)) writeLog("cannot write the flash file " + path_.toStdString() + "\n");
+      lock.lock();
+    }
+  }
+  bool write(const zelbrix::FlashImage& flash) const {
+    const QString temporary = path_ + u".new"_s;
+    QFile out(temporary);
+    const auto& bytes = flash.bytes();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
+      return false;
+    }
+    out.close();
+    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path_).constData()) == 0;
+  }
+
+  QString path_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<zelbrix::FlashImage> pending_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
 
 [[noreturn]] void fail(const QString& message) {
+  removeLink();
   std::fprintf(stderr, "zelbrix-sim: %s\n", qPrintable(message));
   std::exit(2);
 }
@@ -111,7 +174,12 @@ int main(int argc, char** argv) {
   zelbrix::sim::Faults faults;
   faults.silent = parser.isSet(u"silent"_s);
   faults.stopAckAtFrame = intOption(parser, u"stop-ack-at"_s, 0);
-  if (parser.isSet(u"reply-byte"_s)) faults.replyByte = std::uint8_t(intOption(parser, u"reply-byte"_s, 0));
+  if (parser.isSet(u"reply-byte"_s)) {
+    const int byte = intOption(parser, u"reply-byte"_s, 0);
+    if (byte < 0 || byte > 255)
+      fail(u"--reply-byte needs a byte, 0 to 255 (0x00 to 0xFF), not '%1'"_s.arg(parser.value(u"reply-byte"_s)));
+    faults.replyByte = std::uint8_t(byte);
+  }
   faults.answerBytes = intOption(parser, u"answer-bytes"_s, zelbrix::kImageSize);
   faults.closingDelayMs = intOption(parser, u"closing-delay"_s, 0);
   faults.corruptOffset = intOption(parser, u"corrupt-offset"_s, -1);
@@ -131,8 +199,11 @@ int main(int argc, char** argv) {
       std::copy(bytes.begin(), bytes.end(), device.flash().bytes().begin());
     }
   }
-  bool flashDirty = false;
-  device.flashWritten = [&] { flashDirty = !flashPath.isEmpty(); };
+  std::optional<FlashSaver> saver;
+  if (!flashPath.isEmpty()) {
+    saver.emplace(flashPath);
+    device.flashWritten = [&] { saver->save(device.flash()); };
+  }
 
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
@@ -149,18 +220,22 @@ int main(int argc, char** argv) {
   tcsetattr(slave, TCSANOW, &raw);
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
+  // A closed terminal ends the simulator as Ctrl-C does, and a log nobody
+  // reads any more is given up, so that the link is always removed.
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
+  std::signal(SIGHUP, requestStop);
+  std::signal(SIGPIPE, SIG_IGN);
+
   if (!linkPath.isEmpty()) {
     const QFileInfo existing(linkPath);
     if (existing.isSymLink()) QFile::remove(linkPath);
     else if (existing.exists()) fail(u"%1 exists and is not a symbolic link; not replacing it"_s.arg(linkPath));
     if (!QFile::link(slavePath, linkPath)) fail(u"cannot make the link %1"_s.arg(linkPath));
+    linkMade = linkPath;
   }
-  std::printf("Device: %s\n", qPrintable(slavePath));
-  if (!linkPath.isEmpty()) std::printf("Link: %s -> %s\n", qPrintable(linkPath), qPrintable(slavePath));
-  std::fflush(stdout);
-
-  std::signal(SIGINT, requestStop);
-  std::signal(SIGTERM, requestStop);
+  writeLog("Device: " + slavePath.toStdString() + "\n");
+  if (!linkPath.isEmpty()) writeLog("Link: " + linkPath.toStdString() + " -> " + slavePath.toStdString() + "\n");
 
   std::deque<Pending> out;
   Clock::time_point lineFreeAt = Clock::now();
@@ -171,7 +246,6 @@ int main(int argc, char** argv) {
     auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(200));
     if (!out.empty() && !lineBlocked)
       wait = std::max<std::chrono::nanoseconds>(kBatchWait, out.front().due - now);
-    if (flashDirty) wait = std::min<std::chrono::nanoseconds>(wait, kSaveAfterQuiet);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
     const timespec timeout{time_t(seconds.count()), long((wait - seconds).count())};
     pollfd pfd{master, short(POLLIN | (lineBlocked ? POLLOUT : 0)), 0};
@@ -209,14 +283,10 @@ int main(int argc, char** argv) {
       }
       out.pop_front();
     }
-    if (flashDirty && out.empty() && sendNow - lastByteAt >= kSaveAfterQuiet) {
-      if (!saveFlash(flashPath, device.flash())) logLine("cannot write the flash file " + flashPath.toStdString());
-      flashDirty = false;
-    }
   }
-  if (flashDirty && !saveFlash(flashPath, device.flash())) logLine("cannot write the flash file");
 
-  if (!linkPath.isEmpty()) QFile::remove(linkPath);
+  saver.reset();  // the last flash is written before the simulator ends
+  removeLink();
   ::close(slave);
   ::close(master);
   return 0;

@@ -554,11 +554,11 @@ void TForm1::ShowPortError(const QString& devicePath) {
 
 // ---------------------------------------------------------------- transfer runs
 
-void TForm1::Button3Click() { runs_.Button3Click(); }
-void TForm1::Timer1Timer() { runs_.Timer1Timer(); }
-void TForm1::Timer2Timer() { runs_.Timer2Timer(); }
-void TForm1::Button1Click() { runs_.Button1Click(); }
-void TForm1::Timer3Timer() { runs_.Timer3Timer(); }
+void TForm1::Button3Click() { runs_.startProgramming(); }
+void TForm1::Timer1Timer() { runs_.writeTick(); }
+void TForm1::Timer2Timer() { runs_.verifyTick(); }
+void TForm1::Button1Click() { runs_.startRead(); }
+void TForm1::Timer3Timer() { runs_.readTick(); }
 
 void TForm1::ShowNoResponse() { prompter_.warning(kNoResponseLines.join(u'\n')); }
 

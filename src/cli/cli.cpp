@@ -6,17 +6,17 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSocketNotifier>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <cstdio>
 #include <map>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "cli_ports.h"
 #include "cli_sheet.h"
+#include "console.h"
 #include "doctor.h"
 #include "files/image_file.h"
 #include "image/image_report.h"
@@ -26,6 +26,7 @@
 #include "link/usb_adapters.h"
 #include "ports_listing.h"
 #include "run_display.h"
+#include "signal_watch.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,11 +59,6 @@ const QString kCommands = u"Commands:\n"
                           u"once. With several ports, read's OUTPUT must hold {port}, e.g. dump-{port}.232.\n"
                           u"IMAGE is a regular file of exactly 2048 bytes.\n"_s;
 
-void say(std::FILE* stream, const QString& text) {
-  std::fputs(text.toLocal8Bit().constData(), stream);
-  std::fflush(stream);
-}
-
 int usageError(const QString& message) {
   say(stderr, u"zelbrix-cli: %1\nTry 'zelbrix-cli --help'.\n"_s.arg(message));
   return kExitUsage;
@@ -76,45 +72,6 @@ int fileError(const QString& path, const QString& reason) {
 QString json(const QJsonObject& object, QJsonDocument::JsonFormat format) {
   return QString::fromUtf8(QJsonDocument(object).toJson(format));
 }
-
-// ---------------------------------------------------------------- signals
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int signo) {
-  const char byte = char(signo);
-  [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-}
-
-// Ctrl-C and SIGTERM stop the runs between ticks instead of killing the
-// process with ports half written; a second one ends the process at once.
-class SignalWatch {
- public:
-  explicit SignalWatch(std::function<void(int)> onFirst) : onFirst_(std::move(onFirst)) {
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-      char byte = 0;
-      while (::read(signalPipe[0], &byte, 1) == 1) {
-        if (received_ != 0) ::_exit(128 + received_);
-        received_ = byte;
-        onFirst_(byte);
-      }
-    });
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-  }
-  ~SignalWatch() {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-  }
-  int received() const { return received_; }
-
- private:
-  std::function<void(int)> onFirst_;
-  std::unique_ptr<QSocketNotifier> notifier_;
-  int received_ = 0;
-};
 
 // ---------------------------------------------------------------- image commands
 
@@ -169,7 +126,9 @@ struct DeviceJob {
   bool json = false;
 };
 
-int deviceCommand(const DeviceJob& job) {
+QString stoppedBy(int signo) { return signo == SIGINT ? u"stopped by Ctrl-C"_s : u"stopped by SIGTERM"_s; }
+
+int deviceCommand(const DeviceJob& job, const Engine& engine) {
   if (job.ports.isEmpty()) return usageError(u"%1 needs at least one --port"_s.arg(commandName(job.command)));
 
   // Every check comes before any port is touched.
@@ -180,11 +139,12 @@ int deviceCommand(const DeviceJob& job) {
     QString error;
     const auto device = resolvePort(given, store, &error);
     if (!device) return usageError(error);
-    if (device->isEmpty()) return usageError(u"%1 leads to no device"_s.arg(given));
+    if (device->isEmpty()) return usageError(u"%1 leads to no device"_s.arg(shown(given)));
     const QString key = deviceKey(*device);
     if (const auto seen = byDevice.find(key); seen != byDevice.end())
-      return usageError(seen->second == given ? u"port %1 is given twice"_s.arg(given)
-                                              : u"%1 and %2 are the same port (%3)"_s.arg(seen->second, given, *device));
+      return usageError(seen->second == given
+                            ? u"port %1 is given twice"_s.arg(shown(given))
+                            : u"%1 and %2 are the same port (%3)"_s.arg(shown(seen->second), shown(given), *device));
     byDevice[key] = given;
     PortRunRequest request;
     request.port = given;
@@ -204,6 +164,10 @@ int deviceCommand(const DeviceJob& job) {
       if (info.exists() && !info.isFile()) return fileError(path, u"exists and is not a regular file"_s);
       if (info.exists() && !job.force) return fileError(path, u"exists; give --force to replace it"_s);
       if (!info.absoluteDir().exists()) return fileError(path, u"its folder does not exist"_s);
+      // The flash goes into a new file beside OUTPUT, renamed over it once
+      // complete: the folder must take one, which only trying tells for sure.
+      QTemporaryFile probe(info.absolutePath() + u"/.zelbrix-cli-XXXXXX"_s);
+      if (!probe.open()) return fileError(path, u"its folder cannot be written: %1"_s.arg(probe.errorString()));
       const QString key = QDir::cleanPath(info.absoluteFilePath());
       if (seen.count(key)) return usageError(u"%1 and %2 would both read into %3"_s.arg(seen[key], requests[i].port, path));
       seen[key] = requests[i].port;
@@ -216,22 +180,26 @@ int deviceCommand(const DeviceJob& job) {
     for (PortRunRequest& request : requests) request.image = image;
   }
 
-  const DisplayMode mode = job.json ? DisplayMode::Json
-                           : ::isatty(STDOUT_FILENO) ? DisplayMode::Terminal
-                                                     : DisplayMode::Plain;
-  RunDisplay display(mode, requests, stdout, stderr);
-  GangRun gang([] { return std::make_unique<QtSerialPort>(); });
-  SignalWatch watch([&](int) {
-    display.interrupting();
-    gang.interruptAll();
-  });
-
+  // From here on every port is reported and the command ends only when every
+  // run has: whatever becomes of standard output, the terminal or a thread.
+  const DisplayMode mode = job.json                  ? DisplayMode::Json
+                           : isLiveTerminal(engine.out) ? DisplayMode::Terminal
+                                                        : DisplayMode::Plain;
+  RunDisplay display(mode, requests, engine.out, engine.err);
+  GangRun gang(engine.makePort ? engine.makePort : [] { return std::make_unique<QtSerialPort>(); },
+               engine.startThread);
+  int stopSignal = 0;
   bool anyFailed = false;
-  QObject::connect(&gang, &GangRun::progressed, &display, &RunDisplay::progressed);
-  QObject::connect(&gang, &GangRun::portFinished, &display, [&](int index, const PortRunReport& ended) {
-    PortRunReport report = ended;
+  std::vector<bool> ended(requests.size(), false);
+
+  // Where a port's run ends for good: the flash read goes into its file and
+  // the report takes its final form. Every record of the runs starts here.
+  auto portEnded = [&](int index, PortRunReport report) {
+    const auto i = std::size_t(index);
+    if (ended[i]) return;
+    ended[i] = true;
     if (report.command == RunCommand::Read && report.result == RunResult::Ok) {
-      const QString path = outputs[std::size_t(index)];
+      const QString path = outputs[i];
       QString error;
       if (!job.force && QFileInfo::exists(path)) {
         report.result = RunResult::OutputFailed;
@@ -243,23 +211,57 @@ int deviceCommand(const DeviceJob& job) {
         report.output = path;
       }
     }
+    if (report.result == RunResult::Interrupted && report.message.isEmpty()) report.message = stoppedBy(stopSignal);
     if (report.result != RunResult::Ok) anyFailed = true;
     display.portFinished(index, report);
+  };
+
+  SignalWatch watch({
+      .stop =
+          [&](int signo) {
+            stopSignal = signo;
+            display.interrupting();
+            gang.interruptAll();
+          },
+      .stopNow =
+          [&](int first) {
+            // No waiting for the threads: what has not ended is reported as
+            // it stands, and the process ends.
+            for (std::size_t i = 0; i < requests.size(); ++i) {
+              if (ended[i]) continue;
+              PortRunReport report = PortRun::reportFor(requests[i]);
+              report.message = u"ended at once by a second signal; the device may be half written"_s;
+              portEnded(int(i), report);
+            }
+            display.allFinished();
+            ::_exit(128 + first);
+          },
+      .hangUp = [] { giveUpTerminals(); },
+      .resized = [&] { display.resized(); },
   });
+
+  QObject::connect(&gang, &GangRun::progressed, &display, &RunDisplay::progressed);
+  QObject::connect(&gang, &GangRun::portFinished, &display, portEnded);
   QObject::connect(&gang, &GangRun::allFinished, &display, [&] {
     display.allFinished();
     QCoreApplication::quit();
   });
   gang.start(requests);
+  display.begin();
   if (!gang.done()) QCoreApplication::exec();
 
-  if (watch.received() != 0) return 128 + watch.received();
+  if (watch.stopSignal() != 0) return 128 + watch.stopSignal();
   return anyFailed ? kExitFailed : kExitOk;
 }
 
 }  // namespace
 
-int run(const QStringList& arguments) {
+int run(const QStringList& arguments) { return run(arguments, Engine{}); }
+
+int run(const QStringList& arguments, const Engine& engine) {
+  // A reader that goes away (| head) must not kill runs under way: a write
+  // to a closed pipe fails instead, and say() gives the stream up.
+  std::signal(SIGPIPE, SIG_IGN);
   QCommandLineParser parser;
   parser.setApplicationDescription(u"Programs, verifies and reads ZELBRIX keypad controllers; decodes and "
                                    u"compares their image files."_s);
@@ -279,7 +281,11 @@ int run(const QStringList& arguments) {
 
   if (!parser.parse(arguments)) return usageError(parser.errorText());
   if (parser.isSet(help)) {
-    say(stdout, parser.helpText() + u"\n"_s + kCommands + u"\n"_s + kExitStatuses);
+    // Qt's usage line names the program as it was started, with its path.
+    QString text = parser.helpText();
+    const QString started = u"Usage: "_s + QCoreApplication::arguments().value(0);
+    if (text.startsWith(started)) text.replace(0, started.size(), u"Usage: zelbrix-cli"_s);
+    say(stdout, text + u"\n"_s + kCommands + u"\n"_s + kExitStatuses);
     return kExitOk;
   }
   if (parser.isSet(version)) {
@@ -290,12 +296,24 @@ int run(const QStringList& arguments) {
   QStringList args = parser.positionalArguments();
   if (args.isEmpty()) return usageError(u"no command given"_s);
   const QString command = args.takeFirst();
-  QStringList ports = parser.values(port);
-  if (parser.isSet(portsFrom)) {
-    QString error;
-    const auto listed = readPortsFile(parser.value(portsFrom), &error);
-    if (!listed) return fileError(parser.value(portsFrom), error);
-    ports += *listed;
+  // Every --port and every --ports-from file, in the order given.
+  QStringList ports;
+  {
+    const QStringList given = parser.values(port);
+    const QStringList files = parser.values(portsFrom);
+    qsizetype nextPort = 0;
+    qsizetype nextFile = 0;
+    for (const QString& name : parser.optionNames()) {
+      if (port.names().contains(name) && nextPort < given.size()) {
+        ports << portAsGiven(given[nextPort++]);
+      } else if (portsFrom.names().contains(name) && nextFile < files.size()) {
+        const QString& file = files[nextFile++];
+        QString error;
+        const auto listed = readPortsFile(file, &error);
+        if (!listed) return fileError(file, error);
+        for (const QString& listedPort : *listed) ports << portAsGiven(listedPort);
+      }
+    }
   }
   auto expect = [&](qsizetype count, const QString& what) -> std::optional<int> {
     if (args.size() != count) return usageError(u"%1 takes %2"_s.arg(command, what));
@@ -349,7 +367,7 @@ int run(const QStringList& arguments) {
     job.ports = ports;
     job.force = parser.isSet(force);
     job.json = parser.isSet(asJson);
-    return deviceCommand(job);
+    return deviceCommand(job, engine);
   }
   return usageError(u"unknown command '%1'"_s.arg(command));
 }

@@ -3,14 +3,29 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
+#include "link/gang_run.h"
+
 namespace zelbrix::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// What device commands run on and print to: serial ports in threads of
+// their own, standard output and standard error. Tests put in-memory ports,
+// thread starts that fail, and files here.
+struct Engine {
+  PortRun::PortFactory makePort;
+  GangRun::ThreadStarter startThread = &GangRun::startThread;
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+};
+
 // Runs the command line (arguments[0] is the program) and returns the exit
 // status. Device commands run the event loop of the application object.
 int run(const QStringList& arguments);
+int run(const QStringList& arguments, const Engine& engine);
 
 }  // namespace zelbrix::cli

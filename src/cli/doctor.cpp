@@ -219,15 +219,26 @@ class Doctor {
     return nullptr;
   }
 
-  // The settings' [Ports] entries: name -> path.
-  std::vector<std::pair<QString, QString>> portEntries() const {
-    std::vector<std::pair<QString, QString>> entries;
+  // The settings' [Ports] entries, a list name's read as the editor reads it
+  // (a path it refuses comes with the reason and no path).
+  struct PortEntry {
+    QString name;
+    QString path;
+    QString problem;
+  };
+  std::vector<PortEntry> portEntries() const {
+    std::vector<PortEntry> entries;
     if (!setup_.store || !QFileInfo::exists(setup_.store->location())) return entries;
     QSettings settings(setup_.store->location(), QSettings::IniFormat);
     settings.beginGroup(u"Ports"_s);
     for (const QString& key : settings.childKeys()) {
-      const QString path = settings.value(key).toString().trimmed();
-      if (!path.isEmpty()) entries.emplace_back(key, path);
+      if (isListName(key)) {
+        const PortChoiceStore::Target target = setup_.store->target(key);
+        entries.push_back({key, target.devicePath, target.problem});
+        continue;
+      }
+      const QString path = settings.value(key).toStringList().join(u',').trimmed();
+      if (!path.isEmpty()) entries.push_back({key, path, {}});
     }
     return entries;
   }
@@ -245,8 +256,9 @@ class Doctor {
         addPort({p.given == p.path ? p.path : u"%1 (%2)"_s.arg(p.given, p.path), p.given, p.path, true});
       return ports;
     }
-    for (const auto& [name, path] : portEntries())
-      if (isListName(name)) addPort({u"%1 (%2)"_s.arg(name, path), name, path, true});
+    for (const PortEntry& entry : portEntries())
+      if (isListName(entry.name) && entry.problem.isEmpty())
+        addPort({u"%1 (%2)"_s.arg(entry.name, entry.path), entry.name, entry.path, true});
     for (const UsbAdapter& adapter : adapters_) addPort({adapter.device, adapter.device, adapter.device, false});
     return ports;
   }
@@ -625,8 +637,13 @@ class Doctor {
             : u"readable; %1 [Ports] %2"_s.arg(entries.size()).arg(entries.size() == 1 ? u"entry"_s : u"entries"_s)));
     std::set<QString> checkedDevices;
     for (const Port& port : checked) checkedDevices.insert(system_.deviceKey(port.path));
-    for (const auto& [name, target] : entries) {
+    for (const auto& [name, target, problem] : entries) {
       const QString subject = u"[Ports] %1=%2"_s.arg(name, target);
+      if (!problem.isEmpty()) {
+        add(finding(Verdict::Problem, u"settings"_s, u"[Ports] %1"_s.arg(name), problem,
+                    u"Write the path in double quotes: %1=\"/dev/serial/by-path/...\""_s.arg(name)));
+        continue;
+      }
       if (!isListName(name)) {
         add(finding(Verdict::Warning, u"settings"_s, subject,
                     u"%1 is not a port name of the list, so no name leads "

@@ -23,10 +23,14 @@ QString portsListing(const PortChoiceStore& store, const AdapterDiscovery& syste
   std::map<QString, QString> nameOfDevice;
   QStringList freeNames;
   for (const QString& name : portListItems()) {
-    const QString path = store.devicePath(name);
-    const bool present = QFileInfo::exists(system.hostPath(path));
-    text +=
-        u"  %1  %2  %3\n"_s.arg(name.leftJustified(5), path.leftJustified(28), present ? u"present"_s : u"missing"_s);
+    const PortChoiceStore::Target target = store.target(name);
+    const QString& path = target.devicePath;
+    const bool present = !path.isEmpty() && QFileInfo::exists(system.hostPath(path));
+    if (!target.problem.isEmpty())
+      text += u"  %1  refused: %2\n"_s.arg(name.leftJustified(5), target.problem);
+    else
+      text += u"  %1  %2  %3\n"_s.arg(name.leftJustified(5), path.leftJustified(28),
+                                      present ? u"present"_s : u"missing"_s);
     if (present)
       nameOfDevice[system.deviceKey(path)] = name;
     else

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "console.h"
 #include "link/run_report.h"
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,10 @@ namespace zelbrix::cli {
 namespace {
 
 constexpr int kBarWidth = 20;
+constexpr int kLeastBarWidth = 8;
+// The progress tail but its bar: "writing    37/128 " and " 24.1 s left".
+constexpr qsizetype kTailWidthWithoutBar = 9 + 1 + 7 + 1 + 5 + 7;
+constexpr qsizetype kLeastHeadWidth = 12;
 constexpr int kRedrawMs = 100;
 
 QString seconds(double s) { return QString::number(s, 'f', 1); }
@@ -30,6 +35,16 @@ QString okText(const PortRunReport& report) {
       return u"flash read into %1 in %2 s"_s.arg(report.output, seconds(report.seconds));
   }
   return {};
+}
+
+// The text cut to `width` characters in its middle, keeping more of its
+// end: what tells two stable device names apart is their end
+// ("/dev/serial/...UART_A1B2C3-if00-port0").
+QString shortened(const QString& text, qsizetype width) {
+  if (text.size() <= width) return text;
+  if (width < 5) return text.left(std::max<qsizetype>(0, width));
+  const qsizetype kept = width - 3;
+  return text.left(kept / 3) + u"..."_s + text.right(kept - kept / 3);
 }
 
 QString indented(const QString& text) {
@@ -114,51 +129,99 @@ double secondsLeft(RunCommand command, RunPhase phase, int done) {
 
 RunDisplay::RunDisplay(DisplayMode mode, std::vector<PortRunRequest> requests, std::FILE* out, std::FILE* err)
     : mode_(mode), requests_(std::move(requests)), lines_(requests_.size()), out_(out), err_(err) {
-  for (const PortRunRequest& r : requests_) {
-    portWidth_ = std::max(portWidth_, r.port.size());
-    deviceWidth_ = std::max(deviceWidth_, r.devicePath.size());
-  }
+  for (const PortRunRequest& r : requests_)
+    if (r.port != r.devicePath) nameWidth_ = std::max(nameWidth_, r.port.size());
   redrawTimer_.setInterval(kRedrawMs);
   connect(&redrawTimer_, &QTimer::timeout, this, [this] {
     if (dirty_) redraw();
   });
-  if (mode_ == DisplayMode::Terminal) {
-    redraw();
-    redrawTimer_.start();
-  }
 }
 
-void RunDisplay::print(std::FILE* stream, const QString& text) {
-  std::fputs(text.toLocal8Bit().constData(), stream);
-  std::fflush(stream);
+void RunDisplay::begin() {
+  if (mode_ != DisplayMode::Terminal || finished_) return;
+  redraw();
+  redrawTimer_.start();
 }
 
-QString RunDisplay::progressText(std::size_t index) const {
+QString RunDisplay::progressText(std::size_t index, int columns) const {
   const PortRunRequest& request = requests_[index];
   const Line& line = lines_[index];
-  const QString head = request.port.leftJustified(portWidth_) + u"  "_s +
-                       (request.port == request.devicePath ? QString(deviceWidth_, u' ')
-                                                           : request.devicePath.leftJustified(deviceWidth_));
+  // A port given as a device path is shown once; a name has its device beside it.
+  auto headOf = [this](const PortRunRequest& r) {
+    return r.port == r.devicePath ? r.port : r.port.leftJustified(nameWidth_) + u"  "_s + r.devicePath;
+  };
+  qsizetype headWidth = 0;
+  for (const PortRunRequest& r : requests_) headWidth = std::max(headWidth, headOf(r).size());
+
+  // On a terminal the last column stays free (a terminal that wraps on it
+  // would break the in-place redraw), and a narrow one takes room from the
+  // bar first, then from the head, then from the tail.
+  const qsizetype width = columns - 1;
+  int barWidth = kBarWidth;
+  if (columns > 0) {
+    const qsizetype room = width - 2 - kTailWidthWithoutBar - 3;  // 3: the bar's brackets and space
+    barWidth = int(std::clamp<qsizetype>(room - headWidth, kLeastBarWidth, kBarWidth));
+    headWidth = std::min(headWidth, std::max(kLeastHeadWidth, room - barWidth));
+  }
+
+  QString tail;
   if (line.report) {
     const PortRunReport& r = *line.report;
-    return head + u"  "_s + (r.result == RunResult::Ok ? u"ok, "_s + okText(r)
-                                                      : u"%1 after %2 s"_s.arg(resultName(r.result), seconds(r.seconds)));
+    tail = r.result == RunResult::Ok ? u"ok, "_s + okText(r)
+                                     : u"%1 after %2 s"_s.arg(resultName(r.result), seconds(r.seconds));
+  } else {
+    const int filled = line.done * barWidth / kProgressMax;
+    tail = u"%1 %2/%3 [%4%5] %6 s left"_s.arg(phaseName(line.phase).leftJustified(9))
+               .arg(line.done, 3)
+               .arg(kProgressMax)
+               .arg(QString(filled, u'#'), QString(barWidth - filled, u'-'))
+               .arg(seconds(secondsLeft(request.command, line.phase, line.done)), 5);
   }
-  const int filled = line.done * kBarWidth / kProgressMax;
-  return head + u"  %1 %2/%3 [%4%5] %6 s left"_s.arg(phaseName(line.phase).leftJustified(9))
-                    .arg(line.done, 3)
-                    .arg(kProgressMax)
-                    .arg(QString(filled, u'#'), QString(kBarWidth - filled, u'-'))
-                    .arg(seconds(secondsLeft(request.command, line.phase, line.done)), 5);
+  if (columns <= 0) return headOf(request).leftJustified(headWidth) + u"  "_s + tail;
+
+  QString head = headOf(request);
+  if (head.size() > headWidth) {
+    const qsizetype deviceRoom = headWidth - nameWidth_ - 2;
+    head = request.port != request.devicePath && deviceRoom >= kLeastHeadWidth
+               ? request.port.leftJustified(nameWidth_) + u"  "_s + shortened(request.devicePath, deviceRoom)
+               : shortened(request.port, headWidth);
+  }
+  return shortened(head.leftJustified(headWidth) + u"  "_s + shortened(tail, width - 2 - headWidth), width);
+}
+
+QString RunDisplay::overallText(int columns) const {
+  QStringList parts;
+  for (RunPhase phase : {RunPhase::Starting, RunPhase::Writing, RunPhase::Verifying, RunPhase::Reading}) {
+    const auto count = std::count_if(lines_.begin(), lines_.end(),
+                                     [phase](const Line& line) { return !line.report && line.phase == phase; });
+    if (count > 0) parts << u"%1 %2"_s.arg(count).arg(phaseName(phase));
+  }
+  const auto ended = std::count_if(lines_.begin(), lines_.end(), [](const Line& line) { return bool(line.report); });
+  parts << u"%1 ended"_s.arg(ended);
+  const QString text = u"%1 ports: %2"_s.arg(lines_.size()).arg(parts.join(u", "_s));
+  return columns > 0 ? shortened(text, columns - 1) : text;
 }
 
 void RunDisplay::redraw() {
+  const TerminalSize size = terminalSize(out_);
   QString text;
-  if (drawn_) text += u"\x1b[%1A"_s.arg(lines_.size());
-  for (std::size_t i = 0; i < lines_.size(); ++i) text += u"\r\x1b[2K"_s + progressText(i) + u'\n';
-  print(out_, text);
-  drawn_ = true;
+  // Back to where the last redraw began, and everything below it cleared,
+  // so that a narrower redraw leaves no ends of longer lines behind.
+  if (drawnLines_ > 0) text += u"\x1b[%1A\r\x1b[J"_s.arg(drawnLines_);
+  if (size.rows > 0 && qsizetype(lines_.size()) >= size.rows) {
+    // More ports than rows: moving up could not reach the first line.
+    text += u"\r\x1b[2K"_s + overallText(size.columns) + u'\n';
+    drawnLines_ = 1;
+  } else {
+    for (std::size_t i = 0; i < lines_.size(); ++i) text += u"\r\x1b[2K"_s + progressText(i, size.columns) + u'\n';
+    drawnLines_ = int(lines_.size());
+  }
+  say(out_, text);
   dirty_ = false;
+}
+
+void RunDisplay::resized() {
+  if (mode_ == DisplayMode::Terminal && redrawTimer_.isActive()) redraw();
 }
 
 void RunDisplay::progressed(int index, RunPhase phase, int done) {
@@ -172,7 +235,7 @@ void RunDisplay::progressed(int index, RunPhase phase, int done) {
     case DisplayMode::Plain:
       if (phaseChanged) {
         const PortRunRequest& r = requests_[std::size_t(index)];
-        print(out_, u"%1: %2\n"_s.arg(portAndDevice(r.port, r.devicePath), phaseName(phase)));
+        say(out_, u"%1: %2\n"_s.arg(portAndDevice(r.port, r.devicePath), phaseName(phase)));
       }
       break;
     case DisplayMode::Json: break;
@@ -188,35 +251,36 @@ void RunDisplay::portFinished(int index, const PortRunReport& report) {
     if (mode_ == DisplayMode::Terminal)
       heldErrors_ << error;
     else
-      print(err_, error);
+      say(err_, error);
   }
   switch (mode_) {
     case DisplayMode::Terminal: dirty_ = true; break;
-    case DisplayMode::Plain: print(out_, resultLine(report) + u'\n'); break;
+    case DisplayMode::Plain: say(out_, resultLine(report) + u'\n'); break;
     case DisplayMode::Json:
-      print(out_, QString::fromUtf8(QJsonDocument(reportJson(report)).toJson(QJsonDocument::Compact)) + u'\n');
+      say(out_, QString::fromUtf8(QJsonDocument(reportJson(report)).toJson(QJsonDocument::Compact)) + u'\n');
       break;
   }
 }
 
 void RunDisplay::interrupting() {
   if (mode_ == DisplayMode::Terminal) heldErrors_ << u"zelbrix-cli: stopping every run...\n"_s;
-  else print(err_, u"zelbrix-cli: stopping every run...\n"_s);
+  else say(err_, u"zelbrix-cli: stopping every run...\n"_s);
 }
 
 void RunDisplay::allFinished() {
+  finished_ = true;
   redrawTimer_.stop();
   std::vector<PortRunReport> reports;
   for (const Line& line : lines_)
     if (line.report) reports.push_back(*line.report);
   if (mode_ == DisplayMode::Terminal) {
     redraw();
-    for (const QString& error : heldErrors_) print(err_, error);
+    for (const QString& error : heldErrors_) say(err_, error);
     // The details the live lines had no room for.
     for (const PortRunReport& r : reports)
-      if (r.result == RunResult::VerifyFailed) print(out_, resultLine(r) + u'\n');
+      if (r.result == RunResult::VerifyFailed) say(out_, resultLine(r) + u'\n');
   }
-  if (mode_ != DisplayMode::Json && reports.size() > 1) print(out_, u"\n"_s + summaryTable(reports) + u'\n');
+  if (mode_ != DisplayMode::Json && reports.size() > 1) say(out_, u"\n"_s + summaryTable(reports) + u'\n');
 }
 
 }  // namespace zelbrix::cli

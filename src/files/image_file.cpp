@@ -26,10 +26,11 @@ QString notRegularReason(const QFileInfo& info) {
   return info.isDir() ? u"Not a regular file: it is a folder."_s : kNotRegular;
 }
 
-// Opens only a regular file, and never blocks on the way: on Unix the file is
-// opened without waiting (a FIFO with no writer would otherwise hang the
-// caller) and checked through the open descriptor, so a file swapped for
-// something else after a check cannot slip through.
+}  // namespace
+
+// On Unix the file is opened without waiting (a FIFO with no writer would
+// otherwise hang the caller) and checked through the open descriptor, so a
+// file swapped for something else after a check cannot slip through.
 bool openRegularFile(const QString& path, QFile& file, qint64* size, QString* error) {
   const QFileInfo info(path);
   if (info.exists() && !info.isFile()) {
@@ -65,6 +66,8 @@ bool openRegularFile(const QString& path, QFile& file, qint64* size, QString* er
 #endif
   return true;
 }
+
+namespace {
 
 bool readInto(QFile& file, FlashImage& image, QString* error) {
   const QByteArray bytes = file.read(kImageSize);

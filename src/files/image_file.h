@@ -8,8 +8,14 @@
 #include "../image/flash_image.h"
 
 class QIODevice;
+class QFile;
 
 namespace zelbrix {
+
+// Opens a file for reading only when it is a regular file, and never blocks
+// on the way; `size` is its size. Image files and the command line's ports
+// files are read this way.
+bool openRegularFile(const QString& path, QFile& file, qint64* size, QString* error);
 
 // Reads up to 2048 bytes of the file into the start of the image; a shorter
 // file leaves the rest of the image as it was, a longer one gives its first

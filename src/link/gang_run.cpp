@@ -2,9 +2,22 @@
 
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 namespace zelbrix {
 
-GangRun::GangRun(PortRun::PortFactory makePort, QObject* parent) : QObject(parent), makePort_(std::move(makePort)) {
+bool GangRun::startThread(QThread& thread) {
+  // QThread::start only warns when the system refuses a thread; the thread
+  // then never runs.
+  thread.start();
+  return thread.isRunning();
+}
+
+GangRun::GangRun(PortRun::PortFactory makePort, QObject* parent)
+    : GangRun(std::move(makePort), &GangRun::startThread, parent) {}
+
+GangRun::GangRun(PortRun::PortFactory makePort, ThreadStarter startThread, QObject* parent)
+    : QObject(parent), makePort_(std::move(makePort)), startThread_(std::move(startThread)) {
   qRegisterMetaType<PortRunReport>();
   qRegisterMetaType<RunPhase>();
 }
@@ -15,12 +28,12 @@ GangRun::~GangRun() {
 }
 
 void GangRun::start(const std::vector<PortRunRequest>& requests) {
-  reports_.assign(requests.size(), std::nullopt);
+  ports_.assign(requests.size(), Port{});
   remaining_ = int(requests.size());
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const int index = int(i);
     auto* thread = new QThread;
-    thread->setObjectName(QStringLiteral("run ") + requests[i].port);
+    thread->setObjectName(u"run "_s + requests[i].port);
     auto* run = new PortRun(requests[i], makePort_);
     run->moveToThread(thread);
     connect(thread, &QThread::started, run, &PortRun::start);
@@ -29,26 +42,45 @@ void GangRun::start(const std::vector<PortRunRequest>& requests) {
             [this, index](RunPhase phase, int done) { emit progressed(index, phase, done); });
     connect(run, &PortRun::finished, this,
             [this, index](const PortRunReport& report) { runFinished(index, report); });
-    threads_.push_back(thread);
-    runs_.push_back(run);
+    ports_[i].thread = thread;
+    ports_[i].run = run;
   }
   if (requests.empty()) {
     emit allFinished();
     return;
   }
-  for (QThread* thread : threads_) thread->start();
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    Port& port = ports_[i];
+    if (startThread_(*port.thread)) continue;
+    // Nothing of this run has happened: the port was not even opened.
+    delete port.run;
+    delete port.thread;
+    port.run = nullptr;
+    port.thread = nullptr;
+    PortRunReport report = PortRun::reportFor(requests[i]);
+    report.result = RunResult::PortUnavailable;
+    report.message = u"could not start a thread for this port"_s;
+    runFinished(int(i), report);
+  }
 }
 
 void GangRun::interruptAll() {
-  for (std::size_t i = 0; i < runs_.size(); ++i)
-    if (!reports_[i]) QMetaObject::invokeMethod(runs_[i], &PortRun::interrupt, Qt::QueuedConnection);
+  for (const Port& port : ports_)
+    if (!port.report && port.run) QMetaObject::invokeMethod(port.run, &PortRun::interrupt, Qt::QueuedConnection);
+}
+
+std::vector<std::optional<PortRunReport>> GangRun::reports() const {
+  std::vector<std::optional<PortRunReport>> reports;
+  for (const Port& port : ports_) reports.push_back(port.report);
+  return reports;
 }
 
 void GangRun::runFinished(int index, const PortRunReport& report) {
-  const auto i = std::size_t(index);
-  if (reports_[i]) return;
-  reports_[i] = report;
-  threads_[i]->quit();
+  Port& port = ports_[std::size_t(index)];
+  if (port.report) return;
+  port.report = report;
+  port.run = nullptr;  // it is deleted with its thread's end
+  if (port.thread) port.thread->quit();
   --remaining_;
   emit portFinished(index, report);
   if (remaining_ == 0) {
@@ -58,13 +90,14 @@ void GangRun::runFinished(int index, const PortRunReport& report) {
 }
 
 void GangRun::joinAll() {
-  for (QThread* thread : threads_) {
-    thread->quit();
-    thread->wait();
-    delete thread;
+  for (Port& port : ports_) {
+    if (!port.thread) continue;
+    port.thread->quit();
+    port.thread->wait();
+    delete port.thread;
+    port.thread = nullptr;
+    port.run = nullptr;
   }
-  threads_.clear();
-  runs_.clear();
 }
 
 }  // namespace zelbrix

@@ -1,5 +1,7 @@
 #include "port_choice.h"
 
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
@@ -14,6 +16,28 @@ QString statusText(QSettings::Status status) {
     case QSettings::FormatError: return u"the settings store is damaged"_s;
     default: return u"unknown error"_s;
   }
+}
+
+// Whether the settings file holds `key=value` in `[section]`, the value
+// exactly as given (spaces around the '=' and at the ends aside, which the
+// file's reader drops too).
+bool fileHoldsEntry(const QString& fileName, const QString& section, const QString& key, const QString& value) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QString current;
+  bool found = false;
+  for (const QByteArray& raw : file.readAll().split('\n')) {
+    const QString line = QString::fromUtf8(raw).trimmed();
+    if (line.startsWith(u'[') && line.endsWith(u']')) {
+      current = line.mid(1, line.size() - 2).trimmed();
+      continue;
+    }
+    const qsizetype equals = line.indexOf(u'=');
+    if (current != section || equals < 0 || line.left(equals).trimmed() != key) continue;
+    // The last line of a key is the one that counts.
+    found = line.mid(equals + 1).trimmed() == value;
+  }
+  return found;
 }
 
 }  // namespace
@@ -63,6 +87,15 @@ bool PortChoiceStore::saveIndex(int listIndex, QString* error) {
     if (error) *error = u"%1 cannot be written"_s.arg(settings_->fileName());
     return false;
   }
+  // Storing rewrites the whole file, and Qt writes a list back with a space
+  // after each comma: a [Ports] entry that is read exactly now is written
+  // back as one quoted path, so that it still is afterwards.
+  for (const QString& name : portListItems()) {
+    const QString key = u"Ports/"_s + name;
+    if (settings_->value(key).typeId() != QMetaType::QStringList) continue;
+    const Target exact = target(name);
+    if (!exact.devicePath.isEmpty()) settings_->setValue(key, exact.devicePath);
+  }
   settings_->setValue(QLatin1StringView(kIndexKey), listIndex);
   settings_->sync();
   if (settings_->status() != QSettings::NoError) {
@@ -72,16 +105,33 @@ bool PortChoiceStore::saveIndex(int listIndex, QString* error) {
   return true;
 }
 
-QString PortChoiceStore::devicePath(const QString& portName) const {
-  const QString override = settings_->value(u"Ports/"_s + portName).toString().trimmed();
-  if (!override.isEmpty()) return override;
+PortChoiceStore::Target PortChoiceStore::target(const QString& portName) const {
+  const QString key = u"Ports/"_s + portName;
+  const QVariant entry = settings_->value(key);
+  if (entry.typeId() == QMetaType::QStringList) {
+    // The INI reader takes an unquoted comma as a list separator and drops
+    // the spaces and tabs around it, so joining the parts gives back what was
+    // written only when the file shows just that. Anything else is refused:
+    // a guess could open a device the user never named.
+    // (The registry has no file to look at: a list there is always refused.)
+    const QString joined = entry.toStringList().join(u',');
+    if (fileHoldsEntry(settings_->fileName(), u"Ports"_s, portName, joined)) return {joined, {}};
+    return {{},
+            u"the [Ports] entry %1 in %2 is split at its commas and cannot be read back exactly as "
+            u"written; put the whole path in double quotes: %1=\"...\""_s.arg(portName, settings_->fileName())};
+  }
+  if (entry.isValid() && !entry.canConvert<QString>()) {
+    return {{}, u"the [Ports] entry %1 in %2 is not a device path"_s.arg(portName, settings_->fileName())};
+  }
+  const QString override = entry.toString().trimmed();
+  if (!override.isEmpty()) return {override, {}};
   bool ok = false;
   const int number = portName.mid(kPortPrefix.size()).toInt(&ok);
   if (!ok || number < 1) return {};
 #ifdef Q_OS_WIN
-  return portName;
+  return {portName, {}};
 #else
-  return u"/dev/ttyS%1"_s.arg(number - 1);
+  return {u"/dev/ttyS%1"_s.arg(number - 1), {}};
 #endif
 }
 

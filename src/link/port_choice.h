@@ -32,10 +32,19 @@ class PortChoiceStore {
   // False, with the reason, when the value could not be stored.
   bool saveIndex(int listIndex, QString* error);
 
-  // The device a port name opens: the user's "Ports/<name>" entry when there is
-  // one, else on Windows the name itself and elsewhere /dev/ttyS(n-1). Empty
-  // for "COM0", which leads nowhere.
-  QString devicePath(const QString& portName) const;
+  // Where a port name leads: the device path, or why it leads nowhere.
+  struct Target {
+    QString devicePath;  // empty when the name leads nowhere
+    QString problem;     // why, for a "Ports/<name>" entry that cannot be used
+  };
+  // The user's "Ports/<name>" entry when there is one, else on Windows the
+  // name itself and elsewhere /dev/ttyS(n-1); "COM0" leads nowhere. An entry
+  // that the settings file splits at its commas is taken only when the
+  // parts joined with commas are exactly what the file holds: it is never
+  // replaced by the default device.
+  Target target(const QString& portName) const;
+  // target()'s device path: empty for "COM0" and for an entry that cannot be used.
+  QString devicePath(const QString& portName) const { return target(portName).devicePath; }
 
   QString location() const { return settings_->fileName(); }
 

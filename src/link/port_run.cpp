@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "device_protocol.h"
 #include "run_report.h"
 
 using namespace Qt::StringLiterals;
@@ -40,12 +41,17 @@ QString phaseName(RunPhase phase) {
   return {};
 }
 
-PortRun::PortRun(PortRunRequest request, PortFactory makePort)
-    : request_(std::move(request)), makePort_(std::move(makePort)), image_(request_.image) {
-  report_.port = request_.port;
-  report_.devicePath = request_.devicePath;
-  report_.command = request_.command;
+PortRunReport PortRun::reportFor(const PortRunRequest& request) {
+  PortRunReport report;
+  report.port = request.port;
+  report.devicePath = request.devicePath;
+  report.command = request.command;
+  return report;
 }
+
+PortRun::PortRun(PortRunRequest request, PortFactory makePort)
+    : request_(std::move(request)), makePort_(std::move(makePort)), image_(request_.image),
+      report_(reportFor(request_)) {}
 
 PortRun::~PortRun() = default;
 
@@ -56,19 +62,20 @@ void PortRun::start() {
     finish(RunResult::PortUnavailable, port_->failureReason().replace(u'\n', u". "_s));
     return;
   }
+  port_->setLostHandler([this] { deviceVanished(); });
   timers_ = std::make_unique<RunTimers>(new QTimer(this), new QTimer(this), new QTimer(this), [this](RunTimer which) {
     switch (which) {
-      case RunTimer::Write: runs_->Timer1Timer(); break;
-      case RunTimer::Verify: runs_->Timer2Timer(); break;
-      case RunTimer::Read: runs_->Timer3Timer(); break;
+      case RunTimer::Write: runs_->writeTick(); break;
+      case RunTimer::Verify: runs_->verifyTick(); break;
+      case RunTimer::Read: runs_->readTick(); break;
     }
   });
   runs_ = std::make_unique<TransferRuns>(image_, *port_, *this);
   emit progressed(RunPhase::Starting, 0);
   if (request_.command == RunCommand::Program)
-    runs_->Button3Click();
+    runs_->startProgramming();
   else
-    runs_->Button1Click();
+    runs_->startRead();
 }
 
 void PortRun::interrupt() {
@@ -76,7 +83,34 @@ void PortRun::interrupt() {
   if (runs_ && runs_->active())
     runs_->stop();  // ends through runEnded
   else
-    finish(RunResult::Interrupted, u"stopped by Ctrl-C or SIGTERM"_s);
+    finish(RunResult::Interrupted, {});
+}
+
+QString PortRun::whereNow() const {
+  switch (phase_) {
+    case RunPhase::Starting: return u"before the run began"_s;
+    case RunPhase::Writing: return u"at write frame %1 of %2"_s.arg(done_ + 1).arg(kFrameCount);
+    case RunPhase::Verifying: return u"during the verification, at tick %1 of %2"_s.arg(done_).arg(kAnswerTick);
+    case RunPhase::Reading: return u"during the read, at tick %1 of %2"_s.arg(done_).arg(kAnswerTick);
+  }
+  return {};
+}
+
+void PortRun::deviceVanished() {
+  if (ended_ || !vanished_.isEmpty()) return;
+  vanished_ = u"the device vanished %1"_s.arg(whereNow());
+  // Called from inside a port operation when a tick finds the device gone:
+  // that tick ends first, and its outcome gives way to this.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (ended_) return;
+        if (runs_ && runs_->active())
+          runs_->stop();
+        else
+          finish(RunResult::PortUnavailable, vanished_);
+      },
+      Qt::QueuedConnection);
 }
 
 void PortRun::startRunTimer(RunTimer timer) {
@@ -109,8 +143,16 @@ void PortRun::runEnded(const RunOutcome& outcome) {
   report_.bytesReceived = outcome.bytesReceived;
   report_.minFrameGapMs = outcome.minFrameGapMs;
   report_.maxFrameGapMs = outcome.maxFrameGapMs;
+  // A whole answer stands even when the device went right after it.
+  const bool answered = (outcome.end == RunOutcome::Verified || outcome.end == RunOutcome::VerifyFailed ||
+                         outcome.end == RunOutcome::ReadDone) &&
+                        outcome.bytesReceived == std::size_t(kImageSize);
+  if (!vanished_.isEmpty() && !answered) {
+    finish(RunResult::PortUnavailable, vanished_);
+    return;
+  }
   switch (outcome.end) {
-    case RunOutcome::NoDevice:
+    case RunOutcome::HandshakeUnanswered:
     case RunOutcome::NoAcknowledgement:
       finish(RunResult::NoResponse, failureSummary(outcome));
       return;
@@ -145,7 +187,7 @@ void PortRun::runEnded(const RunOutcome& outcome) {
       return;
     }
     case RunOutcome::Stopped:
-      finish(RunResult::Interrupted, u"stopped by Ctrl-C or SIGTERM"_s);
+      finish(RunResult::Interrupted, {});
       return;
   }
 }

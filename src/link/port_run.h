@@ -72,11 +72,14 @@ class PortRun final : public QObject, public RunHost {
   ~PortRun() override;
 
   const PortRunRequest& request() const { return request_; }
+  // A report that names the request's port, device and command, and nothing else.
+  static PortRunReport reportFor(const PortRunRequest& request);
 
   // Opens the port and starts the run; the end comes as finished().
   Q_INVOKABLE void start();
   // Stops the run between two ticks and closes the port; it ends as
-  // interrupted. Nothing happens once it has ended.
+  // interrupted, with no message (the one who stops it knows why). Nothing
+  // happens once it has ended.
   Q_INVOKABLE void interrupt();
 
  signals:
@@ -105,6 +108,10 @@ class PortRun final : public QObject, public RunHost {
 
  private:
   void finish(RunResult result, const QString& message);
+  // The port found its device gone: the run ends as soon as the tick under
+  // way (if any) is over, as port-unavailable, whatever the tick made of it.
+  void deviceVanished();
+  QString whereNow() const;
 
   PortRunRequest request_;
   PortFactory makePort_;
@@ -119,6 +126,8 @@ class PortRun final : public QObject, public RunHost {
   RunPhase phase_ = RunPhase::Starting;
   int done_ = 0;
   bool ended_ = false;
+  // Why the port became unavailable under the run; empty while it is there.
+  QString vanished_;
 };
 
 }  // namespace zelbrix

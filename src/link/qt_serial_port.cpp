@@ -69,14 +69,18 @@ bool QtSerialPort::open(const QString& devicePath) {
   received_.clear();
   if (port_.isOpen()) port_.close();
   port_.clearError();
-  port_.setPortName(devicePath);
+  // Qt names its lock file after the port name as given. Opened under its
+  // canonical name, a device reached through a link or a stable by-id name
+  // is locked as itself, so that no second program (nor a second copy of
+  // this one, not even as root, which TIOCEXCL does not stop) takes it under
+  // another of its names.
+  const QString canonical = QFileInfo(devicePath).canonicalFilePath();
+  port_.setPortName(canonical.isEmpty() ? devicePath : canonical);
   port_.setBaudRate(kLineBitRate);
   port_.setDataBits(QSerialPort::Data8);
   port_.setParity(QSerialPort::NoParity);
   port_.setStopBits(QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
-  // Qt's lock file keeps other well-behaved programs off the port: TIOCEXCL
-  // does not stop root.
   if (!port_.open(QIODevice::ReadWrite)) {
     failure_ = u"%1\n%2"_s.arg(port_.errorString(), accessHint(devicePath, port_.error()));
     port_.clearError();

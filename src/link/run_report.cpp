@@ -29,7 +29,7 @@ QString verificationDetail(const RunOutcome& outcome) {
 
 QString failureSummary(const RunOutcome& outcome) {
   switch (outcome.end) {
-    case RunOutcome::NoDevice: return u"the device did not answer the handshake"_s;
+    case RunOutcome::HandshakeUnanswered: return u"the device did not answer the handshake"_s;
     case RunOutcome::NoAcknowledgement:
       return u"the device did not acknowledge write frame %1 of %2"_s.arg(outcome.frame).arg(kFrameCount);
     case RunOutcome::ShortAnswer:

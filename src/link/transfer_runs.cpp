@@ -27,7 +27,7 @@ bool TransferRuns::deviceAnswers() {
   host_.stopRunTimer(RunTimer::Write);
   host_.stopRunTimer(RunTimer::Verify);
   host_.stopRunTimer(RunTimer::Read);
-  failNoResponse(false, RunOutcome(RunOutcome::NoDevice));
+  failNoResponse(false, RunOutcome(RunOutcome::HandshakeUnanswered));
   return false;
 }
 
@@ -48,7 +48,7 @@ void TransferRuns::stop() {
   host_.runEnded(RunOutcome(RunOutcome::Stopped));
 }
 
-void TransferRuns::Button3Click() {
+void TransferRuns::startProgramming() {
   if (active() || !deviceAnswers()) return;
   host_.collectSettings();
   programmed_ = image_;
@@ -84,7 +84,7 @@ RunOutcome TransferRuns::outcome(RunOutcome::End end) const {
   return o;
 }
 
-void TransferRuns::Timer1Timer() {
+void TransferRuns::writeTick() {
   SendFrame(port_, kWriteLetter, WriteFrame(programmed_, WritePos), [this] { noteFrameStart(); });
   WritePos += kFrameDataLength;
   if (ReadReplyByte(port_) != AckByte) {
@@ -108,7 +108,7 @@ void TransferRuns::Timer1Timer() {
   host_.resetProgress();
 }
 
-void TransferRuns::Timer2Timer() {
+void TransferRuns::verifyTick() {
   ++TransferTicks;
   host_.setStatus(kStatusVerifying);
   if (TransferTicks == kRequestTick) sendReadRequest();
@@ -138,7 +138,7 @@ void TransferRuns::Timer2Timer() {
   host_.runEnded(verified);
 }
 
-void TransferRuns::Button1Click() {
+void TransferRuns::startRead() {
   if (active() || !deviceAnswers()) return;
   TransferTicks = 0;
   host_.pause(kPauseAfterHandshakeMs);
@@ -150,7 +150,7 @@ void TransferRuns::Button1Click() {
   host_.setReadButtonEnabled(false);
 }
 
-void TransferRuns::Timer3Timer() {
+void TransferRuns::readTick() {
   ++TransferTicks;
   if (TransferTicks == kRequestTick) sendReadRequest();
   host_.stepProgress();

@@ -32,18 +32,18 @@ inline const QString kStatusReadDone = QStringLiteral("讀取完畢...");
 // How a run ended, with what the status text alone does not say.
 struct RunOutcome {
   enum End {
-    NoDevice,           // no acknowledgement of the handshake
-    NoAcknowledgement,  // write frame `frame` was not acknowledged
+    HandshakeUnanswered,  // no acknowledgement of the handshake
+    NoAcknowledgement,    // write frame `frame` was not acknowledged
     Verified,
-    VerifyFailed,       // differing bytes, or a short answer
+    VerifyFailed,         // differing bytes, or a short answer
     ReadDone,
-    ShortAnswer,        // a read run's answer was short: the image is untouched
-    Stopped,            // stopped from outside between ticks
+    ShortAnswer,          // a read run's answer was short: the image is untouched
+    Stopped,              // stopped from outside between ticks
   };
   RunOutcome() = default;
   explicit RunOutcome(End e) : end(e) {}
 
-  End end = NoDevice;
+  End end = HandshakeUnanswered;
   int frame = 0;
   // Bytes of the flash answer received (verification and read).
   std::size_t bytesReceived = 0;
@@ -89,11 +89,14 @@ class TransferRuns {
 
   // A start command while a run is active does nothing, so that the two runs
   // never share the line and none is abandoned half-way.
-  void Button3Click();
-  void Timer1Timer();
-  void Timer2Timer();
-  void Button1Click();
-  void Timer3Timer();
+  // Programming: the handshake, then one write frame per write tick, then
+  // the verification's read-back ticks.
+  void startProgramming();
+  void writeTick();
+  void verifyTick();
+  // Reading: the handshake, then the read ticks.
+  void startRead();
+  void readTick();
   // Ends an active run at once (between ticks): its timers stop and nothing
   // more is sent. Reported as Stopped.
   void stop();

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "serial_port.h"
+#include "link/serial_port.h"
 
 namespace zelbrix {
 
