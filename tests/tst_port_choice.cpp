@@ -26,6 +26,8 @@ class PortChoiceTest : public QObject {
   void pickingTheOpenPortReopensIt();
   void portLostWhileIdle();
   void portNameCanLeadElsewhere();
+  void damagedSettingsFileIsRewritten_data();
+  void damagedSettingsFileIsRewritten();
   void defaultDevicePaths();
 };
 
@@ -137,6 +139,39 @@ void PortChoiceTest::portNameCanLeadElsewhere() {
   QCOMPARE(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString(), u"/dev/ttyUSB0"_s);
   QVERIFY(w.Label18->toolTip().contains(u"/dev/ttyUSB0"_s));
   QCOMPARE(w.ComboBox1->itemText(2), u"COM3"_s);
+}
+
+void PortChoiceTest::damagedSettingsFileIsRewritten_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("index");        // selected at start-up
+  QTest::addColumn<int>("warnedAtStart");  // start-up stores the fallback choice
+  QTest::newRow("binary junk") << QByteArray("ComPortIndex=4\n\x01\x02\xff\xfe junk\n[Ports]\nCOM9=/tmp/x\n") << 4
+                               << 0;
+  QTest::newRow("unclosed section") << QByteArray("ComPortIndex=4\n[Ports\nCOM9=/tmp/x\n") << 4 << 0;
+  QTest::newRow("no index left") << QByteArray("\x01\x02\xff\xfe\x00junk", 9) << 0 << 1;
+}
+
+void PortChoiceTest::damagedSettingsFileIsRewritten() {
+  QFETCH(QByteArray, content);
+  QFETCH(int, index);
+  QFETCH(int, warnedAtStart);
+  test::WindowFixture fx;
+  test::writeAll(fx.settingsPath(), content);
+  fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
+  TForm1& w = fx.open();
+  QCOMPARE(w.ComboBox1->currentIndex(), index);
+  QCOMPARE(fx.prompter.warnings.size(), warnedAtStart);
+  w.show();
+  fx.prompter.onModal = [](QDialog& dialog) { dialog.findChild<QPushButton*>(u"Button2"_s)->click(); };
+  w.close();
+  QVERIFY(!w.isVisible());
+
+  // Said once, as stored, with what became of the file.
+  QCOMPARE(fx.prompter.warnings,
+           QStringList{u"The port choice was stored, but the settings file had to be rewritten."_s});
+  QVERIFY(fx.prompter.warningDetails[0].contains(u"damaged"_s));
+  QVERIFY(fx.prompter.warningDetails[0].contains(u"rewritten"_s));
+  QVERIFY(test::readAll(fx.settingsPath()).contains("ComPortIndex=" + QByteArray::number(index)));
 }
 
 void PortChoiceTest::defaultDevicePaths() {

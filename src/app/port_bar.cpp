@@ -54,9 +54,13 @@ bool PortBar::LoadPara() {
 
 bool PortBar::SavePara() {
   QString error;
-  if (store_.saveIndex(ComboBox1->currentIndex(), &error)) return true;
-  prompter_.warning(u"The port choice could not be stored."_s, error);
-  return false;
+  QString damage;
+  if (!store_.saveIndex(ComboBox1->currentIndex(), &error, &damage)) {
+    prompter_.warning(u"The port choice could not be stored."_s, error);
+    return false;
+  }
+  if (!damage.isEmpty()) prompter_.warning(u"The port choice was stored, but the settings file had to be rewritten."_s, damage);
+  return true;
 }
 
 void PortBar::ComboBox1Change() {

@@ -28,7 +28,8 @@ class PortBar : public QObject {
   // Selects the stored choice; true when one was read (else COM1 is selected
   // and stored).
   bool LoadPara();
-  // False when the choice could not be stored; the user has been told.
+  // False when the choice could not be stored. The user is told that, and
+  // also when the choice went into a damaged file that had to be rewritten.
   bool SavePara();
   // The chosen port: the open one is closed, the chosen one opened.
   void ComboBox1Change();
