@@ -17,6 +17,10 @@ namespace zelbrix::test {
 
 std::optional<QString> TestPrompter::chooseFile(QFileDialog& dialog) {
   shownFilters << dialog.selectedNameFilter();
+  if (!filterChoices.empty()) {
+    dialog.selectNameFilter(filterChoices.front());
+    filterChoices.pop_front();
+  }
   if (fileAnswers.empty()) {
     ++unexpectedDialogs;
     return std::nullopt;

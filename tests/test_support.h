@@ -28,6 +28,9 @@ class TestPrompter final : public Prompter {
   std::deque<std::optional<QString>> fileAnswers;
   // The name filter selected in each file dialog when it was shown.
   QStringList shownFilters;
+  // Name filters the user picks in the next file dialogs, first to last;
+  // none left keeps the one preselected.
+  std::deque<QString> filterChoices;
   // Acts on a modal window once it is shown (clicks a button, presses Escape...).
   std::function<void(QDialog&)> onModal;
   QStringList warnings;

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "../files/design_font.h"
+#include "../files/image_file.h"
 #include "../files/prompter.h"
 #include "button_pictures.h"
 #include "designed_controls.h"
@@ -31,7 +32,15 @@ namespace {
 const QString kStartCaption = u"Tavrel ZELBRIX"_s;
 const QString kCaptionPrefix = u"Tavrel - "_s;
 const QString kOverwriteQuestion = u"檔案已經存在,您要覆蓋它嗎?"_s;
+// The file dialogs' filters, and the extension a name saved under each gets.
+const QStringList kImageSuffixes{u"232"_s, u"IR"_s};
 const QStringList kImageFilters{u"*.232 (*.232)"_s, u"*.IR (*.IR)"_s};
+
+QString suffixOfFilter(const QString& filter) {
+  for (const QString& suffix : kImageSuffixes)
+    if (filter.startsWith(u"*."_s + suffix)) return suffix;
+  return kImageSuffixes.constFirst();
+}
 
 QFileDialog* imageDialog(QWidget* parent, const QString& name, QFileDialog::AcceptMode mode) {
   auto* dialog = new QFileDialog(parent);
@@ -156,6 +165,9 @@ void TForm1::wireHandlers() {
   connect(Read1, &QAction::triggered, this, run(&TForm1::Read1Click));
 
   connect(&runPanel_, &RunPanel::activeChanged, this, &TForm1::lockForRun);
+  // The window shows an image only when one was loaded: a cancelled or failed
+  // open keeps what the window holds, unsaved edits included.
+  connect(&document_, &ImageDocument::imageReplaced, this, &TForm1::refreshFromImage);
   connect(&document_, &ImageDocument::pathChanged, this, [this](const QString& path) {
     setCaptionFor(path);
     Save1->setEnabled(true);
@@ -195,7 +207,8 @@ void TForm1::CheckBox3Click() { settings_.CheckBox3Click(); }
 void TForm1::BitBtn1Click() { Open1Click(); }
 
 void TForm1::BitBtn2Click() {
-  if (FileOpened == 1)
+  // Saves into the file the caption names, also after a Save As.
+  if (document_.namesFile())
     Save1Click();
   else
     Saveas1Click();
@@ -282,13 +295,11 @@ void TForm1::loadImageFile(const QString& path) {
 void TForm1::Open1Click() {
   OpenDialog1->selectNameFilter(kImageFilters.constFirst());
   if (const auto path = prompter_.chooseFile(*OpenDialog1)) loadImageFile(*path);
-  refreshFromImage();
 }
 
 void TForm1::openFromOutside(const QString& path) {
   if (runPanel_.active()) return;
   loadImageFile(path);
-  refreshFromImage();
   // The next Open starts beside the file, as after choosing it there.
   OpenDialog1->setDirectory(QFileInfo(path).absolutePath());
 }
@@ -301,17 +312,18 @@ void TForm1::Save1Click() {
 
 void TForm1::Saveas1Click() {
   SaveDialog1->selectNameFilter(kImageFilters.constFirst());
-  const auto path = prompter_.chooseFile(*SaveDialog1);
-  if (!path) return;
-  if (document_.needsOverwriteConfirmation(*path)) {
-    Form2->Label1->setText(QFileInfo(*path).fileName());
+  const auto chosen = prompter_.chooseFile(*SaveDialog1);
+  if (!chosen) return;
+  const QString path = withDefaultSuffix(*chosen, suffixOfFilter(SaveDialog1->selectedNameFilter()));
+  if (document_.needsOverwriteConfirmation(path)) {
+    Form2->Label1->setText(QFileInfo(path).fileName());
     Form2->Label2->setText(kOverwriteQuestion);
     prompter_.runModal(*Form2);
     return;
   }
   CollectSettings();
   QString error;
-  saved(document_.saveAs(*path, &error), *path, error);
+  saved(document_.saveAs(path, &error), path, error);
 }
 
 void TForm1::saveConfirmedOverwrite() {

@@ -12,7 +12,7 @@ void ImageDocument::takePath(const QString& path) {
 }
 
 bool ImageDocument::open(const QString& path, QString* error) {
-  if (!readImageFile(path, image_, error)) return false;
+  if (!readWholeImageFile(path, image_, error)) return false;
   fileOpened_ = 1;
   takePath(path);
   setModified(false);
