@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 
 #include "../files/design_font.h"
@@ -102,7 +103,10 @@ KeyFields KeyEditor::fields() const {
 void KeyEditor::StoreKey(int key) { storeKey(image_, key, fields(), ascii_); }
 
 void KeyEditor::TabControl1Change() {
+  // A refused store keeps the shown key, and the tab row returns to it.
+  auto stay = qScopeGuard([this] { TabControl1->setTabIndex(ShownKey); });
   StoreKey(ShownKey);
+  stay.dismiss();
   ShownKey = TabControl1->TabIndex();
   ShowKey(ShownKey);
   Label14->setText(QString::number(ShownKey + 1));
@@ -123,6 +127,8 @@ void KeyEditor::setDisplayMode(bool ascii) {
 }
 
 void KeyEditor::switchDisplay(bool ascii) {
+  // Stored as the cells show it now, so that nothing typed is lost.
+  StoreKey(ShownKey);
   setDisplayMode(ascii);
   ShowKey(ShownKey);
 }

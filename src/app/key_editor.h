@@ -34,7 +34,8 @@ class KeyEditor : public QObject {
   // The controls into the key's block, then the shared bytes into every key
   // block. A bad count throws after the cells have been written.
   void StoreKey(int key);
-  // The user chose another tab: the shown key is stored, the chosen one shown.
+  // The user chose another tab: the shown key is stored, the chosen one
+  // shown. When the store is refused the tab row returns to the shown key.
   void TabControl1Change();
   void showShownKey() { ShowKey(ShownKey); }
   // Key n (1 to 9) as its key button chooses it, also when it is shown.
@@ -44,7 +45,8 @@ class KeyEditor : public QObject {
   // The display mode the image holds, with nothing stored or shown: the
   // caller shows the key once the whole window is set.
   void setDisplayMode(bool ascii);
-  // The user switched the display: the shown key is shown afresh in it.
+  // The user switched the display: the shown key is stored as it was shown,
+  // then shown in the new mode. A refused store leaves the mode as it was.
   void switchDisplay(bool ascii);
 
   // What the controls hold for the shown key.

@@ -226,7 +226,13 @@ void TForm1::TabControl1Change() { keys_.TabControl1Change(); }
 
 void TForm1::CheckBox1Click() {
   if (LoadingImage == 1) return;
+  // A refused switch (the shown key could not be stored) puts the box back.
+  auto back = qScopeGuard([this] {
+    const QSignalBlocker quiet(CheckBox1);
+    CheckBox1->setChecked(keys_.asciiDisplay());
+  });
   keys_.switchDisplay(CheckBox1->isChecked());
+  back.dismiss();
 }
 
 void TForm1::CollectSettings() {

@@ -102,8 +102,9 @@ SharedSettings SettingsPanel::settings() const {
 void SettingsPanel::collect() { collectSharedSettings(image_, settings()); }
 
 void SettingsPanel::apply() {
-  if (const auto baud = baudIndexFor(image_.at(0, kBaudReloadOffset), image_.at(0, kPconOffset)))
-    ComboBox3->setCurrentIndex(*baud);
+  // A rate code that no item stands for shows as no selection, and a collect
+  // then keeps it, until the user picks a rate.
+  ComboBox3->setCurrentIndex(baudIndexFor(image_.at(0, kBaudReloadOffset), image_.at(0, kPconOffset)).value_or(-1));
   ComboBox4->setCurrentIndex(takeParityIndex(image_));
   ComboBox5->setCurrentIndex(image_.flag(FlagSevenBits) ? kDataBits7 : kDataBits8);
   CheckBox3->setChecked(!image_.flag(FlagNineKeys));
