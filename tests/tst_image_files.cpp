@@ -15,6 +15,7 @@
 
 #include "files/image_file.h"
 #include "image/key_cells.h"
+#include "link/device_protocol.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -85,6 +86,8 @@ class ImageFilesTest : public QObject {
   void saveAndLeaveAfterSaveAsWithoutOpen();
   void failedSaveOnLeavingKeepsWindow();
   void failedPortStoreStillLeaves();
+  void leavingDuringRun_data();
+  void leavingDuringRun();
 };
 
 void ImageFilesTest::dialogsAsDesigned() {
@@ -593,6 +596,76 @@ void ImageFilesTest::failedPortStoreStillLeaves() {
   w.close();
   QVERIFY(!w.isVisible());
   QCOMPARE(fx.prompter.warnings.size(), 2);
+}
+
+void ImageFilesTest::leavingDuringRun_data() {
+  QTest::addColumn<QString>("run");
+  QTest::addColumn<QString>("consequence");  // what the question says leaving does
+  QTest::addColumn<bool>("leave");           // the answer to the exit question that follows
+  QTest::newRow("programming") << u"programming"_s << u"the device will be left half-programmed"_s << true;
+  QTest::newRow("verification") << u"verification"_s << u"whether the device holds the image stays unknown"_s
+                                << true;
+  QTest::newRow("read") << u"read"_s << u"the editor does not get the device's flash"_s << true;
+  QTest::newRow("programming, then staying") << u"programming"_s << u"half-programmed"_s << false;
+}
+
+void ImageFilesTest::leavingDuringRun() {
+  QFETCH(QString, run);
+  QFETCH(QString, consequence);
+  QFETCH(bool, leave);
+  test::WindowFixture fx;
+  sim::DeviceModel device;
+  test::answerAs(fx.port, device);
+  TForm1& w = fx.open();
+  w.show();
+  if (run == u"read"_s) {
+    w.Button1->click();
+  } else {
+    w.Button3->click();
+    for (int frame = 0; frame < (run == u"verification"_s ? kFrameCount : 5); ++frame) w.Timer1Timer();
+  }
+  QVERIFY(w.runs().active());
+
+  // No: the run goes on and the window stays, with no exit question.
+  fx.prompter.answers = {false};
+  w.close();
+  QVERIFY(w.isVisible());
+  QCOMPARE(fx.prompter.questions.size(), 1);
+  QVERIFY2(fx.prompter.questions[0].contains(consequence), qPrintable(fx.prompter.questions[0]));
+  QVERIFY(w.runs().active());
+  QVERIFY(w.Timer1->isActive() || w.Timer2->isActive() || w.Timer3->isActive());
+  run == u"read"_s ? w.Timer3Timer() : run == u"verification"_s ? w.Timer2Timer() : w.Timer1Timer();
+  QVERIFY(w.runs().active());
+
+  // Yes: the run stops and the port closes before the exit question.
+  bool stoppedFirst = false;
+  fx.prompter.answers = {true};
+  fx.prompter.onModal = [&](QDialog& dialog) {
+    stoppedFirst = !w.runs().active() && !fx.port.isOpen();
+    button(dialog, leave ? u"Button2" : u"Button3")->click();
+  };
+  const std::size_t sent = fx.port.written().size();
+  w.Exit1->trigger();
+  QVERIFY(stoppedFirst);
+  QCOMPARE(fx.prompter.questions.size(), 2);
+  QCOMPARE(fx.prompter.unexpectedDialogs, 0);
+  QVERIFY(!w.Timer1->isActive() && !w.Timer2->isActive() && !w.Timer3->isActive());
+  QTest::qWait(300);
+  QCOMPARE(fx.port.written().size(), sent);
+  QCOMPARE(w.isVisible(), !leave);
+  if (leave) {
+    QCOMPARE(fx.store->loadIndex(), std::optional<int>(0));
+    return;
+  }
+  // Staying: the window says the run was stopped and the port closed, and
+  // the next close asks the exit question alone.
+  QCOMPARE(w.Label17->text(), u"Run stopped"_s);
+  QCOMPARE(w.Label18->text(), u"COM Port 無法開啟"_s);
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled() && w.ComboBox1->isEnabled() && w.Open1->isEnabled());
+  fx.prompter.onModal = [](QDialog& dialog) { button(dialog, u"Button2")->click(); };
+  w.close();
+  QVERIFY(!w.isVisible());
+  QCOMPARE(fx.prompter.questions.size(), 2);
 }
 
 QTEST_MAIN(ImageFilesTest)

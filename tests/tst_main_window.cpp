@@ -70,6 +70,8 @@ class MainWindowTest : public QObject {
   void countOutsideByteRange_data();
   void countOutsideByteRange();
   void unknownCodesSurviveKeyVisits();
+  void portListLockedDuringRuns_data();
+  void portListLockedDuringRuns();
   void collectWritesShownKeyOnly();
   void collectReadsHiddenControls();
 
@@ -509,6 +511,46 @@ void MainWindowTest::unknownCodesSurviveKeyVisits() {
   w.CollectSettings();
   QCOMPARE(w.flashImage.at(0, kBaudReloadOffset), std::uint8_t(244));
   QCOMPARE(w.flashImage.at(0, kRelayLinkOffset), std::uint8_t(3));
+}
+
+void MainWindowTest::portListLockedDuringRuns_data() {
+  QTest::addColumn<QString>("run");
+  QTest::newRow("programming") << u"programming"_s;
+  QTest::newRow("verification") << u"verification"_s;
+  QTest::newRow("read") << u"read"_s;
+}
+
+void MainWindowTest::portListLockedDuringRuns() {
+  QFETCH(QString, run);
+  test::WindowFixture fx;
+  sim::DeviceModel device;
+  test::answerAs(fx.port, device);
+  TForm1& w = fx.open();
+  if (run == u"read"_s) {
+    w.Button1->click();
+  } else {
+    w.Button3->click();
+    if (run == u"verification"_s)
+      while (!w.Timer2->isActive()) w.Timer1Timer();
+  }
+  QVERIFY(w.runs().active());
+  QVERIFY(!w.ComboBox1->isEnabled());
+  // A pick cannot reach it: the run keeps its port.
+  QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+  QCOMPARE(w.PortName, u"COM1"_s);
+  QCOMPARE(fx.port.openedPaths().size(), 1u);
+
+  if (run == u"read"_s) {
+    for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer3Timer();
+    QCOMPARE(w.Label17->text(), u"讀取完畢..."_s);
+  } else {
+    while (w.Timer1->isActive()) w.Timer1Timer();
+    for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
+    QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
+  }
+  QVERIFY(!w.runs().active());
+  QVERIFY(w.ComboBox1->isEnabled());
+  QVERIFY(fx.prompter.warnings.isEmpty());
 }
 
 void MainWindowTest::collectWritesShownKeyOnly() {

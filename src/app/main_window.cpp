@@ -235,9 +235,11 @@ void TForm1::CheckBox1Click() {
   back.dismiss();
 }
 
-void TForm1::CollectSettings() {
-  settings_.collect();
-  keys_.StoreKey(ShownKey);
+void TForm1::CollectSettings() { collectInto(document_.image()); }
+
+void TForm1::collectInto(FlashImage& image) const {
+  collectSharedSettings(image, settings_.settings());
+  storeKey(image, ShownKey, keys_.fields(), keys_.asciiDisplay());
 }
 
 void TForm1::ApplySettings() {
@@ -270,7 +272,16 @@ void TForm1::ComboBox1Change() { portBar_.ComboBox1Change(); }
 
 // ---------------------------------------------------------------- transfer runs
 
-void TForm1::Button3Click() { runPanel_.startProgramming(); }
+void TForm1::Button3Click() {
+  // Checked before the handshake, on a copy: a field that cannot be stored
+  // stops the run before anything is sent, and the image stays as it is
+  // until the device has answered and the run collects.
+  if (!runPanel_.active()) {
+    FlashImage scratch = document_.image();
+    collectInto(scratch);
+  }
+  runPanel_.startProgramming();
+}
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
 void TForm1::Timer2Timer() { runPanel_.verifyTick(); }
 void TForm1::Button1Click() { runPanel_.startReading(); }
@@ -280,6 +291,7 @@ void TForm1::lockForRun(bool active) {
   // Opening a file mid-run would replace the image being written or compared.
   Open1->setEnabled(!active);
   BitBtn1->setEnabled(!active);
+  portBar_.setLocked(active);
 }
 
 // ---------------------------------------------------------------- files
@@ -342,6 +354,13 @@ void TForm1::saveConfirmedOverwrite() {
 // ---------------------------------------------------------------- leaving
 
 bool TForm1::FormClose() {
+  if (runPanel_.active()) {
+    // Asked instead of the exit question, which follows once the run has
+    // stopped and the port is closed.
+    if (!prompter_.ask(runPanel_.leavingQuestion())) return false;
+    runPanel_.stop();
+    portBar_.closePort();
+  }
   prompter_.runModal(*Form3);
   switch (Form3->ExitChoice) {
     case ExitSaveAndLeave: {

@@ -189,6 +189,8 @@ class TForm1 : public QMainWindow {
   void buildMenu();
   void setTabOrder();
   void wireHandlers();
+  // What CollectSettings writes, into `image`; throws as it does.
+  void collectInto(FlashImage& image) const;
   // The settings from the image, with the ASCII box's change silenced.
   void refreshSettingsFromImage();
   // What may not change under a run is locked while one is active.

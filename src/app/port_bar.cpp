@@ -88,6 +88,14 @@ void PortBar::portLost() {
   Label18->setText(kPortFailed);
 }
 
+void PortBar::closePort() {
+  port_.ClosePort();
+  Label18->setText(kPortFailed);
+  Label18->setToolTip(u"%1 was closed; pick it in the list to open it again."_s.arg(PortName));
+}
+
+void PortBar::setLocked(bool locked) { ComboBox1->setEnabled(!locked); }
+
 void PortBar::ShowPortError(const QString& devicePath) {
   const QString details =
       devicePath.isEmpty()

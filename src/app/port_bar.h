@@ -37,6 +37,10 @@ class PortBar : public QObject {
   void ShowPortError(const QString& devicePath);
   // The open port was found gone.
   void portLost();
+  // Closes the port on the way out; picking it in the list opens it again.
+  void closePort();
+  // No other port may be chosen while a run uses this one.
+  void setLocked(bool locked);
 
   QString PortName;
 

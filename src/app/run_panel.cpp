@@ -21,6 +21,8 @@ namespace {
 const QStringList kNoResponseLines{u"裝置沒有回應! 請確認:"_s, u" "_s, u" 1 . 通訊埠設定是否正確 "_s,
                                    u" 2 . RS232連結線接好沒 "_s, u" 3 . 電源是否有給電"_s};
 
+const QString kStatusStopped = u"Run stopped"_s;
+
 }  // namespace
 
 RunPanel::RunPanel(Prompter& prompter, FlashImage& image, SerialPort& port, RunEditorSide editor, QWidget* client,
@@ -68,6 +70,19 @@ void RunPanel::startReading() { runs_.Button1Click(); }
 void RunPanel::writeTick() { runs_.Timer1Timer(); }
 void RunPanel::verifyTick() { runs_.Timer2Timer(); }
 void RunPanel::readTick() { runs_.Timer3Timer(); }
+void RunPanel::stop() { runs_.stop(); }
+
+QString RunPanel::leavingQuestion() const {
+  QString what;
+  if (runTimers_->isActive(RunTimer::Read))
+    what = u"A read run is going: leaving stops it, and the editor does not get the device's flash."_s;
+  else if (runTimers_->isActive(RunTimer::Verify))
+    what = u"A programming run is verifying the device: leaving stops it, and whether the device holds the image "
+           u"stays unknown."_s;
+  else
+    what = u"A programming run is going: leaving stops it, and the device will be left half-programmed."_s;
+  return what + u"\n\nStop the run and leave?"_s;
+}
 
 void RunPanel::ShowNoResponse() { prompter_.warning(kNoResponseLines.join(u'\n')); }
 
@@ -87,6 +102,7 @@ void RunPanel::setStatus(const QString& text) {
 }
 
 void RunPanel::runEnded(const RunOutcome& outcome) {
+  if (outcome.end == RunOutcome::Stopped) setStatus(kStatusStopped);
   if (outcome.end != RunOutcome::VerifyFailed) return;
   // The status text stays as it is; the detail is one hover away.
   Label17->setToolTip(verificationDetail(outcome));

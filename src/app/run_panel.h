@@ -48,6 +48,10 @@ class RunPanel : public QObject, private RunHost {
   void readTick();
 
   bool active() const { return runs_.active(); }
+  // Ends the active run between two ticks; nothing more is sent.
+  void stop();
+  // What leaving now would do to the active run, asked as a question.
+  QString leavingQuestion() const;
   const TransferRuns& runs() const { return runs_; }
   TransferRuns& runs() { return runs_; }
 

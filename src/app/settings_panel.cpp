@@ -99,8 +99,6 @@ SharedSettings SettingsPanel::settings() const {
   return settings;
 }
 
-void SettingsPanel::collect() { collectSharedSettings(image_, settings()); }
-
 void SettingsPanel::apply() {
   // A rate code that no item stands for shows as no selection, and a collect
   // then keeps it, until the user picks a rate.
