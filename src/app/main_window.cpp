@@ -70,8 +70,6 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
       PortHandle(port) {
   buildFileButtons();
   keys_.Edit1->installEventFilter(this);
-  OpenDialog1 = imageDialog(this, u"OpenDialog1"_s, QFileDialog::AcceptOpen);
-  SaveDialog1 = imageDialog(this, u"SaveDialog1"_s, QFileDialog::AcceptSave);
   buildMenu();
   wireHandlers();
   FormCreate();
@@ -310,16 +308,33 @@ void TForm1::loadImageFile(const QString& path) {
   prompter_.warning(u"The image could not be opened from\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(path), error));
 }
 
+// The file dialogs are made when first used: each reads its folder (icons,
+// file types, a watch) as it is made, which start-up need not wait for.
+QFileDialog& TForm1::openDialog() {
+  if (OpenDialog1 == nullptr) {
+    OpenDialog1 = imageDialog(this, u"OpenDialog1"_s, QFileDialog::AcceptOpen);
+    if (!openFolder_.isEmpty()) OpenDialog1->setDirectory(openFolder_);
+  }
+  return *OpenDialog1;
+}
+
+QFileDialog& TForm1::saveDialog() {
+  if (SaveDialog1 == nullptr) SaveDialog1 = imageDialog(this, u"SaveDialog1"_s, QFileDialog::AcceptSave);
+  return *SaveDialog1;
+}
+
 void TForm1::Open1Click() {
-  OpenDialog1->selectNameFilter(kImageFilters.constFirst());
-  if (const auto path = prompter_.chooseFile(*OpenDialog1)) loadImageFile(*path);
+  QFileDialog& dialog = openDialog();
+  dialog.selectNameFilter(kImageFilters.constFirst());
+  if (const auto path = prompter_.chooseFile(dialog)) loadImageFile(*path);
 }
 
 void TForm1::openFromOutside(const QString& path) {
   if (runPanel_.active()) return;
   loadImageFile(path);
   // The next Open starts beside the file, as after choosing it there.
-  OpenDialog1->setDirectory(QFileInfo(path).absolutePath());
+  openFolder_ = QFileInfo(path).absolutePath();
+  if (OpenDialog1 != nullptr) OpenDialog1->setDirectory(openFolder_);
 }
 
 void TForm1::Save1Click() {
@@ -329,10 +344,11 @@ void TForm1::Save1Click() {
 }
 
 void TForm1::Saveas1Click() {
-  SaveDialog1->selectNameFilter(kImageFilters.constFirst());
-  const auto chosen = prompter_.chooseFile(*SaveDialog1);
+  QFileDialog& dialog = saveDialog();
+  dialog.selectNameFilter(kImageFilters.constFirst());
+  const auto chosen = prompter_.chooseFile(dialog);
   if (!chosen) return;
-  const QString path = withDefaultSuffix(*chosen, suffixOfFilter(SaveDialog1->selectedNameFilter()));
+  const QString path = withDefaultSuffix(*chosen, suffixOfFilter(dialog.selectedNameFilter()));
   if (document_.needsOverwriteConfirmation(path)) {
     Form2->Label1->setText(QFileInfo(path).fileName());
     Form2->Label2->setText(kOverwriteQuestion);

@@ -202,8 +202,13 @@ class TForm1 : public QMainWindow {
   // Takes a file drag wherever it is over the window; false when it is no file drag.
   bool handleFileDrag(QDropEvent* event);
 
-  QFileDialog* OpenDialog1;
-  QFileDialog* SaveDialog1;
+  QFileDialog& openDialog();
+  QFileDialog& saveDialog();
+
+  QFileDialog* OpenDialog1 = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
+  // Where the next Open starts, once a file came from outside.
+  QString openFolder_;
 };
 
 }  // namespace zelbrix
