@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "app/tab_control.h"
+#include "app/window_placement.h"
 #include "image/key_cells.h"
 #include "test_support.h"
 
@@ -79,6 +80,10 @@ class MainWindowTest : public QObject {
   void applyAllZero();
   void applyShowsNoRateOnUnknownCodes();
   void savedAndAppliedSettingsRoundTrip();
+
+  void windowPlacement_data();
+  void windowPlacement();
+  void windowOpensOnScreen();
 };
 
 void MainWindowTest::controlsHaveDesignedPlaces_data() {
@@ -664,6 +669,39 @@ void MainWindowTest::savedAndAppliedSettingsRoundTrip() {
   QVERIFY(v.CheckBox2->isChecked());
   QVERIFY(v.CheckBox3->isChecked());
   QCOMPARE(v.flashImage, collected);
+}
+
+void MainWindowTest::windowPlacement_data() {
+  QTest::addColumn<QRect>("area");
+  QTest::addColumn<QPoint>("placed");
+  // The designed frame: left 244, top 276, 695 x 511.
+  QTest::newRow("fits") << QRect(0, 0, 1920, 1080) << QPoint(244, 276);
+  QTest::newRow("cut at the bottom") << QRect(0, 0, 1366, 740) << QPoint(244, 229);
+  QTest::newRow("cut at the right") << QRect(0, 0, 900, 1000) << QPoint(205, 276);
+  QTest::newRow("area below a top panel") << QRect(0, 300, 1366, 768) << QPoint(244, 300);
+  QTest::newRow("area smaller than the window") << QRect(10, 20, 640, 480) << QPoint(10, 20);
+}
+
+void MainWindowTest::windowPlacement() {
+  QFETCH(QRect, area);
+  QFETCH(QPoint, placed);
+  const QRect designed(244, 276, 695, 511);
+  QCOMPARE(placeWithin(designed, area), QRect(placed, designed.size()));
+}
+
+void MainWindowTest::windowOpensOnScreen() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  QCOMPARE(w.pos(), QPoint(244, 276));
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  // The frame as the platform draws it, at the designed place.
+  const QRect designed(QPoint(244, 276), w.frameGeometry().size());
+  const QRect area = w.screen()->availableGeometry();
+  QVERIFY2(!area.contains(designed), qPrintable(u"the test needs a screen too small for the designed place: %1x%2"_s
+                                                    .arg(area.width()).arg(area.height())));
+  QCOMPARE(w.frameGeometry().topLeft(), placeWithin(designed, area).topLeft());
+  QVERIFY(area.contains(w.frameGeometry()));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "button_pictures.h"
 #include "designed_controls.h"
 #include "tab_control.h"
+#include "window_placement.h"
 
 using namespace Qt::StringLiterals;
 
@@ -450,6 +452,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     default: break;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  // The designed place can lie partly off a small screen (the bottom of a
+  // laptop's): the window is kept on the screen it opens on.
+  if (const QScreen* on = screen()) move(placeWithin(frameGeometry(), on->availableGeometry()).topLeft());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -177,6 +177,7 @@ class TForm1 : public QMainWindow {
   QAction* Read1;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -209,6 +210,7 @@ class TForm1 : public QMainWindow {
   QFileDialog* SaveDialog1 = nullptr;
   // Where the next Open starts, once a file came from outside.
   QString openFolder_;
+  bool placed_ = false;
 };
 
 }  // namespace zelbrix
