@@ -100,7 +100,7 @@ KeyFields KeyEditor::fields() const {
   return fields;
 }
 
-void KeyEditor::StoreKey(int key) { storeKey(image_, key, fields(), ascii_); }
+void KeyEditor::storeInto(FlashImage& image, int key) const { storeKey(image, key, fields(), ascii_); }
 
 void KeyEditor::TabControl1Change() {
   // A refused store keeps the shown key, and the tab row returns to it.

@@ -33,7 +33,9 @@ class KeyEditor : public QObject {
   void ShowKey(int key);
   // The controls into the key's block, then the shared bytes into every key
   // block. A bad count throws after the cells have been written.
-  void StoreKey(int key);
+  void StoreKey(int key) { storeInto(image_, key); }
+  // The same into another image.
+  void storeInto(FlashImage& image, int key) const;
   // The user chose another tab: the shown key is stored, the chosen one
   // shown. When the store is refused the tab row returns to the shown key.
   void TabControl1Change();

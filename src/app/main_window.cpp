@@ -238,8 +238,8 @@ void TForm1::CheckBox1Click() {
 void TForm1::CollectSettings() { collectInto(document_.image()); }
 
 void TForm1::collectInto(FlashImage& image) const {
-  collectSharedSettings(image, settings_.settings());
-  storeKey(image, ShownKey, keys_.fields(), keys_.asciiDisplay());
+  settings_.collectInto(image);
+  keys_.storeInto(image, ShownKey);
 }
 
 void TForm1::ApplySettings() {

@@ -37,6 +37,8 @@ class TForm1 : public QMainWindow {
   TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // The parts, for what works with the editor from outside it (its image,
+  // its port, whether a run is going).
   ImageDocument& document() { return document_; }
   KeyEditor& keyEditor() { return keys_; }
   SettingsPanel& settingsPanel() { return settings_; }
@@ -107,7 +109,8 @@ class TForm1 : public QMainWindow {
   void Saveas1Click();
   // The write that the overwrite confirmation agreed to.
   void saveConfirmedOverwrite();
-  // True when the window may close.
+  // True when the window may close. During a run the user is first asked
+  // whether to stop it; the exit question follows once it has stopped.
   bool FormClose();
 
   // The state and controls by their designed names, each held by its part.

@@ -42,8 +42,10 @@ class SettingsPanel : public QObject {
   void CheckBox3Click();
   void setSpeedColumnLeft(int left);
 
-  // What the controls hold; a collect writes it into block 0.
+  // What the controls hold.
   SharedSettings settings() const;
+  // The settings into block 0 of `image` (the shown key is the key editor's).
+  void collectInto(FlashImage& image) const { collectSharedSettings(image, settings()); }
   // Block 0 into the settings; the ASCII box is set too, with whatever its
   // change runs, so callers silence that while this runs.
   void apply();
