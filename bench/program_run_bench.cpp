@@ -78,6 +78,10 @@ class PrintingPrompter final : public Prompter {
     std::printf("warning: %s %s\n", qPrintable(text), qPrintable(details));
   }
   void error(const QString& message) override { std::printf("error: %s\n", qPrintable(message)); }
+  bool ask(const QString& text, const QString&) override {
+    std::printf("question, answered No: %s\n", qPrintable(text));
+    return false;
+  }
 };
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

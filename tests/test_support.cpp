@@ -18,6 +18,10 @@ namespace zelbrix::test {
 
 std::optional<QString> TestPrompter::chooseFile(QFileDialog& dialog) {
   shownFilters << dialog.selectedNameFilter();
+  if (!filterChoices.empty()) {
+    dialog.selectNameFilter(filterChoices.front());
+    filterChoices.pop_front();
+  }
   if (fileAnswers.empty()) {
     ++unexpectedDialogs;
     return std::nullopt;
@@ -42,11 +46,30 @@ void TestPrompter::warning(const QString& text, const QString& details) {
 
 void TestPrompter::error(const QString& message) { errors << message; }
 
+bool TestPrompter::ask(const QString& text, const QString&) {
+  questions << text;
+  if (whileAsking) whileAsking();
+  if (answers.empty()) {
+    ++unexpectedDialogs;
+    return false;
+  }
+  const bool yes = answers.front();
+  answers.pop_front();
+  return yes;
+}
+
 WindowFixture::WindowFixture() { store = std::make_unique<PortChoiceStore>(settingsPath()); }
 
 TForm1& WindowFixture::open() {
   window = std::make_unique<TForm1>(prompter, *store, port);
   return *window;
+}
+
+void answerAs(FakeSerialPort& port, sim::DeviceModel& device) {
+  port.setDevice([&device](std::uint8_t byte) {
+    const auto reply = device.receive(byte);
+    return reply ? reply->bytes : std::vector<std::uint8_t>{};
+  });
 }
 
 FlashImage patternImage(std::uint8_t seed) {

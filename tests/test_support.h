@@ -19,6 +19,7 @@
 #include "files/prompter.h"
 #include "fake_serial_port.h"
 #include "link/port_choice.h"
+#include "sim_device.h"
 
 namespace zelbrix::test {
 
@@ -28,17 +29,28 @@ class TestPrompter final : public Prompter {
   std::deque<std::optional<QString>> fileAnswers;
   // The name filter selected in each file dialog when it was shown.
   QStringList shownFilters;
+  // Name filters the user picks in the next file dialogs, first to last;
+  // none left keeps the one preselected.
+  std::deque<QString> filterChoices;
   // Acts on a modal window once it is shown (clicks a button, presses Escape...).
   std::function<void(QDialog&)> onModal;
   QStringList warnings;
   QStringList warningDetails;
   QStringList errors;
+  // Answers to the next Yes/No questions, first to last; none left is an
+  // unexpected dialog, answered No.
+  std::deque<bool> answers;
+  // Runs when a question is asked, before it is answered: the event loop
+  // of a real box goes on meanwhile.
+  std::function<void()> whileAsking;
+  QStringList questions;
   int unexpectedDialogs = 0;
 
   std::optional<QString> chooseFile(QFileDialog& dialog) override;
   void runModal(QDialog& dialog) override;
   void warning(const QString& text, const QString& details) override;
   void error(const QString& message) override;
+  bool ask(const QString& text, const QString& details) override;
 };
 
 // A main window over an in-memory port, with its settings in a temporary file.
@@ -55,6 +67,9 @@ struct WindowFixture {
   TForm1& open();
   QString path(const QString& name) const { return dir.filePath(name); }
 };
+
+// The in-memory port answers at once as `device` does.
+void answerAs(FakeSerialPort& port, sim::DeviceModel& device);
 
 // An image whose every byte differs from its neighbours, so that shifted or
 // misplaced bytes show.

@@ -47,12 +47,15 @@ struct Bench {
 class EndToEndTest : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
   void programmingAndVerification_data();
   void programmingAndVerification();
   void readingTheFlash();
   void deviceStopsAcknowledging();
   void deviceVanishesDuringRun();
   void deviceVanishesWhileIdle();
+  void leavingStopsRunOnlyAfterYes_data();
+  void leavingStopsRunOnlyAfterYes();
 };
 
 void EndToEndTest::programmingAndVerification_data() {
@@ -149,6 +152,56 @@ void EndToEndTest::deviceVanishesWhileIdle() {
   emit w.ComboBox1->activated(w.ComboBox1->currentIndex());
   QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
   QVERIFY(bench.prompter.warnings.isEmpty());
+}
+
+void EndToEndTest::leavingStopsRunOnlyAfterYes_data() {
+  QTest::addColumn<bool>("programming");
+  QTest::newRow("programming") << true;
+  QTest::newRow("read") << false;
+}
+
+void EndToEndTest::leavingStopsRunOnlyAfterYes() {
+  QFETCH(bool, programming);
+  Bench bench({});
+  QVERIFY(bench.sim->started());
+  TForm1& w = *bench.window;
+  w.show();
+  auto framesLogged = [&] { return int(bench.sim->output().count(u"W frame "_s)); };
+  (programming ? w.Button3 : w.Button1)->click();
+  QTRY_VERIFY_WITH_TIMEOUT(w.ProgressBar1->value() >= 2, 5000);
+
+  // No, with the question open a while as a real box is: the run goes on.
+  bench.prompter.answers = {false};
+  bench.prompter.whileAsking = [] { QTest::qWait(450); };
+  const int before = w.ProgressBar1->value();
+  w.close();
+  QVERIFY(w.isVisible());
+  QVERIFY(w.runs().active());
+  QVERIFY(w.ProgressBar1->value() > before);
+  if (programming) QTRY_VERIFY_WITH_TIMEOUT(framesLogged() > before, 2000);
+
+  // Yes: the run stops between two ticks; the exit question comes after.
+  bool stoppedFirst = false;
+  bench.prompter.answers = {true};
+  bench.prompter.whileAsking = {};
+  bench.prompter.onModal = [&](QDialog& dialog) {
+    stoppedFirst = !w.runs().active() && !bench.port.isOpen();
+    dialog.findChild<QPushButton*>(u"Button2"_s)->click();
+  };
+  w.close();
+  QVERIFY(!w.isVisible());
+  QVERIFY(stoppedFirst);
+  const int sent = w.ProgressBar1->value();  // every frame sent was acknowledged
+
+  // Well past the read request's tick: nothing more reached the device, and
+  // each frame that did arrived whole.
+  QTest::qWait(1500);
+  const QString log = bench.sim->output();
+  QCOMPARE(framesLogged(), programming ? sent : 0);
+  if (programming) QVERIFY2(log.contains(u"W frame %1 offset %2:"_s.arg(sent).arg((sent - 1) * 16)), qPrintable(log));
+  QVERIFY2(!log.contains(u"R read request"_s), qPrintable(log));
+  QVERIFY(!log.contains(u"closing sync"_s));
+  QCOMPARE(bench.prompter.unexpectedDialogs, 0);
 }
 
 QTEST_MAIN(EndToEndTest)

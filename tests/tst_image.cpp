@@ -36,7 +36,7 @@ class ImageTest : public QObject {
   void asciiCellRules();
   void asciiRenderAndStoreKeepsEveryByte();
   void storeWithBadCountIsPartial();
-  void relayOutsideListShowsNoSelectionAndStoresAsNone();
+  void relayOutsideListShowsNoSelectionAndIsKept();
 };
 
 void ImageTest::sharedCopyTouchesOnlySharedBytesOfKeyBlocks() {
@@ -197,12 +197,13 @@ void ImageTest::integerConversion_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("valid");
   QTest::addColumn<int>("value");
-  QTest::addColumn<int>("stored");  // the low 8 bits written as the count
+  QTest::addColumn<int>("stored");  // the count written; -1: refused, it is out of range
+  QTest::newRow("0") << u"0"_s << true << 0 << 0;
   QTest::newRow("12") << u"12"_s << true << 12 << 12;
   QTest::newRow("255") << u"255"_s << true << 255 << 255;
-  QTest::newRow("256 wraps") << u"256"_s << true << 256 << 0;
-  QTest::newRow("300") << u"300"_s << true << 300 << 44;
-  QTest::newRow("-1") << u"-1"_s << true << -1 << 255;
+  QTest::newRow("256") << u"256"_s << true << 256 << -1;
+  QTest::newRow("300") << u"300"_s << true << 300 << -1;
+  QTest::newRow("-1") << u"-1"_s << true << -1 << -1;
   QTest::newRow("+5") << u"+5"_s << true << 5 << 5;
   QTest::newRow("007") << u"007"_s << true << 7 << 7;
   QTest::newRow("leading spaces") << u"  7"_s << true << 7 << 7;
@@ -211,9 +212,10 @@ void ImageTest::integerConversion_data() {
   QTest::newRow("0X1F") << u"0X1F"_s << true << 31 << 31;
   QTest::newRow("x1F") << u"x1F"_s << true << 31 << 31;
   QTest::newRow("X1f") << u"X1f"_s << true << 31 << 31;
-  QTest::newRow("max") << u"2147483647"_s << true << 2147483647 << 255;
-  QTest::newRow("min") << u"-2147483648"_s << true << int(-2147483648LL) << 0;
-  QTest::newRow("FFFFFFFF is -1") << u"$FFFFFFFF"_s << true << -1 << 255;
+  QTest::newRow("$FF") << u"$FF"_s << true << 255 << 255;
+  QTest::newRow("max") << u"2147483647"_s << true << 2147483647 << -1;
+  QTest::newRow("min") << u"-2147483648"_s << true << int(-2147483648LL) << -1;
+  QTest::newRow("FFFFFFFF is -1") << u"$FFFFFFFF"_s << true << -1 << -1;
   QTest::newRow("hex leading zeros") << u"$000000010"_s << true << 16 << 16;
   QTest::newRow("above max") << u"2147483648"_s << false << 0 << 0;
   QTest::newRow("below min") << u"-2147483649"_s << false << 0 << 0;
@@ -251,6 +253,17 @@ void ImageTest::integerConversion() {
     return;
   }
   QCOMPARE(*parsed, value);
+  fields.relay = 2;
+  if (stored < 0) {
+    try {
+      storeKey(image, 3, fields, false);
+      QFAIL("a count outside 0 to 255 was accepted");
+    } catch (const CountRangeError& e) {
+      QCOMPARE(QString::fromUtf8(e.what()), u"'%1' is out of range: the count must lie between 0 and 255."_s.arg(text));
+    }
+    QCOMPARE(image, FlashImage());  // neither count nor relay written, as for a bad count
+    return;
+  }
   storeKey(image, 3, fields, false);
   QCOMPARE(int(image.at(3, kSendCountOffset)), stored);
 }
@@ -312,15 +325,18 @@ void ImageTest::storeWithBadCountIsPartial() {
   QCOMPARE(image.at(9, kParityIndexOffset), before.at(9, kParityIndexOffset));
 }
 
-void ImageTest::relayOutsideListShowsNoSelectionAndStoresAsNone() {
+void ImageTest::relayOutsideListShowsNoSelectionAndIsKept() {
   FlashImage image;
   image.at(2, kRelayLinkOffset) = 4;
   image.at(3, kRelayLinkOffset) = 9;
   QCOMPARE(renderKey(image, 2, false).relay, 4);
-  const KeyFields fields = renderKey(image, 3, false);
+  KeyFields fields = renderKey(image, 3, false);
   QCOMPARE(fields.relay, -1);
   storeKey(image, 3, fields, false);
-  QCOMPARE(image.at(3, kRelayLinkOffset), kRelayNone);
+  QCOMPARE(image.at(3, kRelayLinkOffset), std::uint8_t(9));
+  fields.relay = 1;  // an item picked
+  storeKey(image, 3, fields, false);
+  QCOMPARE(image.at(3, kRelayLinkOffset), std::uint8_t(1));
 }
 
 QTEST_APPLESS_MAIN(ImageTest)

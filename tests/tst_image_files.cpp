@@ -15,6 +15,7 @@
 
 #include "files/image_file.h"
 #include "image/key_cells.h"
+#include "link/device_protocol.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -61,15 +62,16 @@ class ImageFilesTest : public QObject {
   void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
   void dialogsAsDesigned();
-  void openReplacesStartOfImage_data();
-  void openReplacesStartOfImage();
-  void cancelledOpenStillRefreshes();
-  void unreadableOpenChangesNothing_data();
-  void unreadableOpenChangesNothing();
+  void openLoadsWholeImage();
+  void cancelledOpenKeepsEdits();
+  void refusedOpenKeepsEverything_data();
+  void refusedOpenKeepsEverything();
 
   void saveWritesWholeImageWithWindowState();
   void untouchedBytesSurviveOpenEditSave();
   void saveAsNewFile();
+  void saveAsAddsFilterExtension_data();
+  void saveAsAddsFilterExtension();
   void saveAsOntoExistingFile_data();
   void saveAsOntoExistingFile();
   void saveButtonFollowsOpenedFile();
@@ -84,6 +86,8 @@ class ImageFilesTest : public QObject {
   void saveAndLeaveAfterSaveAsWithoutOpen();
   void failedSaveOnLeavingKeepsWindow();
   void failedPortStoreStillLeaves();
+  void leavingDuringRun_data();
+  void leavingDuringRun();
 };
 
 void ImageFilesTest::dialogsAsDesigned() {
@@ -113,29 +117,18 @@ void ImageFilesTest::dialogsAsDesigned() {
   }
 }
 
-void ImageFilesTest::openReplacesStartOfImage_data() {
-  QTest::addColumn<int>("size");
-  QTest::newRow("empty") << 0;
-  QTest::newRow("100 bytes") << 100;
-  QTest::newRow("2048 bytes") << 2048;
-  QTest::newRow("3000 bytes") << 3000;
-}
-
-void ImageFilesTest::openReplacesStartOfImage() {
-  QFETCH(int, size);
+void ImageFilesTest::openLoadsWholeImage() {
   test::WindowFixture fx;
   TForm1& w = fx.open();
   refreshFrom(w, startImage());
   const QString path = fx.path(u"keys.232"_s);
-  const QByteArray content = fileImage(size);
-  test::writeAll(path, content);
+  const QByteArray expected = fileImage(kImageSize);
+  test::writeAll(path, expected);
   w.CellEdits[0]->setText(u"EE"_s);
 
   fx.prompter.fileAnswers.push_back(path);
   w.Open1->trigger();
 
-  QByteArray expected = test::bytesOf(startImage());
-  expected.replace(0, std::min<qsizetype>(size, kImageSize), content.left(kImageSize));
   QCOMPARE(test::bytesOf(w.flashImage), expected);
   QCOMPARE(fx.prompter.shownFilters, QStringList{u"*.232"_s});
   QCOMPARE(w.windowTitle(), u"Tavrel - keys.232"_s);
@@ -148,26 +141,33 @@ void ImageFilesTest::openReplacesStartOfImage() {
   QVERIFY(fx.prompter.warnings.isEmpty());
 }
 
-void ImageFilesTest::cancelledOpenStillRefreshes() {
+void ImageFilesTest::cancelledOpenKeepsEdits() {
   test::WindowFixture fx;
   TForm1& w = fx.open();
   refreshFrom(w, startImage());
   w.ComboBox4->setCurrentIndex(2);
   w.CellEdits[1]->setText(u"EE"_s);
+  w.Edit1->setText(u"42"_s);
   fx.prompter.fileAnswers.push_back(std::nullopt);
   w.BitBtn1->click();
   QCOMPARE(w.flashImage, startImage());
-  QCOMPARE(w.ComboBox4->currentIndex(), 1);
-  QCOMPARE(w.CellEdits[1]->text(), ByteToHex(startImage().at(0, kKeyDataOffset + 1)));
+  QCOMPARE(w.ComboBox4->currentIndex(), 2);
+  QCOMPARE(w.CellEdits[1]->text(), u"EE"_s);
+  QCOMPARE(w.Edit1->text(), u"42"_s);
   QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX"_s);
   QVERIFY(w.ImagePath.isEmpty());
   QCOMPARE(w.FileOpened, 0);
   QVERIFY(!w.Save1->isEnabled());
 }
 
-void ImageFilesTest::unreadableOpenChangesNothing_data() {
+void ImageFilesTest::refusedOpenKeepsEverything_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("reason");
+  // An image file holds exactly the image; anything else would open as a
+  // mix of two images.
+  QTest::newRow("empty") << u"empty.232"_s << u"holds 0 bytes; an image holds 2048"_s;
+  QTest::newRow("100 bytes") << u"short.232"_s << u"holds 100 bytes; an image holds 2048"_s;
+  QTest::newRow("3000 bytes") << u"long.232"_s << u"holds 3000 bytes; an image holds 2048"_s;
   QTest::newRow("missing file") << u"typed-name.232"_s << u"No such file"_s;
   QTest::newRow("folder") << u"folder.232"_s << u"Not a regular file"_s;
   // Neither may block the editor: a FIFO without a writer, an endless device.
@@ -175,11 +175,14 @@ void ImageFilesTest::unreadableOpenChangesNothing_data() {
   QTest::newRow("device node") << u"/dev/zero"_s << u"Not a regular file"_s;
 }
 
-void ImageFilesTest::unreadableOpenChangesNothing() {
+void ImageFilesTest::refusedOpenKeepsEverything() {
   QFETCH(QString, name);
   QFETCH(QString, reason);
   test::WindowFixture fx;
   TForm1& w = fx.open();
+  test::writeAll(fx.path(u"empty.232"_s), {});
+  test::writeAll(fx.path(u"short.232"_s), fileImage(100));
+  test::writeAll(fx.path(u"long.232"_s), fileImage(3000));
   QDir(fx.dir.path()).mkdir(u"folder.232"_s);
   QCOMPARE(::mkfifo(QFile::encodeName(fx.path(u"fifo.232"_s)).constData(), 0600), 0);
   const QString first = fx.path(u"first.232"_s);
@@ -188,6 +191,8 @@ void ImageFilesTest::unreadableOpenChangesNothing() {
   w.Open1->trigger();
   const FlashImage before = w.flashImage;
   w.CellEdits[2]->setText(u"EE"_s);
+  w.Edit1->setText(u"42"_s);
+  w.ComboBox5->setCurrentIndex(1);
 
   fx.prompter.fileAnswers.push_back(QDir::isAbsolutePath(name) ? name : fx.path(name));
   w.Open1->trigger();
@@ -199,14 +204,17 @@ void ImageFilesTest::unreadableOpenChangesNothing() {
   QVERIFY(w.Save1->isEnabled());
   QCOMPARE(w.windowTitle(), u"Tavrel - first.232"_s);
   QCOMPARE(w.FileOpened, 1);
-  QCOMPARE(w.CellEdits[2]->text(), ByteToHex(before.at(0, kKeyDataOffset + 2)));  // still refreshed
+  // Not refreshed: what was typed and not yet stored is still there.
+  QCOMPARE(w.CellEdits[2]->text(), u"EE"_s);
+  QCOMPARE(w.Edit1->text(), u"42"_s);
+  QCOMPARE(w.ComboBox5->currentIndex(), 1);
 }
 
 void ImageFilesTest::saveWritesWholeImageWithWindowState() {
   test::WindowFixture fx;
   TForm1& w = fx.open();
-  const QString path = fx.path(u"short.IR"_s);
-  test::writeAll(path, fileImage(100));
+  const QString path = fx.path(u"keys.IR"_s);
+  test::writeAll(path, fileImage(kImageSize));
   fx.prompter.fileAnswers.push_back(path);
   w.Open1->trigger();
   w.SpeedButtons[3]->click();
@@ -255,8 +263,8 @@ void ImageFilesTest::untouchedBytesSurviveOpenEditSave() {
 void ImageFilesTest::saveAsNewFile() {
   test::WindowFixture fx;
   TForm1& w = fx.open();
-  const QString path = fx.path(u"new-name"_s);  // used exactly as typed
-  fx.prompter.fileAnswers.push_back(path);
+  const QString path = fx.path(u"new-name.232"_s);
+  fx.prompter.fileAnswers.push_back(fx.path(u"new-name"_s));  // typed without the extension
   w.Saveas1->trigger();
   const QByteArray saved = test::readAll(path);
   QCOMPARE(saved.size(), kImageSize);
@@ -267,19 +275,43 @@ void ImageFilesTest::saveAsNewFile() {
     const std::uint8_t expected = block < kKeyCount && offset < 7 ? blockStart[offset] : 0;
     QCOMPARE(std::uint8_t(saved[i]), expected);
   }
-  QCOMPARE(w.windowTitle(), u"Tavrel - new-name"_s);
+  QCOMPARE(w.windowTitle(), u"Tavrel - new-name.232"_s);
   QCOMPARE(w.ImagePath, path);
   QVERIFY(w.Save1->isEnabled());
   QCOMPARE(w.FileOpened, 0);
   QCOMPARE(fx.prompter.shownFilters, QStringList{u"*.232"_s});
 
-  // The toolbar's save still asks for a name; the menu's Save does not.
-  fx.prompter.fileAnswers.push_back(std::nullopt);
+  // The toolbar's save writes into the captioned file, as the menu's Save does.
+  w.CellEdits[0]->setText(u"6D"_s);
   w.BitBtn2->click();
-  QCOMPARE(fx.prompter.shownFilters.size(), 2);
-  w.Save1->trigger();
-  QCOMPARE(fx.prompter.shownFilters.size(), 2);
+  QCOMPARE(fx.prompter.shownFilters.size(), 1);
   QCOMPARE(fx.prompter.unexpectedDialogs, 0);
+  QCOMPARE(std::uint8_t(test::readAll(path)[kKeyDataOffset]), std::uint8_t(0x6D));
+}
+
+void ImageFilesTest::saveAsAddsFilterExtension_data() {
+  QTest::addColumn<QString>("filter");  // the one picked; empty: as preselected
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("written");
+  QTest::newRow("232 filter") << QString() << u"lobby"_s << u"lobby.232"_s;
+  QTest::newRow("IR filter") << u"*.IR (*.IR)"_s << u"lobby"_s << u"lobby.IR"_s;
+  QTest::newRow("own extension") << QString() << u"lobby.bin"_s << u"lobby.bin"_s;
+  QTest::newRow("other image extension") << u"*.IR (*.IR)"_s << u"lobby.232"_s << u"lobby.232"_s;
+}
+
+void ImageFilesTest::saveAsAddsFilterExtension() {
+  QFETCH(QString, filter);
+  QFETCH(QString, typed);
+  QFETCH(QString, written);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  if (!filter.isEmpty()) fx.prompter.filterChoices.push_back(filter);
+  fx.prompter.fileAnswers.push_back(fx.path(typed));
+  w.Saveas1->trigger();
+  QCOMPARE(QDir(fx.dir.path()).entryList({u"lobby*"_s}, QDir::Files), QStringList{written});
+  QCOMPARE(test::readAll(fx.path(written)).size(), kImageSize);
+  QCOMPARE(w.ImagePath, fx.path(written));
+  QCOMPARE(w.windowTitle(), u"Tavrel - "_s + written);
 }
 
 void ImageFilesTest::saveAsOntoExistingFile_data() {
@@ -564,6 +596,76 @@ void ImageFilesTest::failedPortStoreStillLeaves() {
   w.close();
   QVERIFY(!w.isVisible());
   QCOMPARE(fx.prompter.warnings.size(), 2);
+}
+
+void ImageFilesTest::leavingDuringRun_data() {
+  QTest::addColumn<QString>("run");
+  QTest::addColumn<QString>("consequence");  // what the question says leaving does
+  QTest::addColumn<bool>("leave");           // the answer to the exit question that follows
+  QTest::newRow("programming") << u"programming"_s << u"the device will be left half-programmed"_s << true;
+  QTest::newRow("verification") << u"verification"_s << u"whether the device holds the image stays unknown"_s
+                                << true;
+  QTest::newRow("read") << u"read"_s << u"the editor does not get the device's flash"_s << true;
+  QTest::newRow("programming, then staying") << u"programming"_s << u"half-programmed"_s << false;
+}
+
+void ImageFilesTest::leavingDuringRun() {
+  QFETCH(QString, run);
+  QFETCH(QString, consequence);
+  QFETCH(bool, leave);
+  test::WindowFixture fx;
+  sim::DeviceModel device;
+  test::answerAs(fx.port, device);
+  TForm1& w = fx.open();
+  w.show();
+  if (run == u"read"_s) {
+    w.Button1->click();
+  } else {
+    w.Button3->click();
+    for (int frame = 0; frame < (run == u"verification"_s ? kFrameCount : 5); ++frame) w.Timer1Timer();
+  }
+  QVERIFY(w.runs().active());
+
+  // No: the run goes on and the window stays, with no exit question.
+  fx.prompter.answers = {false};
+  w.close();
+  QVERIFY(w.isVisible());
+  QCOMPARE(fx.prompter.questions.size(), 1);
+  QVERIFY2(fx.prompter.questions[0].contains(consequence), qPrintable(fx.prompter.questions[0]));
+  QVERIFY(w.runs().active());
+  QVERIFY(w.Timer1->isActive() || w.Timer2->isActive() || w.Timer3->isActive());
+  run == u"read"_s ? w.Timer3Timer() : run == u"verification"_s ? w.Timer2Timer() : w.Timer1Timer();
+  QVERIFY(w.runs().active());
+
+  // Yes: the run stops and the port closes before the exit question.
+  bool stoppedFirst = false;
+  fx.prompter.answers = {true};
+  fx.prompter.onModal = [&](QDialog& dialog) {
+    stoppedFirst = !w.runs().active() && !fx.port.isOpen();
+    button(dialog, leave ? u"Button2" : u"Button3")->click();
+  };
+  const std::size_t sent = fx.port.written().size();
+  w.Exit1->trigger();
+  QVERIFY(stoppedFirst);
+  QCOMPARE(fx.prompter.questions.size(), 2);
+  QCOMPARE(fx.prompter.unexpectedDialogs, 0);
+  QVERIFY(!w.Timer1->isActive() && !w.Timer2->isActive() && !w.Timer3->isActive());
+  QTest::qWait(300);
+  QCOMPARE(fx.port.written().size(), sent);
+  QCOMPARE(w.isVisible(), !leave);
+  if (leave) {
+    QCOMPARE(fx.store->loadIndex(), std::optional<int>(0));
+    return;
+  }
+  // Staying: the window says the run was stopped and the port closed, and
+  // the next close asks the exit question alone.
+  QCOMPARE(w.Label17->text(), u"Run stopped"_s);
+  QCOMPARE(w.Label18->text(), u"COM Port 無法開啟"_s);
+  QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled() && w.ComboBox1->isEnabled() && w.Open1->isEnabled());
+  fx.prompter.onModal = [](QDialog& dialog) { button(dialog, u"Button2")->click(); };
+  w.close();
+  QVERIFY(!w.isVisible());
+  QCOMPARE(fx.prompter.questions.size(), 2);
 }
 
 QTEST_MAIN(ImageFilesTest)

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "app/tab_control.h"
+#include "app/window_placement.h"
 #include "image/key_cells.h"
 #include "test_support.h"
 
@@ -65,13 +66,24 @@ class MainWindowTest : public QObject {
   void keyButtonOfShownKeyStoresAndRendersAgain();
   void keySwitchWithBadCount();
   void asciiModeRendersFromImage();
+  void displaySwitchKeepsUnsavedEdits_data();
+  void displaySwitchKeepsUnsavedEdits();
+  void countOutsideByteRange_data();
+  void countOutsideByteRange();
+  void unknownCodesSurviveKeyVisits();
+  void portListLockedDuringRuns_data();
+  void portListLockedDuringRuns();
   void collectWritesShownKeyOnly();
   void collectReadsHiddenControls();
 
   void applyAllOnes();
   void applyAllZero();
-  void applyKeepsRateOnUnknownCodes();
+  void applyShowsNoRateOnUnknownCodes();
   void savedAndAppliedSettingsRoundTrip();
+
+  void windowPlacement_data();
+  void windowPlacement();
+  void windowOpensOnScreen();
 };
 
 void MainWindowTest::controlsHaveDesignedPlaces_data() {
@@ -368,7 +380,7 @@ void MainWindowTest::keySwitchWithBadCount() {
   pick(w.ComboBox7, 3);
   w.TabControl1->tabBar()->setCurrentIndex(1);
   QCOMPARE(fx.prompter.errors, QStringList{u"'abc' is not a valid integer value."_s});
-  QCOMPARE(w.TabControl1->TabIndex(), 1);
+  QCOMPARE(w.TabControl1->TabIndex(), 0);  // the tab row stays with the key shown
   QCOMPARE(w.ShownKey, 0);
   QCOMPARE(w.Label14->text(), u"1"_s);
   QCOMPARE(w.CellEdits[0]->text(), u"11"_s);
@@ -376,7 +388,7 @@ void MainWindowTest::keySwitchWithBadCount() {
   QCOMPARE(w.flashImage.at(0, kRelayLinkOffset), std::uint8_t(0));   // relay was not
 
   w.Edit1->setText(u"3"_s);
-  w.SpeedButtons[1]->click();
+  w.TabControl1->tabBar()->setCurrentIndex(1);  // the same tab, chosen again
   QCOMPARE(fx.prompter.errors.size(), 1);
   QCOMPARE(w.ShownKey, 1);
   QCOMPARE(w.Label14->text(), u"2"_s);
@@ -391,9 +403,9 @@ void MainWindowTest::asciiModeRendersFromImage() {
   w.flashImage.at(0, kKeyDataOffset) = 0x41;
   w.flashImage.at(0, kKeyDataOffset + 1) = 0x01;
   w.flashImage.at(0, kKeyDataOffset + 2) = 0xB0;
-  w.CellEdits[0]->setText(u"FF"_s);
+  w.refreshFromImage();
   w.CheckBox1->click();
-  QCOMPARE(w.CellEdits[0]->text(), u"A"_s);  // the unchanged image byte, not the typed FF
+  QCOMPARE(w.CellEdits[0]->text(), u"A"_s);
   QCOMPARE(w.CellEdits[1]->text(), QString(QChar(1)));
   QCOMPARE(w.CellEdits[2]->text(), QString(QChar(kNonAsciiStandIn)));
   QCOMPARE(w.CellEdits[3]->text(), QString());
@@ -406,6 +418,144 @@ void MainWindowTest::asciiModeRendersFromImage() {
   w.CheckBox1->click();
   for (QWidget* c : std::initializer_list<QWidget*>{w.Label16, w.Label15, w.Label14, w.Edit1}) QVERIFY(shown(c));
   QCOMPARE(w.CellEdits[2]->text(), u"B0"_s);
+}
+
+void MainWindowTest::displaySwitchKeepsUnsavedEdits_data() {
+  QTest::addColumn<bool>("fromAscii");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shownAfter");
+  QTest::newRow("hex to ASCII") << false << u"41"_s << u"A"_s;
+  QTest::newRow("ASCII to hex") << true << u"z"_s << u"7A"_s;
+}
+
+void MainWindowTest::displaySwitchKeepsUnsavedEdits() {
+  QFETCH(bool, fromAscii);
+  QFETCH(QString, typed);
+  QFETCH(QString, shownAfter);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.SpeedButtons[2]->click();
+  w.flashImage.setFlag(FlagAscii, fromAscii);
+  w.refreshFromImage();
+  w.CellEdits[5]->setText(typed);
+  if (!fromAscii) w.Edit1->setText(u"9"_s);  // the count shows in hexadecimal mode only
+  w.CheckBox1->click();
+  QCOMPARE(w.CheckBox1->isChecked(), !fromAscii);
+  QCOMPARE(w.CellEdits[5]->text(), shownAfter);
+  QCOMPARE(w.flashImage.at(2, kKeyDataOffset + 5), std::uint8_t(typed == u"z"_s ? 'z' : 0x41));
+  if (!fromAscii) QCOMPARE(w.flashImage.at(2, kSendCountOffset), std::uint8_t(9));
+  QVERIFY(fx.prompter.errors.isEmpty());
+}
+
+void MainWindowTest::countOutsideByteRange_data() {
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<bool>("stored");
+  QTest::newRow("-1") << u"-1"_s << false;
+  QTest::newRow("256") << u"256"_s << false;
+  QTest::newRow("300") << u"300"_s << false;
+  QTest::newRow("0") << u"0"_s << true;
+  QTest::newRow("112") << u"112"_s << true;
+  QTest::newRow("255") << u"255"_s << true;
+}
+
+void MainWindowTest::countOutsideByteRange() {
+  QFETCH(QString, count);
+  QFETCH(bool, stored);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  w.flashImage.at(0, kSendCountOffset) = 7;
+  w.refreshFromImage();
+  w.Edit1->setText(count);
+  w.SpeedButtons[1]->click();
+  if (stored) {
+    QVERIFY(fx.prompter.errors.isEmpty());
+    QCOMPARE(w.ShownKey, 1);
+    QCOMPARE(int(w.flashImage.at(0, kSendCountOffset)), count.toInt());
+    return;
+  }
+  const QString message = u"'%1' is out of range: the count must lie between 0 and 255."_s.arg(count);
+  QCOMPARE(fx.prompter.errors, QStringList{message});
+  QCOMPARE(w.ShownKey, 0);
+  QCOMPARE(w.TabControl1->TabIndex(), 0);
+  QCOMPARE(w.flashImage.at(0, kSendCountOffset), std::uint8_t(7));
+
+  // The display switch and a save stop there too.
+  w.CheckBox1->click();
+  QVERIFY(!w.CheckBox1->isChecked());
+  QCOMPARE(w.Edit1->text(), count);
+  const QString path = fx.path(u"refused.232"_s);
+  fx.prompter.fileAnswers.push_back(path);
+  w.Saveas1->trigger();
+  QVERIFY(!QFileInfo::exists(path));
+  QCOMPARE(fx.prompter.errors, (QStringList{message, message, message}));
+}
+
+void MainWindowTest::unknownCodesSurviveKeyVisits() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  pick(w.ComboBox3, 2);
+  w.flashImage.at(0, kBaudReloadOffset) = 254;  // no rate of the list has 254 without double rate
+  w.flashImage.at(0, kRelayLinkOffset) = 7;
+  w.flashImage.at(1, kRelayLinkOffset) = 7;
+  w.refreshFromImage();
+  QCOMPARE(w.ComboBox7->currentIndex(), -1);
+  QCOMPARE(w.ComboBox3->currentIndex(), -1);
+  w.SpeedButtons[1]->click();
+  w.SpeedButtons[0]->click();
+  w.CollectSettings();
+  for (int block = 0; block < kKeyCount; ++block) {
+    QCOMPARE(w.flashImage.at(block, kBaudReloadOffset), std::uint8_t(254));
+    QCOMPARE(w.flashImage.at(block, kPconOffset), std::uint8_t(0));
+  }
+  QCOMPARE(w.flashImage.at(0, kRelayLinkOffset), std::uint8_t(7));
+  QCOMPARE(w.flashImage.at(1, kRelayLinkOffset), std::uint8_t(7));
+
+  // An item the user picks is written.
+  pick(w.ComboBox3, 1);
+  pick(w.ComboBox7, 3);
+  w.CollectSettings();
+  QCOMPARE(w.flashImage.at(0, kBaudReloadOffset), std::uint8_t(244));
+  QCOMPARE(w.flashImage.at(0, kRelayLinkOffset), std::uint8_t(3));
+}
+
+void MainWindowTest::portListLockedDuringRuns_data() {
+  QTest::addColumn<QString>("run");
+  QTest::newRow("programming") << u"programming"_s;
+  QTest::newRow("verification") << u"verification"_s;
+  QTest::newRow("read") << u"read"_s;
+}
+
+void MainWindowTest::portListLockedDuringRuns() {
+  QFETCH(QString, run);
+  test::WindowFixture fx;
+  sim::DeviceModel device;
+  test::answerAs(fx.port, device);
+  TForm1& w = fx.open();
+  if (run == u"read"_s) {
+    w.Button1->click();
+  } else {
+    w.Button3->click();
+    if (run == u"verification"_s)
+      while (!w.Timer2->isActive()) w.Timer1Timer();
+  }
+  QVERIFY(w.runs().active());
+  QVERIFY(!w.ComboBox1->isEnabled());
+  // A pick cannot reach it: the run keeps its port.
+  QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+  QCOMPARE(w.PortName, u"COM1"_s);
+  QCOMPARE(fx.port.openedPaths().size(), 1u);
+
+  if (run == u"read"_s) {
+    for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer3Timer();
+    QCOMPARE(w.Label17->text(), u"讀取完畢..."_s);
+  } else {
+    while (w.Timer1->isActive()) w.Timer1Timer();
+    for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
+    QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
+  }
+  QVERIFY(!w.runs().active());
+  QVERIFY(w.ComboBox1->isEnabled());
+  QVERIFY(fx.prompter.warnings.isEmpty());
 }
 
 void MainWindowTest::collectWritesShownKeyOnly() {
@@ -440,7 +590,7 @@ void MainWindowTest::applyAllOnes() {
   TForm1& w = fx.open();
   pick(w.ComboBox3, 2);
   fillImage(w, 0xFF);
-  QCOMPARE(w.ComboBox3->currentIndex(), 2);
+  QCOMPARE(w.ComboBox3->currentIndex(), -1);  // no rate has the codes 255/0xFF
   QCOMPARE(w.ComboBox4->currentText(), u"NON"_s);
   QCOMPARE(w.flashImage.at(0, kParityIndexOffset), std::uint8_t(0));
   QCOMPARE(w.flashImage.at(1, kParityIndexOffset), std::uint8_t(0xFF));
@@ -465,7 +615,7 @@ void MainWindowTest::applyAllZero() {
   pick(w.ComboBox3, 5);
   fillImage(w, 0xFF);
   fillImage(w, 0x00);
-  QCOMPARE(w.ComboBox3->currentIndex(), 5);
+  QCOMPARE(w.ComboBox3->currentIndex(), -1);
   QCOMPARE(w.ComboBox4->currentText(), u"NON"_s);
   QCOMPARE(w.ComboBox5->currentText(), u"8"_s);
   // Checking the 12-key box ran its rule: K7 to K9 appear, the column moves.
@@ -482,14 +632,14 @@ void MainWindowTest::applyAllZero() {
   QCOMPARE(w.flashImage, FlashImage());
 }
 
-void MainWindowTest::applyKeepsRateOnUnknownCodes() {
+void MainWindowTest::applyShowsNoRateOnUnknownCodes() {
   test::WindowFixture fx;
   TForm1& w = fx.open();
   pick(w.ComboBox3, 6);
   w.flashImage.at(0, kBaudReloadOffset) = 254;
   w.flashImage.at(0, kPconOffset) = 0;
   w.ApplySettings();
-  QCOMPARE(w.ComboBox3->currentIndex(), 6);
+  QCOMPARE(w.ComboBox3->currentIndex(), -1);
   w.flashImage.at(0, kBaudReloadOffset) = 253;
   w.flashImage.at(0, kPconOffset) = 0x80;
   w.ApplySettings();
@@ -519,6 +669,39 @@ void MainWindowTest::savedAndAppliedSettingsRoundTrip() {
   QVERIFY(v.CheckBox2->isChecked());
   QVERIFY(v.CheckBox3->isChecked());
   QCOMPARE(v.flashImage, collected);
+}
+
+void MainWindowTest::windowPlacement_data() {
+  QTest::addColumn<QRect>("area");
+  QTest::addColumn<QPoint>("placed");
+  // The designed frame: left 244, top 276, 695 x 511.
+  QTest::newRow("fits") << QRect(0, 0, 1920, 1080) << QPoint(244, 276);
+  QTest::newRow("cut at the bottom") << QRect(0, 0, 1366, 740) << QPoint(244, 229);
+  QTest::newRow("cut at the right") << QRect(0, 0, 900, 1000) << QPoint(205, 276);
+  QTest::newRow("area below a top panel") << QRect(0, 300, 1366, 768) << QPoint(244, 300);
+  QTest::newRow("area smaller than the window") << QRect(10, 20, 640, 480) << QPoint(10, 20);
+}
+
+void MainWindowTest::windowPlacement() {
+  QFETCH(QRect, area);
+  QFETCH(QPoint, placed);
+  const QRect designed(244, 276, 695, 511);
+  QCOMPARE(placeWithin(designed, area), QRect(placed, designed.size()));
+}
+
+void MainWindowTest::windowOpensOnScreen() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  QCOMPARE(w.pos(), QPoint(244, 276));
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  // The frame as the platform draws it, at the designed place.
+  const QRect designed(QPoint(244, 276), w.frameGeometry().size());
+  const QRect area = w.screen()->availableGeometry();
+  QVERIFY2(!area.contains(designed), qPrintable(u"the test needs a screen too small for the designed place: %1x%2"_s
+                                                    .arg(area.width()).arg(area.height())));
+  QCOMPARE(w.frameGeometry().topLeft(), placeWithin(designed, area).topLeft());
+  QVERIFY(area.contains(w.frameGeometry()));
 }
 
 QTEST_MAIN(MainWindowTest)

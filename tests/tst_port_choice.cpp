@@ -25,7 +25,10 @@ class PortChoiceTest : public QObject {
   void failedOpenIsReportedWithItsReason();
   void pickingTheOpenPortReopensIt();
   void portLostWhileIdle();
+  void portNameCanLeadElsewhere_data();
   void portNameCanLeadElsewhere();
+  void damagedSettingsFileIsRewritten_data();
+  void damagedSettingsFileIsRewritten();
   void defaultDevicePaths();
 };
 
@@ -127,16 +130,72 @@ void PortChoiceTest::portLostWhileIdle() {
   QCOMPARE(fx.prompter.warnings.size(), 1);
 }
 
+void PortChoiceTest::portNameCanLeadElsewhere_data() {
+  QTest::addColumn<QByteArray>("entry");  // the [Ports] line as the file holds it
+  QTest::addColumn<QString>("opened");    // empty: refused, naming the entry
+  QTest::newRow("path") << QByteArray("COM3=/dev/ttyUSB0") << u"/dev/ttyUSB0"_s;
+  QTest::newRow("quoted comma") << QByteArray("COM3=\"/dev/serial/by-id/usb-Vendor, Inc-if00\"")
+                                << u"/dev/serial/by-id/usb-Vendor, Inc-if00"_s;
+  QTest::newRow("bare comma, read back exactly") << QByteArray("COM3=/dev/serial/by-id/usb-Vendor,_Inc-if00")
+                                                 << u"/dev/serial/by-id/usb-Vendor,_Inc-if00"_s;
+  QTest::newRow("bare comma with a space") << QByteArray("COM3=/dev/serial/by-id/usb-Vendor, Inc-if00") << QString();
+}
+
+// A name leads where its entry says, and never to the default device when
+// the entry cannot be read exactly as written.
 void PortChoiceTest::portNameCanLeadElsewhere() {
+  QFETCH(QByteArray, entry);
+  QFETCH(QString, opened);
   test::WindowFixture fx;
-  storeRaw(fx.settingsPath(), u"ComPortIndex"_s, 2);
-  storeRaw(fx.settingsPath(), u"Ports/COM3"_s, u"/dev/ttyUSB0"_s);
+  test::writeAll(fx.settingsPath(), "ComPortIndex=2\n[Ports]\n" + entry + "\n");
   fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
   TForm1& w = fx.open();
-  QCOMPARE(fx.port.openedPaths(), std::vector<QString>{u"/dev/ttyUSB0"_s});
-  QCOMPARE(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString(), u"/dev/ttyUSB0"_s);
-  QVERIFY(w.Label18->toolTip().contains(u"/dev/ttyUSB0"_s));
   QCOMPARE(w.ComboBox1->itemText(2), u"COM3"_s);
+  if (!opened.isEmpty()) {
+    QCOMPARE(fx.port.openedPaths(), std::vector<QString>{opened});
+    QCOMPARE(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString(), opened);
+    QVERIFY(w.Label18->toolTip().contains(opened));
+    QVERIFY(fx.prompter.warnings.isEmpty());
+    return;
+  }
+  QVERIFY(fx.port.openedPaths().empty());
+  QCOMPARE(w.Label18->text(), u"COM Port 無法開啟"_s);
+  QCOMPARE(fx.prompter.warnings.size(), 1);
+  QVERIFY2(fx.prompter.warningDetails[0].contains(u"[Ports] entry COM3"_s), qPrintable(fx.prompter.warningDetails[0]));
+  QVERIFY(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString().contains(u"double quotes"_s));
+}
+
+void PortChoiceTest::damagedSettingsFileIsRewritten_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("index");        // selected at start-up
+  QTest::addColumn<int>("warnedAtStart");  // start-up stores the fallback choice
+  QTest::newRow("binary junk") << QByteArray("ComPortIndex=4\n\x01\x02\xff\xfe junk\n[Ports]\nCOM9=/tmp/x\n") << 4
+                               << 0;
+  QTest::newRow("unclosed section") << QByteArray("ComPortIndex=4\n[Ports\nCOM9=/tmp/x\n") << 4 << 0;
+  QTest::newRow("no index left") << QByteArray("\x01\x02\xff\xfe\x00junk", 9) << 0 << 1;
+}
+
+void PortChoiceTest::damagedSettingsFileIsRewritten() {
+  QFETCH(QByteArray, content);
+  QFETCH(int, index);
+  QFETCH(int, warnedAtStart);
+  test::WindowFixture fx;
+  test::writeAll(fx.settingsPath(), content);
+  fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
+  TForm1& w = fx.open();
+  QCOMPARE(w.ComboBox1->currentIndex(), index);
+  QCOMPARE(fx.prompter.warnings.size(), warnedAtStart);
+  w.show();
+  fx.prompter.onModal = [](QDialog& dialog) { dialog.findChild<QPushButton*>(u"Button2"_s)->click(); };
+  w.close();
+  QVERIFY(!w.isVisible());
+
+  // Said once, as stored, with what became of the file.
+  QCOMPARE(fx.prompter.warnings,
+           QStringList{u"The port choice was stored, but the settings file had to be rewritten."_s});
+  QVERIFY(fx.prompter.warningDetails[0].contains(u"damaged"_s));
+  QVERIFY(fx.prompter.warningDetails[0].contains(u"rewritten"_s));
+  QVERIFY(test::readAll(fx.settingsPath()).contains("ComPortIndex=" + QByteArray::number(index)));
 }
 
 void PortChoiceTest::defaultDevicePaths() {

@@ -289,7 +289,7 @@ void TransferRunsTest::badCountStopsTheRunBeforeItBegins() {
   QCOMPARE(f.fx.prompter.errors, QStringList{u"'abc' is not a valid integer value."_s});
   QVERIFY(!w.Timer1->isActive());
   QVERIFY(w.Button3->isEnabled() && w.Open1->isEnabled());
-  QCOMPARE(f.sent(), std::size_t(kFrameLength));  // the handshake only
+  QCOMPARE(f.sent(), std::size_t(0));  // checked before the handshake
 }
 
 void TransferRunsTest::startCommandsWhileRunningDoNothing() {

@@ -1,63 +1,73 @@
-// The main window: the device's settings and the nine keys' data, the port
-// choice, and the commands that open, save, program and read images.
+// The main window: puts the parts together (document, key editor, settings,
+// port bar, run panel), builds the menus, keeps the caption, and takes the
+// file commands, dropped files, files named on the command line and leaving.
+// The designed handlers are its entry points; each hands the work to the
+// part that owns it.
 #pragma once
 
 #include <QMainWindow>
 
 #include <array>
-#include <cstdint>
-#include <memory>
 
 #include "../files/exit_dialog.h"
+#include "../files/image_document.h"
 #include "../files/overwrite_dialog.h"
-#include "../image/flash_image.h"
-#include "../link/run_timers.h"
-#include "../link/transfer_runs.h"
+#include "key_editor.h"
+#include "port_bar.h"
+#include "run_panel.h"
+#include "settings_panel.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QFileDialog;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTimer;
-class QToolButton;
 
 namespace zelbrix {
 
 class PortChoiceStore;
 class Prompter;
 class SerialPort;
-class TabControl;
 
-class TForm1 : public QMainWindow, private RunHost {
+class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
   // Builds the window and runs its start-up (which opens the saved port).
   TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // The parts, for what works with the editor from outside it (its image,
+  // its port, whether a run is going).
+  ImageDocument& document() { return document_; }
+  KeyEditor& keyEditor() { return keys_; }
+  SettingsPanel& settingsPanel() { return settings_; }
+  PortBar& portBar() { return portBar_; }
+  RunPanel& runPanel() { return runPanel_; }
+
+ private:
+  Prompter& prompter_;
+  ImageDocument document_;
+  QWidget* client_;
+  PortBar portBar_;
+  RunPanel runPanel_;
+  SettingsPanel settings_;
+  KeyEditor keys_;
+
+ public:
   // Start-up and layout rules.
   void FormCreate();
   void ComboBox2Change();
   void CheckBox3Click();
-  void SpeedButton1Click() { selectKey(1); }
-  void SpeedButton2Click() { selectKey(2); }
-  void SpeedButton3Click() { selectKey(3); }
-  void SpeedButton4Click() { selectKey(4); }
-  void SpeedButton5Click() { selectKey(5); }
-  void SpeedButton6Click() { selectKey(6); }
-  void SpeedButton7Click() { selectKey(7); }
-  void SpeedButton8Click() { selectKey(8); }
-  void SpeedButton9Click() { selectKey(9); }
+  void SpeedButton1Click() { keys_.selectKey(1); }
+  void SpeedButton2Click() { keys_.selectKey(2); }
+  void SpeedButton3Click() { keys_.selectKey(3); }
+  void SpeedButton4Click() { keys_.selectKey(4); }
+  void SpeedButton5Click() { keys_.selectKey(5); }
+  void SpeedButton6Click() { keys_.selectKey(6); }
+  void SpeedButton7Click() { keys_.selectKey(7); }
+  void SpeedButton8Click() { keys_.selectKey(8); }
+  void SpeedButton9Click() { keys_.selectKey(9); }
   void BitBtn1Click();
   void BitBtn2Click();
   void Exit1Click();
@@ -65,27 +75,21 @@ class TForm1 : public QMainWindow, private RunHost {
   void Read1Click();
 
   // Key editing.
-  void ShowKey(int key);
-  void StoreKey(int key);
   void TabControl1Change();
   void CheckBox1Click();
 
-  // Settings translation.
+  // Settings translation: the settings and the shown key into the image,
+  // and the settings from it.
   void CollectSettings();
   void ApplySettings();
   // The whole window from the image: settings (grid silenced), then the shown key.
   void refreshFromImage();
 
   // Port.
-  void FillPortList();
   void LoadPara();
   // False when the choice could not be stored; the user has been told.
   bool SavePara();
   void ComboBox1Change();
-  void OpenPort();
-  void ShowPortError(const QString& devicePath);
-  // The open port was found gone.
-  void portLost();
 
   // Transfer runs.
   void Button3Click();
@@ -93,9 +97,8 @@ class TForm1 : public QMainWindow, private RunHost {
   void Timer2Timer();
   void Button1Click();
   void Timer3Timer();
-  void ShowNoResponse() override;
-  const TransferRuns& runs() const { return runs_; }
-  TransferRuns& runs() { return runs_; }
+  const TransferRuns& runs() const { return runPanel_.runs(); }
+  TransferRuns& runs() { return runPanel_.runs(); }
 
   // Image files and leaving.
   void Open1Click();
@@ -106,68 +109,67 @@ class TForm1 : public QMainWindow, private RunHost {
   void Saveas1Click();
   // The write that the overwrite confirmation agreed to.
   void saveConfirmedOverwrite();
-  // True when the window may close.
+  // True when the window may close. During a run the user is first asked
+  // whether to stop it; the exit question follows once it has stopped.
   bool FormClose();
 
-  FlashImage flashImage;
-  int ShownKey = 0;
+  // The state and controls by their designed names, each held by its part.
+  FlashImage& flashImage = document_.image();
+  const int& ShownKey = keys_.ShownKey;
   int LoadingImage = 0;
-  QString ImagePath;
-  int FileOpened = 0;
-  QString PortName;
+  const QString& ImagePath = document_.path();
+  const int& FileOpened = document_.fileOpened();
+  const QString& PortName = portBar_.PortName;
   SerialPort& PortHandle;
 
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
 
-  // Controls, named as designed.
-  QFrame* Panel1;
   QFrame* Panel2;
-  QFrame* Panel3;
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
-  QLabel* Label1;
-  QComboBox* ComboBox1;
-  QLabel* Label18;
-  QPushButton* Button3;
-  QPushButton* Button1;
-  QGroupBox* GroupBox1;
-  std::array<QToolButton*, kKeyCount> SpeedButtons;  // SpeedButton1 to SpeedButton9
-  QToolButton* SpeedButtonU;
-  QToolButton* SpeedButtonS;
-  QToolButton* SpeedButtonD;
-  QCheckBox* CheckBox3;
-  QCheckBox* CheckBox2;
-  QLabel* Label17;
-  QLabel* Label20;
-  QProgressBar* ProgressBar1;
-  QLabel* Label19;
-  QLabel* Label21;
-  QGroupBox* GroupBox3;
-  QLabel* Label2;
-  QComboBox* ComboBox2;
-  QLabel* Label3;
-  QComboBox* ComboBox3;
-  QLabel* Label4;
-  QComboBox* ComboBox4;
-  QLabel* Label5;
-  QComboBox* ComboBox5;
-  QLabel* Label6;
-  QComboBox* ComboBox6;
-  QCheckBox* CheckBox1;
-  TabControl* TabControl1;
-  QLabel* Label15;
-  QLabel* Label14;
-  QLabel* Label16;
-  QLineEdit* Edit1;
-  QLabel* Label22;
-  QComboBox* ComboBox7;
-  std::array<QLineEdit*, kKeyDataLength> CellEdits{};
-  QTimer* Timer1;
-  QTimer* Timer2;
-  QTimer* Timer3;
-  QFileDialog* OpenDialog1;
-  QFileDialog* SaveDialog1;
+  QFrame* const& Panel3 = portBar_.Panel3;
+  QLabel* const& Label1 = portBar_.Label1;
+  QComboBox* const& ComboBox1 = portBar_.ComboBox1;
+  QLabel* const& Label18 = portBar_.Label18;
+  QFrame* const& Panel1 = runPanel_.Panel1;
+  QPushButton* const& Button3 = runPanel_.Button3;
+  QPushButton* const& Button1 = runPanel_.Button1;
+  QLabel* const& Label17 = runPanel_.Label17;
+  QLabel* const& Label20 = runPanel_.Label20;
+  QProgressBar* const& ProgressBar1 = runPanel_.ProgressBar1;
+  QLabel* const& Label19 = runPanel_.Label19;
+  QLabel* const& Label21 = runPanel_.Label21;
+  QTimer* const& Timer1 = runPanel_.Timer1;
+  QTimer* const& Timer2 = runPanel_.Timer2;
+  QTimer* const& Timer3 = runPanel_.Timer3;
+  QGroupBox* const& GroupBox1 = settings_.GroupBox1;
+  const std::array<QToolButton*, kKeyCount>& SpeedButtons = settings_.SpeedButtons;
+  QToolButton* const& SpeedButtonU = settings_.SpeedButtonU;
+  QToolButton* const& SpeedButtonS = settings_.SpeedButtonS;
+  QToolButton* const& SpeedButtonD = settings_.SpeedButtonD;
+  QCheckBox* const& CheckBox3 = settings_.CheckBox3;
+  QCheckBox* const& CheckBox2 = settings_.CheckBox2;
+  QGroupBox* const& GroupBox3 = settings_.GroupBox3;
+  QLabel* const& Label2 = settings_.Label2;
+  QComboBox* const& ComboBox2 = settings_.ComboBox2;
+  QLabel* const& Label3 = settings_.Label3;
+  QComboBox* const& ComboBox3 = settings_.ComboBox3;
+  QLabel* const& Label4 = settings_.Label4;
+  QComboBox* const& ComboBox4 = settings_.ComboBox4;
+  QLabel* const& Label5 = settings_.Label5;
+  QComboBox* const& ComboBox5 = settings_.ComboBox5;
+  QLabel* const& Label6 = settings_.Label6;
+  QComboBox* const& ComboBox6 = settings_.ComboBox6;
+  QCheckBox* const& CheckBox1 = settings_.CheckBox1;
+  TabControl* const& TabControl1 = keys_.TabControl1;
+  QLabel* const& Label15 = keys_.Label15;
+  QLabel* const& Label14 = keys_.Label14;
+  QLabel* const& Label16 = keys_.Label16;
+  QLineEdit* const& Edit1 = keys_.Edit1;
+  QLabel* const& Label22 = keys_.Label22;
+  QComboBox* const& ComboBox7 = keys_.ComboBox7;
+  const std::array<QLineEdit*, kKeyDataLength>& CellEdits = keys_.CellEdits;
   QMenu* File1;
   QAction* Open1;
   QAction* Save1;
@@ -178,6 +180,7 @@ class TForm1 : public QMainWindow, private RunHost {
   QAction* Read1;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -185,44 +188,32 @@ class TForm1 : public QMainWindow, private RunHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildWindow();
+  QWidget* buildClient();
+  void buildFileButtons();
   void buildMenu();
-  void buildTimers();
-  void createCells();
   void setTabOrder();
   void wireHandlers();
-  void selectKey(int number);
-  void setCountControlsVisible(bool visible);
-  void setSpeedColumnLeft(int left);
+  // What CollectSettings writes, into `image`; throws as it does.
+  void collectInto(FlashImage& image) const;
+  // The settings from the image, with the ASCII box's change silenced.
+  void refreshSettingsFromImage();
+  // What may not change under a run is locked while one is active.
+  void lockForRun(bool active);
   void setCaptionFor(const QString& path);
-  bool writeImageTo(const QString& path);
+  // The write's failure is told here; false then.
+  bool saved(bool written, const QString& path, const QString& error);
   void loadImageFile(const QString& path);
-  void nameControls();
-  void nameCells(int key);
   // Takes a file drag wherever it is over the window; false when it is no file drag.
   bool handleFileDrag(QDropEvent* event);
 
-  // RunHost
-  void startRunTimer(RunTimer timer) override;
-  void stopRunTimer(RunTimer timer) override;
-  void rearmRunTimer(RunTimer timer) override;
-  void setProgramButtonEnabled(bool enabled) override;
-  void setReadButtonEnabled(bool enabled) override;
-  void setStatus(const QString& text) override;
-  void stepProgress() override;
-  void resetProgress() override;
-  void pause(int ms) override;
-  void collectSettings() override { CollectSettings(); }
-  void applySettingsFromImage() override;
-  void showShownKey() override { ShowKey(ShownKey); }
-  void runActiveChanged(bool active) override;
-  void runEnded(const RunOutcome& outcome) override;
+  QFileDialog& openDialog();
+  QFileDialog& saveDialog();
 
-  Prompter& prompter_;
-  PortChoiceStore& store_;
-  TransferRuns runs_;
-  std::unique_ptr<RunTimers> runTimers_;
-  QString saveAsPath_;  // the path last chosen in the Save As dialog
+  QFileDialog* OpenDialog1 = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
+  // Where the next Open starts, once a file came from outside.
+  QString openFolder_;
+  bool placed_ = false;
 };
 
 }  // namespace zelbrix

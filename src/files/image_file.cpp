@@ -81,18 +81,12 @@ bool readInto(QFile& file, FlashImage& image, QString* error) {
 
 }  // namespace
 
-bool readImageFile(const QString& path, FlashImage& image, QString* error) {
-  QFile file;
-  qint64 size = 0;
-  return openRegularFile(path, file, &size, error) && readInto(file, image, error);
-}
-
 bool readWholeImageFile(const QString& path, FlashImage& image, QString* error) {
   QFile file;
   qint64 size = 0;
   if (!openRegularFile(path, file, &size, error)) return false;
   if (size != kImageSize) {
-    if (error) *error = u"It holds %1 bytes; an image is exactly %2 bytes."_s.arg(size).arg(kImageSize);
+    if (error) *error = u"It holds %1 bytes; an image holds %2."_s.arg(size).arg(kImageSize);
     return false;
   }
   FlashImage read;
@@ -103,6 +97,11 @@ bool readWholeImageFile(const QString& path, FlashImage& image, QString* error) 
   }
   image = read;
   return true;
+}
+
+QString withDefaultSuffix(const QString& path, const QString& suffix) {
+  if (!QFileInfo(path).suffix().isEmpty()) return path;
+  return path + u'.' + suffix;
 }
 
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& write, QString* error,

@@ -17,16 +17,14 @@ namespace zelbrix {
 // files are read this way.
 bool openRegularFile(const QString& path, QFile& file, qint64* size, QString* error);
 
-// Reads up to 2048 bytes of the file into the start of the image; a shorter
-// file leaves the rest of the image as it was, a longer one gives its first
-// 2048 bytes. Only regular files are read: a FIFO, terminal or device node
-// could block or never end. On failure the image is untouched and the
-// reason is returned.
-bool readImageFile(const QString& path, FlashImage& image, QString* error);
-
-// For scripts, where a wrong file must not pass unnoticed: the file must be
-// a regular file of exactly 2048 bytes.
+// Reads an image file: a regular file of exactly 2048 bytes. Anything else
+// (a shorter or longer file, a FIFO, terminal or device node, which could
+// block or never end) is refused with the reason, and the image is untouched.
 bool readWholeImageFile(const QString& path, FlashImage& image, QString* error);
+
+// The name the user gave, with `suffix` added when it has no extension of
+// its own, so that the file is found again under the filter it was saved with.
+QString withDefaultSuffix(const QString& path, const QString& suffix);
 
 enum class WriteMode {
   // Replaced only once the new content is complete; where no temporary file

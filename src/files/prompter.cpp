@@ -27,4 +27,13 @@ void QtPrompter::error(const QString& message) {
   box.exec();
 }
 
+bool QtPrompter::ask(const QString& text, const QString& details) {
+  QApplication::beep();
+  QMessageBox box(QMessageBox::Warning, u"Warning"_s, text, QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  if (!details.isEmpty()) box.setDetailedText(details);
+  return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace zelbrix

@@ -24,6 +24,9 @@ class Prompter {
   virtual void warning(const QString& text, const QString& details = {}) = 0;
   // The standard box for an error that ended a command.
   virtual void error(const QString& message) = 0;
+  // The warning beep, then a "Warning" box asking Yes or No, No the default;
+  // true for Yes.
+  virtual bool ask(const QString& text, const QString& details = {}) = 0;
 };
 
 class QtPrompter final : public Prompter {
@@ -32,6 +35,7 @@ class QtPrompter final : public Prompter {
   void runModal(QDialog& dialog) override;
   void warning(const QString& text, const QString& details) override;
   void error(const QString& message) override;
+  bool ask(const QString& text, const QString& details) override;
 };
 
 // The edge of every event handler: an error raised inside ends the handler

@@ -50,7 +50,7 @@ inline constexpr std::uint8_t kScon9Bit = 0xD0;
 
 // RelayLink values 0 to 4 name a relay ("Non", Up, Down, Open, Close).
 inline constexpr int kRelayCount = 5;
-// RelayLink written for a key whose relay list had no selection.
+// A RelayLink value that names no relay (no list item stands for it).
 inline constexpr std::uint8_t kRelayNone = 0xFF;
 
 struct BaudCode {

@@ -24,6 +24,10 @@ bool isDecimalDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'
 InvalidIntegerError::InvalidIntegerError(const QString& text)
     : std::runtime_error(u"'%1' is not a valid integer value."_s.arg(text).toStdString()) {}
 
+CountRangeError::CountRangeError(const QString& text)
+    : std::runtime_error(
+          u"'%1' is out of range: the count must lie between 0 and %2."_s.arg(text).arg(kSendCountMax).toStdString()) {}
+
 QString ByteToHex(std::uint8_t value) {
   const QChar digits[] = {QChar(kHexDigits[value >> 4]), QChar(kHexDigits[value & 0x0F])};
   return QString(digits, 2);
@@ -109,8 +113,9 @@ void storeKey(FlashImage& image, int key, const KeyFields& fields, bool asciiMod
   }
   const auto count = parseInteger(fields.count);
   if (!count) throw InvalidIntegerError(fields.count);
-  image.at(key, kSendCountOffset) = std::uint8_t(std::uint32_t(*count) & 0xFF);
-  image.at(key, kRelayLinkOffset) = fields.relay < 0 ? kRelayNone : std::uint8_t(fields.relay);
+  if (*count < 0 || *count > kSendCountMax) throw CountRangeError(fields.count);
+  image.at(key, kSendCountOffset) = std::uint8_t(*count);
+  if (fields.relay >= 0) image.at(key, kRelayLinkOffset) = std::uint8_t(fields.relay);
   image.copySharedToKeyBlocks();
 }
 

@@ -21,6 +21,15 @@ class InvalidIntegerError : public std::runtime_error {
   QString message() const { return QString::fromUtf8(what()); }
 };
 
+// Raised when the count is an integer outside 0 to 255, which one byte
+// cannot hold; the message is the one the user sees.
+class CountRangeError : public std::runtime_error {
+ public:
+  explicit CountRangeError(const QString& text);
+};
+
+inline constexpr int kSendCountMax = 255;
+
 // Two upper-case hexadecimal digits.
 QString ByteToHex(std::uint8_t value);
 
@@ -46,7 +55,9 @@ std::optional<std::uint8_t> asciiCellByte(const QString& text);
 struct KeyFields {
   std::array<QString, kKeyDataLength> cells;
   QString count;
-  int relay = 0;  // list index, -1 for no selection
+  // List index; -1 for no selection, which is what a relay code that no
+  // item stands for shows.
+  int relay = 0;
   friend bool operator==(const KeyFields&, const KeyFields&) = default;
 };
 
@@ -57,8 +68,10 @@ QString cellName(int key, int cell);
 KeyFields renderKey(const FlashImage& image, int key, bool asciiMode);
 
 // Writes the cells, then the count and relay, then copies the shared bytes
-// into all key blocks. A bad count throws InvalidIntegerError after the cells
-// have been written, leaving count, relay and the copy undone.
+// into all key blocks. A relay of -1 leaves the key's relay code as it was.
+// A count that is not an integer throws InvalidIntegerError, one outside 0
+// to 255 CountRangeError, after the cells have been written, leaving count,
+// relay and the copy undone.
 void storeKey(FlashImage& image, int key, const KeyFields& fields, bool asciiMode);
 
 }  // namespace zelbrix

@@ -45,7 +45,7 @@ struct SharedSettings {
 void collectSharedSettings(FlashImage& image, const SharedSettings& settings);
 
 // The bit-rate list index that a reload/pcon pair selects, or nothing when the
-// pair is not one the device uses (the list then keeps its selection). Not the
+// pair is not one the device uses (the list then shows no selection). Not the
 // exact inverse of the table: 232, 244 and 250 ignore the pcon byte.
 std::optional<int> baudIndexFor(std::uint8_t reload, std::uint8_t pcon);
 

@@ -1,6 +1,7 @@
 #include "port_choice.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -82,11 +83,7 @@ std::optional<int> PortChoiceStore::loadIndex() const {
   return ok ? std::optional<int>(index) : std::nullopt;
 }
 
-bool PortChoiceStore::saveIndex(int listIndex, QString* error) {
-  if (!settings_->isWritable()) {
-    if (error) *error = u"%1 cannot be written"_s.arg(settings_->fileName());
-    return false;
-  }
+bool PortChoiceStore::saveIndex(int listIndex, QString* error, QString* damage) {
   // Storing rewrites the whole file, and Qt writes a list back with a space
   // after each comma: a [Ports] entry that is read exactly now is written
   // back as one quoted path, so that it still is afterwards.
@@ -98,11 +95,44 @@ bool PortChoiceStore::saveIndex(int listIndex, QString* error) {
   }
   settings_->setValue(QLatin1StringView(kIndexKey), listIndex);
   settings_->sync();
-  if (settings_->status() != QSettings::NoError) {
-    if (error) *error = u"%1: %2"_s.arg(settings_->fileName(), statusText(settings_->status()));
+  const QSettings::Status status = settings_->status();
+  if (status == QSettings::NoError) return true;
+  // The status keeps the first error met, a damaged file read as much as a
+  // failed write: only what the file holds now tells whether it was stored.
+  if (indexOnDisk() != listIndex) {
+    if (error) {
+      *error = settings_->isWritable() ? u"%1: %2"_s.arg(settings_->fileName(), statusText(status))
+                                       : u"%1 cannot be written"_s.arg(settings_->fileName());
+    }
     return false;
   }
+  if (status == QSettings::FormatError && !rewriteReported_) {
+    rewriteReported_ = true;
+    if (damage) {
+      *damage = u"%1 was damaged: it has been rewritten, and the lines that could not be read are gone. "
+                u"Check its [Ports] entries."_s.arg(settings_->fileName());
+    }
+  }
   return true;
+}
+
+std::optional<int> PortChoiceStore::indexOnDisk() const {
+#ifdef Q_OS_WIN
+  if (settings_->format() == QSettings::NativeFormat) {
+    // The registry is read afresh by every QSettings.
+    bool ok = false;
+    const int index = QSettings(settings_->fileName(), QSettings::NativeFormat).value(QLatin1StringView(kIndexKey)).toInt(&ok);
+    return ok ? std::optional<int>(index) : std::nullopt;
+  }
+#endif
+  // Every QSettings of one file shares what it holds in memory, written or
+  // not; a copy of the file is read by itself.
+  QTemporaryDir dir;
+  const QString copy = dir.filePath(u"read-back.ini"_s);
+  if (!dir.isValid() || !QFile::copy(settings_->fileName(), copy)) return std::nullopt;
+  bool ok = false;
+  const int index = QSettings(copy, QSettings::IniFormat).value(QLatin1StringView(kIndexKey)).toInt(&ok);
+  return ok ? std::optional<int>(index) : std::nullopt;
 }
 
 PortChoiceStore::Target PortChoiceStore::target(const QString& portName) const {

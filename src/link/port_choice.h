@@ -29,8 +29,10 @@ class PortChoiceStore {
 
   // The saved list index, or nothing when the value is missing or not an integer.
   std::optional<int> loadIndex() const;
-  // False, with the reason, when the value could not be stored.
-  bool saveIndex(int listIndex, QString* error);
+  // False, with the reason, when the value could not be stored. A damaged
+  // file is rewritten without the lines that could not be read; the value is
+  // then stored and `damage` (once per store) says what happened.
+  bool saveIndex(int listIndex, QString* error, QString* damage = nullptr);
 
   // Where a port name leads: the device path, or why it leads nowhere.
   struct Target {
@@ -49,7 +51,11 @@ class PortChoiceStore {
   QString location() const { return settings_->fileName(); }
 
  private:
+  // The stored index as the file itself holds it.
+  std::optional<int> indexOnDisk() const;
+
   std::unique_ptr<QSettings> settings_;
+  bool rewriteReported_ = false;
 };
 
 }  // namespace zelbrix

@@ -1,0 +1,76 @@
+// The key editor: the tab row of the nine keys, the grid of 112 cells, the
+// count and the linked relay of the key shown, in hexadecimal or as ASCII.
+// It moves one key at a time between these controls and the image.
+#pragma once
+
+#include <QObject>
+
+#include <array>
+
+#include "../image/flash_image.h"
+#include "../image/key_cells.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace zelbrix {
+
+class TabControl;
+
+class KeyEditor : public QObject {
+  Q_OBJECT
+ public:
+  // Builds the tab control, the count and relay row and the row labels
+  // inside `groupBox`; the cells come with createCells().
+  KeyEditor(FlashImage& image, QWidget* groupBox, QObject* parent = nullptr);
+
+  void fillRelayList();
+  void createCells();
+
+  // The key's block into the controls; ShownKey stays.
+  void ShowKey(int key);
+  // The controls into the key's block, then the shared bytes into every key
+  // block. A bad count throws after the cells have been written.
+  void StoreKey(int key) { storeInto(image_, key); }
+  // The same into another image.
+  void storeInto(FlashImage& image, int key) const;
+  // The user chose another tab: the shown key is stored, the chosen one
+  // shown. When the store is refused the tab row returns to the shown key.
+  void TabControl1Change();
+  void showShownKey() { ShowKey(ShownKey); }
+  // Key n (1 to 9) as its key button chooses it, also when it is shown.
+  void selectKey(int number);
+
+  bool asciiDisplay() const { return ascii_; }
+  // The display mode the image holds, with nothing stored or shown: the
+  // caller shows the key once the whole window is set.
+  void setDisplayMode(bool ascii);
+  // The user switched the display: the shown key is stored as it was shown,
+  // then shown in the new mode. A refused store leaves the mode as it was.
+  void switchDisplay(bool ascii);
+
+  // What the controls hold for the shown key.
+  KeyFields fields() const;
+
+  int ShownKey = 0;
+
+  TabControl* TabControl1;
+  QLabel* Label15;
+  QLabel* Label14;
+  QLabel* Label16;
+  QLabel* Label22;
+  QComboBox* ComboBox7;
+  QLineEdit* Edit1;
+  std::array<QLineEdit*, kKeyDataLength> CellEdits{};
+
+ private:
+  void setCountControlsVisible(bool visible);
+  void nameCells(int key);
+
+  FlashImage& image_;
+  bool ascii_ = false;
+};
+
+}  // namespace zelbrix

@@ -1,0 +1,51 @@
+#include "image_document.h"
+
+#include <QFileInfo>
+
+#include "image_file.h"
+
+namespace zelbrix {
+
+void ImageDocument::takePath(const QString& path) {
+  path_ = path;
+  emit pathChanged(path_);
+}
+
+bool ImageDocument::open(const QString& path, QString* error) {
+  if (!readWholeImageFile(path, image_, error)) return false;
+  fileOpened_ = 1;
+  takePath(path);
+  setModified(false);
+  emit imageReplaced();
+  return true;
+}
+
+bool ImageDocument::save(QString* error) {
+  if (!writeImageFile(path_, image_, error)) return false;
+  setModified(false);
+  return true;
+}
+
+bool ImageDocument::saveAs(const QString& path, QString* error) {
+  if (!writeImageFile(path, image_, error)) return false;
+  takePath(path);
+  setModified(false);
+  return true;
+}
+
+bool ImageDocument::needsOverwriteConfirmation(const QString& path) {
+  // A file that exists counts as existing even when it cannot be read, so
+  // that it is never replaced without the question.
+  const QFileInfo target(path);
+  if (!target.exists() || target.isDir()) return false;
+  overwriteTarget_ = path;
+  return true;
+}
+
+void ImageDocument::setModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  emit modifiedChanged(modified_);
+}
+
+}  // namespace zelbrix
