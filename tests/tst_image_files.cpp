@@ -686,6 +686,7 @@ void ImageFilesTest::leavingDuringRun_data() {
   QTest::newRow("verification") << u"verification"_s << u"whether the device holds the image stays unknown"_s
                                 << true;
   QTest::newRow("read") << u"read"_s << u"the editor does not get the device's flash"_s << true;
+  QTest::newRow("comparison") << u"comparison"_s << u"its result is not shown"_s << true;
   QTest::newRow("programming, then staying") << u"programming"_s << u"half-programmed"_s << false;
 }
 
@@ -698,8 +699,11 @@ void ImageFilesTest::leavingDuringRun() {
   test::answerAs(fx.port, device);
   TForm1& w = fx.open();
   w.show();
+  const bool reading = run == u"read"_s || run == u"comparison"_s;
   if (run == u"read"_s) {
     w.Button1->click();
+  } else if (run == u"comparison"_s) {
+    w.Compare1->trigger();
   } else {
     w.Button3->click();
     for (int frame = 0; frame < (run == u"verification"_s ? kFrameCount : 5); ++frame) w.Timer1Timer();
@@ -714,7 +718,7 @@ void ImageFilesTest::leavingDuringRun() {
   QVERIFY2(fx.prompter.questions[0].contains(consequence), qPrintable(fx.prompter.questions[0]));
   QVERIFY(w.runs().active());
   QVERIFY(w.Timer1->isActive() || w.Timer2->isActive() || w.Timer3->isActive());
-  run == u"read"_s ? w.Timer3Timer() : run == u"verification"_s ? w.Timer2Timer() : w.Timer1Timer();
+  reading ? w.Timer3Timer() : run == u"verification"_s ? w.Timer2Timer() : w.Timer1Timer();
   QVERIFY(w.runs().active());
 
   // Yes: the run stops and the port closes before the exit question.

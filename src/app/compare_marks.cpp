@@ -19,7 +19,7 @@ const QColor kMarkedText(150, 0, 0);
 
 void setMarked(QWidget* widget, bool marked, QPalette::ColorRole background) {
   if (!marked) {
-    // Empty ones: the widget follows the window's palette and font again.
+    // Default ones: the widget follows the window's palette and font again.
     widget->setPalette(QPalette());
     widget->setFont(QFont());
     return;
@@ -36,11 +36,13 @@ void setMarked(QWidget* widget, bool marked, QPalette::ColorRole background) {
 QIcon markIcon() {
   QPixmap pixmap(10, 10);
   pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(kMarkedText);
-  painter.setBrush(kMarkedBackground);
-  painter.drawEllipse(QRectF(1, 1, 8, 8));
+  {
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(kMarkedText);
+    painter.setBrush(kMarkedBackground);
+    painter.drawEllipse(QRectF(1, 1, 8, 8));
+  }
   return QIcon(pixmap);
 }
 
@@ -97,13 +99,14 @@ void CompareMarks::markCell(int cell) {
 
 void CompareMarks::markKeys() {
   QTabBar* tabs = keys_.TabControl1->tabBar();
+  const QIcon icon = marks_.equal() ? QIcon() : markIcon();
   for (int key = 0; key < kKeyCount; ++key) {
     const int count = marks_.keyDifferenceCount(key);
     const QString text = count == 0   ? QString()
                          : count == 1 ? tr("K%1: 1 byte differs").arg(key + 1)
                                       : tr("K%1: %2 bytes differ").arg(key + 1).arg(count);
     tabs->setTabTextColor(key, count == 0 ? QColor() : kMarkedText);
-    tabs->setTabIcon(key, count == 0 ? QIcon() : markIcon());
+    tabs->setTabIcon(key, count == 0 ? QIcon() : icon);
     tabs->setTabToolTip(key, text);
     QToolButton* button = keyButtons_[std::size_t(key)];
     setMarked(button, count != 0, QPalette::Button);

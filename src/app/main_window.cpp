@@ -203,13 +203,12 @@ void TForm1::wireHandlers() {
 
   // The user's changes to the settings are undo steps, once their handlers
   // have run (connected after them, so run after them).
-  auto step = [this] { edits_.changed(); };
   for (QComboBox* list : {ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7})
-    connect(list, &QComboBox::activated, this, step);
+    connect(list, &QComboBox::activated, &edits_, &EditActions::changed);
   // Clicks only: the boxes also change when the window is set from an image.
-  connect(CheckBox2, &QCheckBox::clicked, this, step);
-  connect(CheckBox3, &QCheckBox::clicked, this, step);
-  connect(Edit1, &QLineEdit::editingFinished, this, step);
+  connect(CheckBox2, &QCheckBox::clicked, &edits_, &EditActions::changed);
+  connect(CheckBox3, &QCheckBox::clicked, &edits_, &EditActions::changed);
+  connect(Edit1, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
 
   connect(&runPanel_, &RunPanel::activeChanged, this, &TForm1::lockForRun);
   connect(&runPanel_, &RunPanel::finished, this, &TForm1::runFinished);
@@ -242,9 +241,11 @@ void TForm1::FormCreate() {
     QLineEdit* cell = CellEdits[std::size_t(i)];
     cell->installEventFilter(this);
     edits_.watchLineEdit(cell);
-    // A cell's text changed and then left is an undo step.
-    connect(cell, &QLineEdit::editingFinished, this, [this] { edits_.changed(); });
-    connect(cell, &QLineEdit::textEdited, this, [this, i] { marks_.cellEdited(i); });
+    // A cell's text changed and then left is an undo step. (The parts as
+    // receivers: a focused cell ends its edit also while the window is
+    // destroyed, after them.)
+    connect(cell, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
+    connect(cell, &QLineEdit::textEdited, &marks_, [this, i] { marks_.cellEdited(i); });
   }
   setTabOrder();
 
