@@ -82,6 +82,7 @@ class PrintingPrompter final : public Prompter {
     std::printf("question, answered No: %s\n", qPrintable(text));
     return false;
   }
+  bool setUpPrinter(QPrinter&) override { return false; }
 };
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

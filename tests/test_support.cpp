@@ -58,11 +58,33 @@ bool TestPrompter::ask(const QString& text, const QString&) {
   return yes;
 }
 
-WindowFixture::WindowFixture() { store = std::make_unique<PortChoiceStore>(settingsPath()); }
+bool TestPrompter::setUpPrinter(QPrinter& printer) {
+  if (onPrint) return onPrint(printer);
+  ++unexpectedDialogs;
+  return false;
+}
+
+WindowFixture::WindowFixture() {
+  qputenv("ZELBRIX_SYSROOT", QFile::encodeName(dir.filePath(u"system"_s)));
+  store = std::make_unique<PortChoiceStore>(settingsPath());
+}
 
 TForm1& WindowFixture::open() {
   window = std::make_unique<TForm1>(prompter, *store, port);
   return *window;
+}
+
+bool dragAndDrop(QWidget* target, const QMimeData& data) {
+  const QPoint at(3, 3);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &move);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  QCoreApplication::processEvents();  // the open follows the drop
+  return drop.isAccepted();
 }
 
 void answerAs(FakeSerialPort& port, sim::DeviceModel& device) {
@@ -140,6 +162,29 @@ void PtyPair::setSize(int columns, int rows) {
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+QString runTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    qWarning("%s failed (Debian package poppler-utils): %s", qPrintable(program),
+             qPrintable(process.errorString() + u" "_s + QString::fromUtf8(process.readAllStandardError())));
+    return {};
+  }
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString bare(const QString& text) {
+  QString out;
+  for (QChar c : text.normalized(QString::NormalizationForm_KC))
+    if (!c.isSpace()) out += c;
+  return out;
+}
+
+QString pdfText(const QString& path, int page) {
+  const QString number = QString::number(page);
+  return bare(runTool(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, number, u"-l"_s, number, path, u"-"_s}));
 }
 
 double processCpuMs() {

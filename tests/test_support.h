@@ -44,6 +44,9 @@ class TestPrompter final : public Prompter {
   // of a real box goes on meanwhile.
   std::function<void()> whileAsking;
   QStringList questions;
+  // Sets up the printer as the print dialog would; nothing counts as an
+  // unexpected dialog, answered Cancel.
+  std::function<bool(QPrinter&)> onPrint;
   int unexpectedDialogs = 0;
 
   std::optional<QString> chooseFile(QFileDialog& dialog) override;
@@ -51,6 +54,7 @@ class TestPrompter final : public Prompter {
   void warning(const QString& text, const QString& details) override;
   void error(const QString& message) override;
   bool ask(const QString& text, const QString& details) override;
+  bool setUpPrinter(QPrinter& printer) override;
 };
 
 // A main window over an in-memory port, with its settings in a temporary file.
@@ -61,12 +65,17 @@ struct WindowFixture {
   std::unique_ptr<PortChoiceStore> store;
   std::unique_ptr<TForm1> window;
 
+  // Also points the adapters' stable names at an empty system of its own, so
+  // that nothing of this machine shows in the window.
   WindowFixture();
   QString settingsPath() const { return dir.filePath(QStringLiteral("settings.ini")); }
   // Builds the window; settings and port can be prepared before.
   TForm1& open();
   QString path(const QString& name) const { return dir.filePath(name); }
 };
+
+// A drag over `target` and, when it is taken, the drop; true when taken.
+bool dragAndDrop(QWidget* target, const QMimeData& data);
 
 // The in-memory port answers at once as `device` does.
 void answerAs(FakeSerialPort& port, sim::DeviceModel& device);
@@ -104,6 +113,15 @@ class PtyPair {
   int slave_ = -1;
   QString devicePath_;
 };
+
+// A tool's standard output; empty (with the reason as a warning) when it
+// fails or is missing.
+QString runTool(const QString& program, const QStringList& arguments);
+// The text without white space (a table cell's text may wrap anywhere in a
+// PDF) and with ligatures such as "ﬁ" as their letters.
+QString bare(const QString& text);
+// Page `page` of a PDF as pdftotext (poppler-utils) reads it, bare.
+QString pdfText(const QString& path, int page = 1);
 
 // CPU time (user and system) this process has used so far, in milliseconds.
 double processCpuMs();

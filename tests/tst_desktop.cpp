@@ -47,20 +47,6 @@ QMimeData* filesData(const QList<QUrl>& urls) {
   return data;
 }
 
-// A drag over `target` and, when it is taken, the drop; true when taken.
-bool dragAndDrop(QWidget* target, const QMimeData& data) {
-  const QPoint at(3, 3);
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &enter);
-  if (!enter.isAccepted()) return false;
-  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &move);
-  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &drop);
-  QCoreApplication::processEvents();  // the open follows the drop
-  return drop.isAccepted();
-}
-
 // What an open leaves behind that the user can see or that later commands use.
 struct OpenResult {
   QByteArray image;
@@ -206,10 +192,10 @@ void DesktopTest::outsideOpenMatchesOpen() {
       break;
     }
     case Route::DropOnWindow:
-      QVERIFY(dragAndDrop(&w, *std::unique_ptr<QMimeData>(filesData({QUrl::fromLocalFile(path)}))));
+      QVERIFY(test::dragAndDrop(&w, *std::unique_ptr<QMimeData>(filesData({QUrl::fromLocalFile(path)}))));
       break;
     case Route::DropOnCell:
-      QVERIFY(dragAndDrop(w.CellEdits[5], *std::unique_ptr<QMimeData>(filesData({QUrl::fromLocalFile(path)}))));
+      QVERIFY(test::dragAndDrop(w.CellEdits[5], *std::unique_ptr<QMimeData>(filesData({QUrl::fromLocalFile(path)}))));
       break;
   }
 
@@ -254,7 +240,7 @@ void DesktopTest::dropsThatAreRefused() {
   }
   const OpenResult before = resultOf(fx);
 
-  QVERIFY(!dragAndDrop(&w, *data));
+  QVERIFY(!test::dragAndDrop(&w, *data));
   QCOMPARE(resultOf(fx), before);
   if (what == u"run"_s) {
     // A drop that slipped through would open at once; so would the command line.

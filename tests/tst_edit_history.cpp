@@ -114,7 +114,7 @@ void EditHistoryTest::eachKindOfStep_data() {
   EditorState read = start;
   read.image = test::patternImage(42);
   read.shownFields = renderKey(read.image, 0, false);
-  QTest::newRow("read from device") << kReadStepLabel << read;
+  QTest::newRow("read from device") << readStepLabel() << read;
 }
 
 void EditHistoryTest::eachKindOfStep() {

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include "app/tab_control.h"
+#include "image/image_report.h"
 #include "image/key_cells.h"
 #include "link/qt_serial_port.h"
 #include "test_support.h"
@@ -51,6 +53,8 @@ class EndToEndTest : public QObject {
   void programmingAndVerification_data();
   void programmingAndVerification();
   void readingTheFlash();
+  void comparingWithTheFlash_data();
+  void comparingWithTheFlash();
   void deviceStopsAcknowledging();
   void deviceVanishesDuringRun();
   void deviceVanishesWhileIdle();
@@ -103,6 +107,50 @@ void EndToEndTest::readingTheFlash() {
   QVERIFY(w.CheckBox3->isChecked());
   QCOMPARE(w.CellEdits[5]->text(), ByteToHex(flash.at(0, kKeyDataOffset + 5)));
   QCOMPARE(w.Label19->text(), u"2048"_s);
+}
+
+void EndToEndTest::comparingWithTheFlash_data() {
+  QTest::addColumn<int>("corruptOffset");  // -1: the flash answers as it is
+  QTest::addColumn<QString>("status");
+  QTest::newRow("equal") << -1 << u"比對相同"_s;
+  QTest::newRow("--corrupt-offset at K2 byte 6") << imageOffset(1, kKeyDataOffset + 5) << u"比對不同 1"_s;
+}
+
+void EndToEndTest::comparingWithTheFlash() {
+  QFETCH(int, corruptOffset);
+  QFETCH(QString, status);
+  // A flash as the editor programs it: its window collects it unchanged.
+  FlashImage flash = test::patternImage(6);
+  flash[kParityIndexOffset] = kParityEven;
+  flash[kSconOffset] = kScon9Bit;
+  flash[kModeFlagsOffset] = FlagInfrared;
+  flash.copySharedToKeyBlocks();
+  const QStringList faults =
+      corruptOffset < 0 ? QStringList{} : QStringList{u"--corrupt-offset"_s, QString::number(corruptOffset)};
+  Bench bench(faults, test::bytesOf(flash));
+  QVERIFY(bench.sim->started());
+  TForm1& w = *bench.window;
+  w.flashImage = flash;
+  w.refreshFromImage();
+  w.SpeedButtons[1]->click();
+
+  w.Compare1->trigger();
+  QCOMPARE(w.Label17->text(), u"讀取中..."_s);
+  QTRY_COMPARE_WITH_TIMEOUT(w.Label17->text(), status, 15000);
+  QCOMPARE(w.flashImage, flash);
+  QCOMPARE(test::readAll(bench.flashPath), test::bytesOf(flash));
+  // The device got a handshake and a read request, nothing else.
+  QStringList frames;
+  for (const QString& line : bench.sim->output().split(u'\n'))
+    if (line.contains(u" S "_s) || line.contains(u" R "_s) || line.contains(u" W "_s) || line.contains(u"frame"_s))
+      frames << line.section(u' ', 1).section(u" ->"_s, 0, 0);
+  QCOMPARE(frames, (QStringList{u"S handshake"_s, u"R read request"_s}));
+  const QString mark = corruptOffset < 0 ? QString()
+                                         : u"expected %1, found %2"_s.arg(hexByteText(flash[corruptOffset]),
+                                                                          hexByteText(flash[corruptOffset] ^ 0xFF));
+  QCOMPARE(w.CellEdits[5]->toolTip(), mark);
+  QCOMPARE(w.TabControl1->tabBar()->tabToolTip(1).isEmpty(), corruptOffset < 0);
+  QVERIFY(bench.prompter.warnings.isEmpty());
 }
 
 void EndToEndTest::deviceStopsAcknowledging() {

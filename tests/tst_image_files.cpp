@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "files/image_file.h"
+#include "image/image_report.h"
 #include "image/key_cells.h"
 #include "link/device_protocol.h"
 #include "test_support.h"
@@ -78,6 +81,9 @@ class ImageFilesTest : public QObject {
   void failedWritesKeepOldFileAndState_data();
   void failedWritesKeepOldFileAndState();
   void writableFileInLockedFolderIsSavedInPlace();
+  void recentFiles();
+  void sheetOfTheWindowsImage_data();
+  void sheetOfTheWindowsImage();
 
   void leavingWithoutOpenedFile();
   void stayingKeepsWindow_data();
@@ -131,7 +137,7 @@ void ImageFilesTest::openLoadsWholeImage() {
 
   QCOMPARE(test::bytesOf(w.flashImage), expected);
   QCOMPARE(fx.prompter.shownFilters, QStringList{u"*.232"_s});
-  QCOMPARE(w.windowTitle(), u"Tavrel - keys.232"_s);
+  QCOMPARE(w.windowTitle(), u"Tavrel - keys.232[*]"_s);
   QCOMPARE(w.ImagePath, path);
   QCOMPARE(w.FileOpened, 1);
   QVERIFY(w.Save1->isEnabled());
@@ -154,7 +160,7 @@ void ImageFilesTest::cancelledOpenKeepsEdits() {
   QCOMPARE(w.ComboBox4->currentIndex(), 2);
   QCOMPARE(w.CellEdits[1]->text(), u"EE"_s);
   QCOMPARE(w.Edit1->text(), u"42"_s);
-  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX"_s);
+  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX[*]"_s);
   QVERIFY(w.ImagePath.isEmpty());
   QCOMPARE(w.FileOpened, 0);
   QVERIFY(!w.Save1->isEnabled());
@@ -202,7 +208,7 @@ void ImageFilesTest::refusedOpenKeepsEverything() {
   QCOMPARE(w.flashImage, before);
   QCOMPARE(w.ImagePath, first);
   QVERIFY(w.Save1->isEnabled());
-  QCOMPARE(w.windowTitle(), u"Tavrel - first.232"_s);
+  QCOMPARE(w.windowTitle(), u"Tavrel - first.232[*]"_s);
   QCOMPARE(w.FileOpened, 1);
   // Not refreshed: what was typed and not yet stored is still there.
   QCOMPARE(w.CellEdits[2]->text(), u"EE"_s);
@@ -275,7 +281,7 @@ void ImageFilesTest::saveAsNewFile() {
     const std::uint8_t expected = block < kKeyCount && offset < 7 ? blockStart[offset] : 0;
     QCOMPARE(std::uint8_t(saved[i]), expected);
   }
-  QCOMPARE(w.windowTitle(), u"Tavrel - new-name.232"_s);
+  QCOMPARE(w.windowTitle(), u"Tavrel - new-name.232[*]"_s);
   QCOMPARE(w.ImagePath, path);
   QVERIFY(w.Save1->isEnabled());
   QCOMPARE(w.FileOpened, 0);
@@ -311,7 +317,7 @@ void ImageFilesTest::saveAsAddsFilterExtension() {
   QCOMPARE(QDir(fx.dir.path()).entryList({u"lobby*"_s}, QDir::Files), QStringList{written});
   QCOMPARE(test::readAll(fx.path(written)).size(), kImageSize);
   QCOMPARE(w.ImagePath, fx.path(written));
-  QCOMPARE(w.windowTitle(), u"Tavrel - "_s + written);
+  QCOMPARE(w.windowTitle(), u"Tavrel - "_s + written + u"[*]"_s);
 }
 
 void ImageFilesTest::saveAsOntoExistingFile_data() {
@@ -350,11 +356,11 @@ void ImageFilesTest::saveAsOntoExistingFile() {
     QCOMPARE(saved.size(), kImageSize);
     QCOMPARE(std::uint8_t(saved[kKeyDataOffset]), std::uint8_t(0xAB));
     QCOMPARE(w.ImagePath, existing);
-    QCOMPARE(w.windowTitle(), u"Tavrel - existing.IR"_s);
+    QCOMPARE(w.windowTitle(), u"Tavrel - existing.IR[*]"_s);
   } else {
     QCOMPARE(test::readAll(existing), old);
     QCOMPARE(w.ImagePath, first);
-    QCOMPARE(w.windowTitle(), u"Tavrel - first.232"_s);
+    QCOMPARE(w.windowTitle(), u"Tavrel - first.232[*]"_s);
     w.Save1->trigger();  // still writes the file named before
     QCOMPARE(std::uint8_t(test::readAll(first)[kKeyDataOffset]), std::uint8_t(0xAB));
   }
@@ -454,6 +460,80 @@ void ImageFilesTest::writableFileInLockedFolderIsSavedInPlace() {
   QCOMPARE(saveAsUser(WriteMode::AtomicWherePossible), 0);
   QCOMPARE(test::readAll(path), test::bytesOf(image));
   ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+void ImageFilesTest::recentFiles() {
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  for (const QString& name : {u"a.232"_s, u"c.232"_s}) test::writeAll(fx.path(name), fileImage(kImageSize));
+  fx.prompter.fileAnswers = {fx.path(u"a.232"_s), fx.path(u"b.232"_s), fx.path(u"c.232"_s)};
+  w.Open1->trigger();
+  w.Saveas1->trigger();
+  w.Open1->trigger();
+  QFile::remove(fx.path(u"b.232"_s));
+
+  auto entries = [](TForm1& window) {
+    emit window.RecentFiles1->aboutToShow();
+    QStringList listed;
+    for (QAction* a : window.RecentFiles1->actions()) listed << a->text() + (a->isEnabled() ? u""_s : u" (disabled)"_s);
+    return listed;
+  };
+  const QStringList shown{u"&1 "_s + fx.path(u"c.232"_s), u"&2 "_s + fx.path(u"b.232"_s) + u" (disabled)"_s,
+                          u"&3 "_s + fx.path(u"a.232"_s)};
+  QCOMPARE(entries(w), shown);
+
+  // Chosen, an entry opens as Open does, and goes first.
+  w.RecentFiles1->actions().at(2)->trigger();
+  QCOMPARE(w.ImagePath, fx.path(u"a.232"_s));
+  QCOMPARE(w.windowTitle(), u"Tavrel - a.232[*]"_s);
+  QCOMPARE(w.Undo1->text(), u"Undo: open a.232"_s);
+  QCOMPARE(entries(w).first(), u"&1 "_s + fx.path(u"a.232"_s));
+
+  // The list is in the settings file, for the next start.
+  fx.window.reset();
+  TForm1& next = fx.open();
+  QCOMPARE(entries(next), (QStringList{u"&1 "_s + fx.path(u"a.232"_s), u"&2 "_s + fx.path(u"c.232"_s),
+                                       u"&3 "_s + fx.path(u"b.232"_s) + u" (disabled)"_s}));
+  QVERIFY(fx.prompter.warnings.isEmpty());
+}
+
+void ImageFilesTest::sheetOfTheWindowsImage_data() {
+  QTest::addColumn<bool>("print");
+  QTest::newRow("Export Sheet as PDF") << false;
+  QTest::newRow("Print Sheet, to a PDF printer") << true;
+}
+
+void ImageFilesTest::sheetOfTheWindowsImage() {
+  QFETCH(bool, print);
+  test::WindowFixture fx;
+  TForm1& w = fx.open();
+  const QString image = fx.path(u"lobby.232"_s);
+  test::writeAll(image, fileImage(kImageSize));
+  fx.prompter.fileAnswers.push_back(image);
+  w.Open1->trigger();
+  w.CellEdits[0]->setText(u"7E"_s);  // typed, not yet stored: on the sheet all the same
+  const FlashImage before = w.flashImage;
+
+  const QString pdf = fx.path(u"lobby-sheet.pdf"_s);
+  if (print) {
+    fx.prompter.onPrint = [&](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      return true;
+    };
+    w.PrintSheet1->trigger();
+  } else {
+    fx.prompter.fileAnswers.push_back(fx.path(u"lobby-sheet"_s));  // typed without the extension
+    w.ExportSheet1->trigger();
+  }
+  QCOMPARE(w.flashImage, before);  // the sheet is made from a copy
+  w.CollectSettings();
+  const QString text = test::pdfText(pdf);
+  QVERIFY2(text.contains(imageSha256(w.flashImage)), qPrintable(text));
+  QVERIFY(text.contains(u"lobby.232"_s));
+  QVERIFY(text.contains(test::bare(keyWords(w.flashImage, 0).hex)));
+  QCOMPARE(fx.prompter.unexpectedDialogs, 0);
+  QVERIFY(fx.prompter.warnings.isEmpty() && fx.prompter.errors.isEmpty());
 }
 
 void ImageFilesTest::leavingWithoutOpenedFile() {
@@ -606,6 +686,7 @@ void ImageFilesTest::leavingDuringRun_data() {
   QTest::newRow("verification") << u"verification"_s << u"whether the device holds the image stays unknown"_s
                                 << true;
   QTest::newRow("read") << u"read"_s << u"the editor does not get the device's flash"_s << true;
+  QTest::newRow("comparison") << u"comparison"_s << u"its result is not shown"_s << true;
   QTest::newRow("programming, then staying") << u"programming"_s << u"half-programmed"_s << false;
 }
 
@@ -618,8 +699,11 @@ void ImageFilesTest::leavingDuringRun() {
   test::answerAs(fx.port, device);
   TForm1& w = fx.open();
   w.show();
+  const bool reading = run == u"read"_s || run == u"comparison"_s;
   if (run == u"read"_s) {
     w.Button1->click();
+  } else if (run == u"comparison"_s) {
+    w.Compare1->trigger();
   } else {
     w.Button3->click();
     for (int frame = 0; frame < (run == u"verification"_s ? kFrameCount : 5); ++frame) w.Timer1Timer();
@@ -634,7 +718,7 @@ void ImageFilesTest::leavingDuringRun() {
   QVERIFY2(fx.prompter.questions[0].contains(consequence), qPrintable(fx.prompter.questions[0]));
   QVERIFY(w.runs().active());
   QVERIFY(w.Timer1->isActive() || w.Timer2->isActive() || w.Timer3->isActive());
-  run == u"read"_s ? w.Timer3Timer() : run == u"verification"_s ? w.Timer2Timer() : w.Timer1Timer();
+  reading ? w.Timer3Timer() : run == u"verification"_s ? w.Timer2Timer() : w.Timer1Timer();
   QVERIFY(w.runs().active());
 
   // Yes: the run stops and the port closes before the exit question.

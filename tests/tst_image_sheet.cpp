@@ -19,31 +19,6 @@ Q_DECLARE_METATYPE(zelbrix::FlashImage)
 
 namespace {
 
-// A poppler tool's output; the test fails when the tool is missing.
-QString runTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    qWarning("%s failed (Debian package poppler-utils): %s", qPrintable(program),
-             qPrintable(process.errorString() + u" "_s + QString::fromUtf8(process.readAllStandardError())));
-    return {};
-  }
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text as laid out, without white space (a cell's text may wrap anywhere)
-// and with ligatures such as "ﬁ" as their letters.
-QString bare(const QString& text) {
-  QString out;
-  for (QChar c : text.normalized(QString::NormalizationForm_KC))
-    if (!c.isSpace()) out += c;
-  return out;
-}
-QString pdfText(const QString& path, int page = 1) {
-  const QString number = QString::number(page);
-  return bare(runTool(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, number, u"-l"_s, number, path, u"-"_s}));
-}
-
 // The typical image with a K1 command whose spaces and markup characters
 // must come out as they are.
 FlashImage typicalImage() {
@@ -137,14 +112,14 @@ void ImageSheetTest::pdfHoldsEveryField() {
 
   // Each field whole on one page: a key is never split between two.
   QStringList pageTexts;
-  for (int page = 1; page <= pages; ++page) pageTexts << pdfText(pdf, page);
+  for (int page = 1; page <= pages; ++page) pageTexts << test::pdfText(pdf, page);
   QVERIFY2(!pageTexts.first().isEmpty(), "pdftotext gave nothing");
   fields << u"Folder "_s + dir.path() << u"Date 2026-03-05 14:07"_s << u"SHA-256 "_s + imageSha256(image);
   for (const QString& field : fields)
-    QVERIFY2(std::ranges::any_of(pageTexts, [&](const QString& text) { return text.contains(bare(field)); }),
+    QVERIFY2(std::ranges::any_of(pageTexts, [&](const QString& text) { return text.contains(test::bare(field)); }),
              qPrintable(u"missing: %1\n%2"_s.arg(field, pageTexts.join(u"\n---\n"_s))));
 
-  const QString info = runTool(u"pdfinfo"_s, {pdf});
+  const QString info = test::runTool(u"pdfinfo"_s, {pdf});
   QVERIFY2(info.contains(QRegularExpression(u"^Pages: +%1$"_s.arg(pages), QRegularExpression::MultilineOption)),
            qPrintable(info));
   QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
@@ -154,7 +129,7 @@ void ImageSheetTest::pdfHoldsEveryField() {
            qPrintable(info));
   if (name.front().unicode() >= 0x3000) {
     // The Chinese name is drawn in a CJK font, not as empty boxes.
-    const QString fonts = runTool(u"pdffonts"_s, {pdf});
+    const QString fonts = test::runTool(u"pdffonts"_s, {pdf});
     QVERIFY2(fonts.contains(u"CJK"_s), qPrintable(fonts));
   }
 }
@@ -165,7 +140,7 @@ void ImageSheetTest::imageInNoFile() {
   const auto sheet = makeSheet({FlashImage(), QString(), QDateTime(QDate(2026, 1, 2), QTime(3, 4))});
   QString error;
   QVERIFY2(writeSheetPdf(*sheet, pdf, &error), qPrintable(error));
-  const QString text = pdfText(pdf);
+  const QString text = test::pdfText(pdf);
   QVERIFY2(text.contains(u"File(notsavedtoafile)"_s), qPrintable(text));
   QVERIFY2(!text.contains(u"Folder"_s), qPrintable(text));
   QVERIFY2(text.contains(u"SHA-256e5a00aa9991ac8a5ee3109844d84a55583bd20572ad3ffcd42792f3c36b183ad"_s), qPrintable(text));

@@ -135,7 +135,7 @@ void MainWindowTest::controlsHaveDesignedPlaces() {
 void MainWindowTest::startUpState() {
   test::WindowFixture fx;
   TForm1& w = fx.open();
-  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX"_s);
+  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX[*]"_s);
   QCOMPARE(w.ComboBox2->currentText(), u"RS232"_s);
   QCOMPARE(w.ComboBox3->currentText(), u"2400"_s);
   QCOMPARE(w.ComboBox4->currentText(), u"NON"_s);
@@ -191,13 +191,20 @@ void MainWindowTest::listsAndMenu() {
   QCOMPARE(w.ComboBox1->itemText(17), u"COM18"_s);
 
   QCOMPARE(w.menuBar()->objectName(), u"MainMenu1"_s);
-  QStringList captions;
-  for (QAction* a : w.File1->actions()) captions << (a->isSeparator() ? u"-"_s : a->text());
-  QCOMPARE(captions, (QStringList{u"&Open"_s, u"&Save"_s, u"S&ave as..."_s, u"-"_s, u"E&xit"_s}));
-  QCOMPARE(w.File1->title(), u"&File"_s);
-  QCOMPARE(w.Programmer1->title(), u"Programmer"_s);
-  QCOMPARE(w.Programming1->text(), u"&Programming Flash"_s);
-  QCOMPARE(w.Read1->text(), u"&Read From Flash"_s);
+  // The designed items keep their captions and order; the new ones stand
+  // around them, and the Edit menu comes after File.
+  auto captions = [](const QWidget* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << (a->isSeparator() ? u"-"_s : a->text());
+    return texts;
+  };
+  QCOMPARE(captions(w.File1), (QStringList{u"&Open"_s, u"Recent &Files"_s, u"&Save"_s, u"S&ave as..."_s, u"-"_s,
+                                           u"&Compare With File…"_s, u"-"_s, u"Print S&heet…"_s,
+                                           u"&Export Sheet as PDF…"_s, u"-"_s, u"E&xit"_s}));
+  QCOMPARE(captions(w.menuBar()), (QStringList{u"&File"_s, u"&Edit"_s, u"Programmer"_s}));
+  QCOMPARE(captions(w.EditMenu1), (QStringList{u"Undo"_s, u"Redo"_s, u"-"_s, u"Clear &Marks"_s}));
+  QCOMPARE(captions(w.Programmer1),
+           (QStringList{u"&Programming Flash"_s, u"&Read From Flash"_s, u"&Compare With Flash"_s}));
   for (QAction* a : {w.Open1, w.Save1, w.Saveas1, w.Exit1, w.Programming1, w.Read1})
     QVERIFY(a->shortcut().isEmpty());
   QVERIFY(w.findChild<QAction*>(u"N1"_s)->isSeparator());

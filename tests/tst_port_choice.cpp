@@ -1,7 +1,9 @@
 // The port list, the stored port choice and what start-up and a pick open.
+#include <QAbstractItemView>
 #include <QSettings>
 #include <QTest>
 
+#include "fake_system.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +29,8 @@ class PortChoiceTest : public QObject {
   void portLostWhileIdle();
   void portNameCanLeadElsewhere_data();
   void portNameCanLeadElsewhere();
+  void stableNamesInTooltips_data();
+  void stableNamesInTooltips();
   void damagedSettingsFileIsRewritten_data();
   void damagedSettingsFileIsRewritten();
   void defaultDevicePaths();
@@ -163,6 +167,50 @@ void PortChoiceTest::portNameCanLeadElsewhere() {
   QCOMPARE(fx.prompter.warnings.size(), 1);
   QVERIFY2(fx.prompter.warningDetails[0].contains(u"[Ports] entry COM3"_s), qPrintable(fx.prompter.warningDetails[0]));
   QVERIFY(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString().contains(u"double quotes"_s));
+}
+
+void PortChoiceTest::stableNamesInTooltips_data() {
+  QTest::addColumn<bool>("byPathEntry");  // COM3 names the adapter by its by-path name, else by its node
+  QTest::newRow("device node") << false;
+  QTest::newRow("by-path name") << true;
+}
+
+// The tooltips name the stable names of the device a port name leads to,
+// also of an adapter plugged in after start-up once the list is opened.
+void PortChoiceTest::stableNamesInTooltips() {
+  QFETCH(bool, byPathEntry);
+  test::WindowFixture fx;
+  test::FakeSystem system;
+  qputenv("ZELBRIX_SYSROOT", QFile::encodeName(system.root()));
+  test::FakeAdapter first;
+  first.serial = u"A1"_s;
+  system.addAdapter(first);
+  test::FakeAdapter later;
+  later.kernelName = u"ttyUSB1"_s;
+  later.socket = u"1-2"_s;
+  later.address = 3;
+  const QString entry = byPathEntry ? test::FakeSystem::byPathName(first) : u"/dev/ttyUSB0"_s;
+  test::writeAll(fx.settingsPath(), "ComPortIndex=2\n[Ports]\nCOM3=" + entry.toUtf8() + "\nCOM4=/dev/ttyUSB1\n");
+  fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
+  TForm1& w = fx.open();
+
+  const QString tip = w.ComboBox1->itemData(2, Qt::ToolTipRole).toString();
+  QStringList expected{entry};
+  if (byPathEntry) expected << u"leads to /dev/ttyUSB0"_s;
+  expected << u"by-path: "_s + test::FakeSystem::byPathName(first) << u"by-id: "_s + test::FakeSystem::byIdName(first);
+  QCOMPARE(tip, expected.join(u'\n'));
+  QCOMPARE(w.Label18->toolTip(), u"COM3 → "_s + tip);
+  QCOMPARE(w.ComboBox1->itemData(3, Qt::ToolTipRole).toString(), u"/dev/ttyUSB1"_s);
+  QCOMPARE(w.ComboBox1->itemData(0, Qt::ToolTipRole).toString(), u"/dev/ttyS0"_s);
+
+  system.addAdapter(later);
+  w.ComboBox1->showPopup();
+  QVERIFY(w.ComboBox1->view()->isVisible());
+  w.ComboBox1->hidePopup();
+  QCOMPARE(w.ComboBox1->itemData(3, Qt::ToolTipRole).toString(),
+           u"/dev/ttyUSB1\nby-path: %1\nby-id: %2"_s.arg(test::FakeSystem::byPathName(later),
+                                                         test::FakeSystem::byIdName(later)));
+  QVERIFY(fx.prompter.warnings.isEmpty());
 }
 
 void PortChoiceTest::damagedSettingsFileIsRewritten_data() {

@@ -20,6 +20,7 @@ class RecentFilesTest : public QObject {
   void missingEntriesAndStoredList();
   void handEditedList();
   void settingsThatCannotBeWritten();
+  void damagedSettingsFileTakesTheList();
 
  private:
   QTemporaryDir dir_;
@@ -124,6 +125,18 @@ void RecentFilesTest::settingsThatCannotBeWritten() {
   QString error;
   QVERIFY(!recent.add(file(u"a.232"_s), &error));
   QVERIFY2(error.contains(u"plain/settings.ini"_s), qPrintable(error));
+}
+
+// Qt reports a file it could not read whole (the port choice's warning tells
+// of that); the list is stored all the same.
+void RecentFilesTest::damagedSettingsFileTakesTheList() {
+  test::writeAll(settingsPath(), "ComPortIndex=4\n\x01\x02\xff\xfe junk\n");
+  QSettings settings(settingsPath(), QSettings::IniFormat);
+  RecentFiles recent(settings);
+  QString error;
+  QVERIFY2(recent.add(file(u"a.232"_s), &error), qPrintable(error));
+  QSettings reread(settingsPath(), QSettings::IniFormat);
+  QCOMPARE(RecentFiles(reread).paths(), QStringList{file(u"a.232"_s)});
 }
 
 QTEST_APPLESS_MAIN(RecentFilesTest)

@@ -358,7 +358,7 @@ void TransferRunsTest::readRun() {
   QVERIFY(!w.Timer3->isActive());
   QCOMPARE(w.runs().TransferTicks, 0);
   QCOMPARE(f.sent(), std::size_t(34));
-  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX"_s);
+  QCOMPARE(w.windowTitle(), u"Tavrel ZELBRIX[*]"_s);
   QVERIFY(w.ImagePath.isEmpty());
   // The window shows the new image: settings and the shown key (K3).
   QVERIFY(w.CheckBox1->isChecked());

@@ -84,12 +84,21 @@ void KeyEditor::nameCells(int key) {
   for (int i = 0; i < kKeyDataLength; ++i) CellEdits[std::size_t(i)]->setAccessibleName(prefix + QString::number(i + 1));
 }
 
-void KeyEditor::ShowKey(int key) {
-  const KeyFields fields = renderKey(image_, key, ascii_);
+void KeyEditor::ShowKey(int key) { fillControls(key, renderKey(image_, key, ascii_)); }
+
+void KeyEditor::fillControls(int key, const KeyFields& fields) {
   for (int i = 0; i < kKeyDataLength; ++i) CellEdits[std::size_t(i)]->setText(fields.cells[std::size_t(i)]);
   Edit1->setText(fields.count);
   ComboBox7->setCurrentIndex(fields.relay);
   nameCells(key);
+  emit keyShown(key);
+}
+
+void KeyEditor::showFields(int key, const KeyFields& fields) {
+  ShownKey = key;
+  TabControl1->setTabIndex(key);
+  Label14->setText(QString::number(key + 1));
+  fillControls(key, fields);
 }
 
 KeyFields KeyEditor::fields() const {

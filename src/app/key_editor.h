@@ -53,6 +53,15 @@ class KeyEditor : public QObject {
 
   // What the controls hold for the shown key.
   KeyFields fields() const;
+  // Shows `key` with these fields (as undo brings them back), tab row and
+  // key number included; nothing is stored.
+  void showFields(int key, const KeyFields& fields);
+
+ signals:
+  // The grid has just been filled for `key` (shown, or in another display).
+  void keyShown(int key);
+
+ public:
 
   int ShownKey = 0;
 
@@ -67,6 +76,7 @@ class KeyEditor : public QObject {
 
  private:
   void setCountControlsVisible(bool visible);
+  void fillControls(int key, const KeyFields& fields);
   void nameCells(int key);
 
   FlashImage& image_;

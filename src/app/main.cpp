@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     if (arguments.imagePath) {
       // Once the window is up, so that a warning about the file has it behind.
       QTimer::singleShot(0, &window, [&] {
-        zelbrix::guarded(prompter, [&] { window.openFromOutside(*arguments.imagePath); });
+        zelbrix::guarded(prompter, [&] { window.openFromOutside(*arguments.imagePath, false); });
       });
     }
     QApplication::exec();

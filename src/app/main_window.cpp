@@ -21,8 +21,11 @@
 #include "../files/design_font.h"
 #include "../files/image_file.h"
 #include "../files/prompter.h"
+#include "../link/port_choice.h"
+#include "../link/run_report.h"
 #include "button_pictures.h"
 #include "designed_controls.h"
+#include "recent_menu.h"
 #include "tab_control.h"
 #include "window_placement.h"
 
@@ -31,7 +34,8 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
-const QString kStartCaption = u"Tavrel ZELBRIX"_s;
+// "[*]" is where the desktop shows the modified mark.
+const QString kStartCaption = u"Tavrel ZELBRIX[*]"_s;
 const QString kCaptionPrefix = u"Tavrel - "_s;
 const QString kOverwriteQuestion = u"檔案已經存在,您要覆蓋它嗎?"_s;
 // The file dialogs' filters, and the extension a name saved under each gets.
@@ -69,12 +73,19 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
                 client_, this),
       settings_(document_.image(), client_, this),
       keys_(document_.image(), settings_.GroupBox3, this),
+      edits_(prompter, {[this] { return captureState(); }, [this](const EditorState& state) { showState(state); }},
+             this),
+      marks_(keys_, settings_.SpeedButtons, runPanel_.Label17, this),
+      sheets_(prompter, this, [this] { return sheetSource(); }, this),
       PortHandle(port) {
   buildFileButtons();
   keys_.Edit1->installEventFilter(this);
+  edits_.watchLineEdit(keys_.Edit1);
   buildMenu();
+  recent_ = new RecentFilesMenu(prompter_, store.settings(), RecentFiles1, this);
   wireHandlers();
   FormCreate();
+  edits_.settle();
   Form2 = new TForm2(prompter_, [this] { saveConfirmedOverwrite(); }, this);
   // "Save and leave" writes into the file the caption names, so it is
   // offered whenever there is one.
@@ -120,15 +131,33 @@ void TForm1::buildMenu() {
   File1 = bar->addMenu(u"&File"_s);
   File1->setObjectName(u"File1"_s);
   Open1 = item(File1, u"Open1"_s, u"&Open"_s);
+  RecentFiles1 = File1->addMenu(tr("Recent &Files"));
+  RecentFiles1->setObjectName(u"RecentFiles1"_s);
   Save1 = item(File1, u"Save1"_s, u"&Save"_s);
   Save1->setEnabled(false);
   Saveas1 = item(File1, u"Saveas1"_s, u"S&ave as..."_s);
+  File1->addSeparator();
+  CompareFile1 = item(File1, u"CompareFile1"_s, tr("&Compare With File…"));
+  File1->addSeparator();
+  PrintSheet1 = item(File1, u"PrintSheet1"_s, tr("Print S&heet…"));
+  ExportSheet1 = item(File1, u"ExportSheet1"_s, tr("&Export Sheet as PDF…"));
   File1->addSeparator()->setObjectName(u"N1"_s);
   Exit1 = item(File1, u"Exit1"_s, u"E&xit"_s);
+
+  EditMenu1 = bar->addMenu(tr("&Edit"));
+  EditMenu1->setObjectName(u"EditMenu1"_s);
+  Undo1 = edits_.undoAction();
+  Redo1 = edits_.redoAction();
+  EditMenu1->addActions({Undo1, Redo1});
+  EditMenu1->addSeparator();
+  ClearMarks1 = item(EditMenu1, u"ClearMarks1"_s, tr("Clear &Marks"));
+  ClearMarks1->setEnabled(false);
+
   Programmer1 = bar->addMenu(u"Programmer"_s);
   Programmer1->setObjectName(u"Programmer1"_s);
   Programming1 = item(Programmer1, u"Programming1"_s, u"&Programming Flash"_s);
   Read1 = item(Programmer1, u"Read1"_s, u"&Read From Flash"_s);
+  Compare1 = item(Programmer1, u"Compare1"_s, u"&Compare With Flash"_s);
 }
 
 void TForm1::wireHandlers() {
@@ -163,15 +192,39 @@ void TForm1::wireHandlers() {
   connect(Exit1, &QAction::triggered, this, run(&TForm1::Exit1Click));
   connect(Programming1, &QAction::triggered, this, run(&TForm1::Programming1Click));
   connect(Read1, &QAction::triggered, this, run(&TForm1::Read1Click));
+  connect(Compare1, &QAction::triggered, this, run(&TForm1::Compare1Click));
+  connect(CompareFile1, &QAction::triggered, this, run(&TForm1::CompareFile1Click));
+  connect(PrintSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.print(); }); });
+  connect(ExportSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.exportPdf(); }); });
+  connect(ClearMarks1, &QAction::triggered, &marks_, &CompareMarks::clear);
+  connect(&marks_, &CompareMarks::changed, ClearMarks1, &QAction::setEnabled);
+  connect(recent_, &RecentFilesMenu::chosen, this,
+          [this](const QString& path) { guarded(prompter_, [&] { loadImageFile(path); }); });
+
+  // The user's changes to the settings are undo steps, once their handlers
+  // have run (connected after them, so run after them).
+  for (QComboBox* list : {ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7})
+    connect(list, &QComboBox::activated, &edits_, &EditActions::changed);
+  // Clicks only: the boxes also change when the window is set from an image.
+  connect(CheckBox2, &QCheckBox::clicked, &edits_, &EditActions::changed);
+  connect(CheckBox3, &QCheckBox::clicked, &edits_, &EditActions::changed);
+  connect(Edit1, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
 
   connect(&runPanel_, &RunPanel::activeChanged, this, &TForm1::lockForRun);
+  connect(&runPanel_, &RunPanel::finished, this, &TForm1::runFinished);
   // The window shows an image only when one was loaded: a cancelled or failed
   // open keeps what the window holds, unsaved edits included.
   connect(&document_, &ImageDocument::imageReplaced, this, &TForm1::refreshFromImage);
   connect(&document_, &ImageDocument::pathChanged, this, [this](const QString& path) {
     setCaptionFor(path);
-    Save1->setEnabled(true);
+    // Undoing the first Open leaves no file to save into.
+    Save1->setEnabled(!path.isEmpty());
   });
+  connect(&document_, &ImageDocument::saved, this, [this](const QString& path) {
+    edits_.markSaved();
+    recent_->add(path);
+  });
+  connect(&edits_, &EditActions::modifiedChanged, this, &QWidget::setWindowModified);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -184,7 +237,16 @@ void TForm1::FormCreate() {
   settings_.fillLists();
   keys_.fillRelayList();
   keys_.createCells();
-  for (QLineEdit* cell : CellEdits) cell->installEventFilter(this);
+  for (int i = 0; i < kKeyDataLength; ++i) {
+    QLineEdit* cell = CellEdits[std::size_t(i)];
+    cell->installEventFilter(this);
+    edits_.watchLineEdit(cell);
+    // A cell's text changed and then left is an undo step. (The parts as
+    // receivers: a focused cell ends its edit also while the window is
+    // destroyed, after them.)
+    connect(cell, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
+    connect(cell, &QLineEdit::textEdited, &marks_, [this, i] { marks_.cellEdited(i); });
+  }
   setTabOrder();
 
   settings_.selectFirstItems();
@@ -220,9 +282,20 @@ void TForm1::Programming1Click() { Button3Click(); }
 
 void TForm1::Read1Click() { Button1Click(); }
 
+void TForm1::Compare1Click() {
+  checkFieldsBeforeRun();
+  runPanel_.startComparing();
+}
+
 // ---------------------------------------------------------------- key editing and settings
 
-void TForm1::TabControl1Change() { keys_.TabControl1Change(); }
+void TForm1::TabControl1Change() {
+  edits_.keySwitch([this] { keys_.TabControl1Change(); });
+}
+
+void TForm1::selectKey(int number) {
+  edits_.keySwitch([this, number] { keys_.selectKey(number); });
+}
 
 void TForm1::CheckBox1Click() {
   if (LoadingImage == 1) return;
@@ -233,9 +306,15 @@ void TForm1::CheckBox1Click() {
   });
   keys_.switchDisplay(CheckBox1->isChecked());
   back.dismiss();
+  // One step with the typing it stored.
+  edits_.changed();
 }
 
-void TForm1::CollectSettings() { collectInto(document_.image()); }
+void TForm1::CollectSettings() {
+  // Typing not yet recorded becomes a step before it reaches a file or a device.
+  edits_.changed();
+  collectInto(document_.image());
+}
 
 void TForm1::collectInto(FlashImage& image) const {
   settings_.collectInto(image);
@@ -260,6 +339,34 @@ void TForm1::refreshFromImage() {
   keys_.showShownKey();
 }
 
+// ---------------------------------------------------------------- undo and redo
+
+EditorState TForm1::captureState() const {
+  EditorState state;
+  state.image = document_.image();
+  state.shownKey = ShownKey;
+  state.settings = settings_.settings();
+  // How the grid shows the key, which the box follows only once the switch is done.
+  state.settings.ascii = keys_.asciiDisplay();
+  state.shownFields = keys_.fields();
+  state.filePath = document_.path();
+  return state;
+}
+
+void TForm1::showState(const EditorState& state) {
+  document_.restorePath(state.filePath);
+  {
+    LoadingImage = 1;
+    const auto restore = qScopeGuard([this] { LoadingImage = 0; });
+    document_.image() = state.image;
+    settings_.setSettings(state.settings);
+    keys_.setDisplayMode(state.settings.ascii);
+  }
+  keys_.showFields(state.shownKey, state.shownFields);
+  // The 12-key rule wrote block 0 from its box; the image is the state's.
+  document_.image() = state.image;
+}
+
 // ---------------------------------------------------------------- port
 
 void TForm1::LoadPara() {
@@ -272,14 +379,17 @@ void TForm1::ComboBox1Change() { portBar_.ComboBox1Change(); }
 
 // ---------------------------------------------------------------- transfer runs
 
+void TForm1::checkFieldsBeforeRun() const {
+  // On a copy: a field that cannot be stored stops the run before anything
+  // is sent, and the image stays as it is until the device has answered and
+  // the run collects.
+  if (runPanel_.active()) return;
+  FlashImage scratch = document_.image();
+  collectInto(scratch);
+}
+
 void TForm1::Button3Click() {
-  // Checked before the handshake, on a copy: a field that cannot be stored
-  // stops the run before anything is sent, and the image stays as it is
-  // until the device has answered and the run collects.
-  if (!runPanel_.active()) {
-    FlashImage scratch = document_.image();
-    collectInto(scratch);
-  }
+  checkFieldsBeforeRun();
   runPanel_.startProgramming();
 }
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
@@ -291,12 +401,29 @@ void TForm1::lockForRun(bool active) {
   // Opening a file mid-run would replace the image being written or compared.
   Open1->setEnabled(!active);
   BitBtn1->setEnabled(!active);
+  recent_->setLocked(active);
+  // The status line is the run's.
+  CompareFile1->setEnabled(!active);
   portBar_.setLocked(active);
+  edits_.setRunActive(active);
+  // A new run's result replaces the last one's marks.
+  if (active) marks_.clear();
+}
+
+void TForm1::runFinished(const RunOutcome& outcome) {
+  switch (outcome.end) {
+    case RunOutcome::ReadDone: edits_.replaced(readStepLabel()); break;
+    case RunOutcome::Compared: marks_.show(ComparisonMarks(outcome.differences)); break;
+    case RunOutcome::VerifyFailed: marks_.show(ComparisonMarks(outcome.differences), verificationDetail(outcome)); break;
+    default: break;
+  }
 }
 
 // ---------------------------------------------------------------- files
 
-void TForm1::setCaptionFor(const QString& path) { setWindowTitle(kCaptionPrefix + QFileInfo(path).fileName()); }
+void TForm1::setCaptionFor(const QString& path) {
+  setWindowTitle(path.isEmpty() ? kStartCaption : kCaptionPrefix + QFileInfo(path).fileName() + u"[*]"_s);
+}
 
 bool TForm1::saved(bool written, const QString& path, const QString& error) {
   if (written) return true;
@@ -304,10 +431,20 @@ bool TForm1::saved(bool written, const QString& path, const QString& error) {
   return false;
 }
 
-void TForm1::loadImageFile(const QString& path) {
+void TForm1::loadImageFile(const QString& path, bool asStep) {
+  // Typing not yet recorded stays one undo away.
+  edits_.changed();
   QString error;
-  if (document_.open(path, &error)) return;
-  prompter_.warning(u"The image could not be opened from\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(path), error));
+  if (!document_.open(path, &error)) {
+    prompter_.warning(u"The image could not be opened from\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(path), error));
+    return;
+  }
+  marks_.clear();
+  if (asStep)
+    edits_.replaced(openStepLabel(path));
+  else
+    edits_.markSaved();
+  recent_->add(path);
 }
 
 // The file dialogs are made when first used: each reads its folder (icons,
@@ -331,12 +468,50 @@ void TForm1::Open1Click() {
   if (const auto path = prompter_.chooseFile(dialog)) loadImageFile(*path);
 }
 
-void TForm1::openFromOutside(const QString& path) {
+void TForm1::openFromOutside(const QString& path, bool asStep) {
   if (runPanel_.active()) return;
-  loadImageFile(path);
+  loadImageFile(path, asStep);
   // The next Open starts beside the file, as after choosing it there.
   openFolder_ = QFileInfo(path).absolutePath();
   if (OpenDialog1 != nullptr) OpenDialog1->setDirectory(openFolder_);
+}
+
+QFileDialog& TForm1::compareDialog() {
+  if (CompareDialog1 == nullptr) {
+    CompareDialog1 = imageDialog(this, u"CompareDialog1"_s, QFileDialog::AcceptOpen);
+    CompareDialog1->setFileMode(QFileDialog::ExistingFile);
+  }
+  return *CompareDialog1;
+}
+
+void TForm1::CompareFile1Click() {
+  QFileDialog& dialog = compareDialog();
+  dialog.selectNameFilter(kImageFilters.constFirst());
+  if (const auto path = prompter_.chooseFile(dialog)) compareWithFile(*path);
+}
+
+void TForm1::compareWithFile(const QString& path) {
+  if (runPanel_.active()) return;
+  // The window's image as a save would write it.
+  FlashImage expected = document_.image();
+  collectInto(expected);
+  FlashImage found;
+  QString error;
+  if (!readWholeImageFile(path, found, &error)) {
+    prompter_.warning(tr("The image to compare with could not be opened from\n%1\n\n%2")
+                          .arg(QDir::toNativeSeparators(path), error));
+    return;
+  }
+  ComparisonMarks marks = ComparisonMarks::compare(expected, found);
+  runPanel_.showStatus(marks.statusText());
+  marks_.show(std::move(marks), tr("Compared with %1: expected is the window's image, found the file's.")
+                                    .arg(QDir::toNativeSeparators(path)));
+}
+
+SheetSource TForm1::sheetSource() const {
+  SheetSource source{document_.image(), document_.path(), QDateTime::currentDateTime()};
+  collectInto(source.image);
+  return source;
 }
 
 void TForm1::Save1Click() {

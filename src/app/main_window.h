@@ -12,10 +12,13 @@
 #include "../files/exit_dialog.h"
 #include "../files/image_document.h"
 #include "../files/overwrite_dialog.h"
+#include "compare_marks.h"
+#include "edit_actions.h"
 #include "key_editor.h"
 #include "port_bar.h"
 #include "run_panel.h"
 #include "settings_panel.h"
+#include "sheet_actions.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -28,6 +31,7 @@ namespace zelbrix {
 
 class PortChoiceStore;
 class Prompter;
+class RecentFilesMenu;
 class SerialPort;
 
 class TForm1 : public QMainWindow {
@@ -44,6 +48,8 @@ class TForm1 : public QMainWindow {
   SettingsPanel& settingsPanel() { return settings_; }
   PortBar& portBar() { return portBar_; }
   RunPanel& runPanel() { return runPanel_; }
+  EditActions& editActions() { return edits_; }
+  CompareMarks& compareMarks() { return marks_; }
 
  private:
   Prompter& prompter_;
@@ -53,26 +59,32 @@ class TForm1 : public QMainWindow {
   RunPanel runPanel_;
   SettingsPanel settings_;
   KeyEditor keys_;
+  EditActions edits_;
+  CompareMarks marks_;
+  SheetActions sheets_;
+  RecentFilesMenu* recent_ = nullptr;
 
  public:
   // Start-up and layout rules.
   void FormCreate();
   void ComboBox2Change();
   void CheckBox3Click();
-  void SpeedButton1Click() { keys_.selectKey(1); }
-  void SpeedButton2Click() { keys_.selectKey(2); }
-  void SpeedButton3Click() { keys_.selectKey(3); }
-  void SpeedButton4Click() { keys_.selectKey(4); }
-  void SpeedButton5Click() { keys_.selectKey(5); }
-  void SpeedButton6Click() { keys_.selectKey(6); }
-  void SpeedButton7Click() { keys_.selectKey(7); }
-  void SpeedButton8Click() { keys_.selectKey(8); }
-  void SpeedButton9Click() { keys_.selectKey(9); }
+  void SpeedButton1Click() { selectKey(1); }
+  void SpeedButton2Click() { selectKey(2); }
+  void SpeedButton3Click() { selectKey(3); }
+  void SpeedButton4Click() { selectKey(4); }
+  void SpeedButton5Click() { selectKey(5); }
+  void SpeedButton6Click() { selectKey(6); }
+  void SpeedButton7Click() { selectKey(7); }
+  void SpeedButton8Click() { selectKey(8); }
+  void SpeedButton9Click() { selectKey(9); }
   void BitBtn1Click();
   void BitBtn2Click();
   void Exit1Click();
   void Programming1Click();
   void Read1Click();
+  // Programmer › Compare With Flash: the read run, compared with the window's image.
+  void Compare1Click();
 
   // Key editing.
   void TabControl1Change();
@@ -104,7 +116,11 @@ class TForm1 : public QMainWindow {
   void Open1Click();
   // A file named on the command line or dropped on the window: opened as
   // Open opens a chosen file. Refused while a run is active, as Open is.
-  void openFromOutside(const QString& path);
+  // The file given at start-up is where editing starts, no step to undo.
+  void openFromOutside(const QString& path, bool asStep = true);
+  // File › Compare With File…: the window's image against another image file.
+  void CompareFile1Click();
+  void compareWithFile(const QString& path);
   void Save1Click();
   void Saveas1Click();
   // The write that the overwrite confirmation agreed to.
@@ -172,12 +188,21 @@ class TForm1 : public QMainWindow {
   const std::array<QLineEdit*, kKeyDataLength>& CellEdits = keys_.CellEdits;
   QMenu* File1;
   QAction* Open1;
+  QMenu* RecentFiles1;
   QAction* Save1;
   QAction* Saveas1;
+  QAction* CompareFile1;
+  QAction* PrintSheet1;
+  QAction* ExportSheet1;
   QAction* Exit1;
+  QMenu* EditMenu1;
+  QAction* Undo1;
+  QAction* Redo1;
+  QAction* ClearMarks1;
   QMenu* Programmer1;
   QAction* Programming1;
   QAction* Read1;
+  QAction* Compare1;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -195,6 +220,9 @@ class TForm1 : public QMainWindow {
   void wireHandlers();
   // What CollectSettings writes, into `image`; throws as it does.
   void collectInto(FlashImage& image) const;
+  // The fields as a run would collect them, before its handshake: throws
+  // when one cannot be stored, with nothing sent.
+  void checkFieldsBeforeRun() const;
   // The settings from the image, with the ASCII box's change silenced.
   void refreshSettingsFromImage();
   // What may not change under a run is locked while one is active.
@@ -202,15 +230,27 @@ class TForm1 : public QMainWindow {
   void setCaptionFor(const QString& path);
   // The write's failure is told here; false then.
   bool saved(bool written, const QString& path, const QString& error);
-  void loadImageFile(const QString& path);
+  void loadImageFile(const QString& path, bool asStep = true);
+  // Key n (1 to 9) as its key button chooses it.
+  void selectKey(int number);
+  // What undo and redo bring back, and showing it.
+  EditorState captureState() const;
+  void showState(const EditorState& state);
+  // The end of a run: a read is a step, a comparison or failed verification
+  // is shown in the grid.
+  void runFinished(const RunOutcome& outcome);
+  // The image as the window shows it, for a sheet; throws as a collect does.
+  SheetSource sheetSource() const;
   // Takes a file drag wherever it is over the window; false when it is no file drag.
   bool handleFileDrag(QDropEvent* event);
 
   QFileDialog& openDialog();
   QFileDialog& saveDialog();
+  QFileDialog& compareDialog();
 
   QFileDialog* OpenDialog1 = nullptr;
   QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* CompareDialog1 = nullptr;
   // Where the next Open starts, once a file came from outside.
   QString openFolder_;
   bool placed_ = false;

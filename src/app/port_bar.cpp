@@ -1,11 +1,14 @@
 #include "port_bar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 
 #include "../files/prompter.h"
 #include "../link/port_choice.h"
 #include "../link/serial_port.h"
+#include "../link/usb_adapters.h"
 #include "designed_controls.h"
 
 using namespace Qt::StringLiterals;
@@ -18,6 +21,17 @@ const QString kPortFailed = u"COM Port 無法開啟"_s;
 const QStringList kPortErrorLines{u"COM Port 無法開啟! 請確認:"_s, u" "_s, u" 1 . 通訊埠設定是否正確 "_s,
                                   u" 2 . 別的應用程式是否正在使用 COM Port "_s};
 
+// The device a port name leads to and the names udev keeps for it whatever
+// the order adapters are plugged in, one a line.
+QString deviceWords(const QString& devicePath) {
+  QStringList lines{devicePath};
+  const StableNames names = AdapterDiscovery(systemRoot()).stableNamesOf(devicePath);
+  if (!names.device.isEmpty() && names.device != devicePath) lines << PortBar::tr("leads to %1").arg(names.device);
+  for (const QString& name : names.byPath) lines << u"by-path: "_s + name;
+  for (const QString& name : names.byId) lines << u"by-id: "_s + name;
+  return lines.join(u'\n');
+}
+
 }  // namespace
 
 PortBar::PortBar(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWidget* client, QObject* parent)
@@ -27,6 +41,7 @@ PortBar::PortBar(Prompter& prompter, PortChoiceStore& store, SerialPort& port, Q
   ComboBox1 = pickList(Panel3, u"ComboBox1"_s, {64, 12, 73, 19});
   Label18 = make<QLabel>(Panel3, u"Label18"_s, {142, 14, 142, 16}, u"Label18"_s);
   nameAfterLabel(ComboBox1, Label1);
+  ComboBox1->view()->installEventFilter(this);
   port_.setLostHandler([this] { portLost(); });
 }
 
@@ -34,13 +49,23 @@ PortBar::PortBar(Prompter& prompter, PortChoiceStore& store, SerialPort& port, Q
 PortBar::~PortBar() { port_.setLostHandler({}); }
 
 void PortBar::FillPortList() {
-  const QStringList names = portListItems();
-  for (const QString& name : names) {
-    const PortChoiceStore::Target target = store_.target(name);
-    ComboBox1->addItem(name);
-    ComboBox1->setItemData(ComboBox1->count() - 1, target.problem.isEmpty() ? target.devicePath : target.problem,
-                           Qt::ToolTipRole);
+  ComboBox1->addItems(portListItems());
+  updatePortTips();
+}
+
+void PortBar::updatePortTips() {
+  for (int i = 0; i < ComboBox1->count(); ++i) {
+    const PortChoiceStore::Target target = store_.target(ComboBox1->itemText(i));
+    const QString tip = !target.problem.isEmpty()     ? target.problem
+                        : target.devicePath.isEmpty() ? QString()
+                                                      : deviceWords(target.devicePath);
+    ComboBox1->setItemData(i, tip, Qt::ToolTipRole);
   }
+}
+
+bool PortBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ComboBox1->view() && event->type() == QEvent::Show) updatePortTips();
+  return QObject::eventFilter(watched, event);
 }
 
 bool PortBar::LoadPara() {
@@ -77,7 +102,7 @@ void PortBar::OpenPort() {
   const bool opened = !path.isEmpty() && port_.open(path);
   Label18->setToolTip(!target.problem.isEmpty() ? target.problem
                       : path.isEmpty()          ? PortName
-                                                : u"%1 → %2"_s.arg(PortName, path));
+                                                : u"%1 → %2"_s.arg(PortName, deviceWords(path)));
   if (opened) {
     Label18->setText(kPortReady);
     return;

@@ -42,6 +42,10 @@ class PortBar : public QObject {
   void closePort();
   // No other port may be chosen while a run uses this one.
   void setLocked(bool locked);
+  // Each name's tooltip: the device it leads to and that device's stable
+  // names. Set when the list is filled and again whenever it opens, as
+  // adapters come and go.
+  void updatePortTips();
 
   QString PortName;
 
@@ -49,6 +53,9 @@ class PortBar : public QObject {
   QLabel* Label1;
   QComboBox* ComboBox1;
   QLabel* Label18;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   Prompter& prompter_;

@@ -10,7 +10,6 @@
 
 #include "../files/prompter.h"
 #include "../link/device_protocol.h"
-#include "../link/run_report.h"
 #include "designed_controls.h"
 
 using namespace Qt::StringLiterals;
@@ -67,6 +66,7 @@ RunPanel::~RunPanel() = default;
 // The only calls into the runs.
 void RunPanel::startProgramming() { runs_.startProgramming(); }
 void RunPanel::startReading() { runs_.startRead(); }
+void RunPanel::startComparing() { runs_.startCompare(); }
 void RunPanel::writeTick() { runs_.writeTick(); }
 void RunPanel::verifyTick() { runs_.verifyTick(); }
 void RunPanel::readTick() { runs_.readTick(); }
@@ -74,7 +74,9 @@ void RunPanel::stop() { runs_.stop(); }
 
 QString RunPanel::leavingQuestion() const {
   QString what;
-  if (runTimers_->isActive(RunTimer::Read))
+  if (runs_.comparing())
+    what = tr("A comparison with the device is going: leaving stops it, and its result is not shown.");
+  else if (runTimers_->isActive(RunTimer::Read))
     what = u"A read run is going: leaving stops it, and the editor does not get the device's flash."_s;
   else if (runTimers_->isActive(RunTimer::Verify))
     what = u"A programming run is verifying the device: leaving stops it, and whether the device holds the image "
@@ -103,9 +105,7 @@ void RunPanel::setStatus(const QString& text) {
 
 void RunPanel::runEnded(const RunOutcome& outcome) {
   if (outcome.end == RunOutcome::Stopped) setStatus(kStatusStopped);
-  if (outcome.end != RunOutcome::VerifyFailed) return;
-  // The status text stays as it is; the detail is one hover away.
-  Label17->setToolTip(verificationDetail(outcome));
+  emit finished(outcome);
 }
 
 void RunPanel::stepProgress() {

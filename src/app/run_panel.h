@@ -43,6 +43,8 @@ class RunPanel : public QObject, private RunHost {
   // The commands and ticks of the runs.
   void startProgramming();
   void startReading();
+  // A read whose answer is compared with the window's image (Timer3 ticks it).
+  void startComparing();
   void writeTick();
   void verifyTick();
   void readTick();
@@ -54,6 +56,8 @@ class RunPanel : public QObject, private RunHost {
   QString leavingQuestion() const;
   const TransferRuns& runs() const { return runs_; }
   TransferRuns& runs() { return runs_; }
+  // A result shown in the status line outside a run (a comparison with a file).
+  void showStatus(const QString& text) { setStatus(text); }
 
   QFrame* Panel1;
   QPushButton* Button3;
@@ -71,6 +75,9 @@ class RunPanel : public QObject, private RunHost {
   // A run has begun (true) or ended (false): what may not change under a
   // run is locked by this alone.
   void activeChanged(bool active);
+  // A run has ended, after its last change to the window; on the failure
+  // paths before the box.
+  void finished(const zelbrix::RunOutcome& outcome);
 
  private:
   // RunHost

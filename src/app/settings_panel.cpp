@@ -99,6 +99,19 @@ SharedSettings SettingsPanel::settings() const {
   return settings;
 }
 
+void SettingsPanel::setSettings(const SharedSettings& settings) {
+  ComboBox2->setCurrentIndex(settings.type);
+  ComboBox3->setCurrentIndex(settings.baud);
+  ComboBox4->setCurrentIndex(settings.parity);
+  ComboBox5->setCurrentIndex(settings.dataBits);
+  ComboBox6->setCurrentIndex(settings.stopBits);
+  CheckBox1->setChecked(settings.ascii);
+  CheckBox3->setChecked(settings.twelveKeys);
+  CheckBox2->setChecked(settings.relayTrigger);
+  ComboBox2Change();
+  CheckBox3Click();
+}
+
 void SettingsPanel::apply() {
   // A rate code that no item stands for shows as no selection, and a collect
   // then keeps it, until the user picks a rate.

@@ -44,6 +44,9 @@ class SettingsPanel : public QObject {
 
   // What the controls hold.
   SharedSettings settings() const;
+  // The controls as `settings` says (as undo brings them back), with the two
+  // layout rules; the ASCII box's change runs as in apply().
+  void setSettings(const SharedSettings& settings);
   // The settings into block 0 of `image` (the shown key is the key editor's).
   void collectInto(FlashImage& image) const { collectSharedSettings(image, settings()); }
   // Block 0 into the settings; the ASCII box is set too, with whatever its

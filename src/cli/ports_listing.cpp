@@ -13,11 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace zelbrix::cli {
 
-QString systemRoot() {
-  const QString root = qEnvironmentVariable("ZELBRIX_SYSROOT");
-  return root.isEmpty() ? u"/"_s : root;
-}
-
 QString portsListing(const PortChoiceStore& store, const AdapterDiscovery& system) {
   QString text = u"Port names (settings: %1):\n"_s.arg(store.location());
   std::map<QString, QString> nameOfDevice;

@@ -12,11 +12,6 @@ class PortChoiceStore;
 
 namespace cli {
 
-// The folder the command line reads /sys, /dev, /proc and /etc through:
-// ZELBRIX_SYSROOT when set (for tests, which build a system of their own
-// there), else "/".
-QString systemRoot();
-
 QString portsListing(const PortChoiceStore& store, const AdapterDiscovery& system);
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "edit_history.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QScopedValueRollback>
@@ -10,7 +11,49 @@ using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 
-QString openStepLabel(const QString& path) { return u"open "_s + QFileInfo(path).fileName(); }
+namespace {
+
+// The texts are marked where they stand, for lupdate, and translated here.
+QString translated(const char* text) { return QCoreApplication::translate("zelbrix::EditHistory", text); }
+
+}  // namespace
+
+QString readStepLabel() { return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "read from device")); }
+
+QString openStepLabel(const QString& path) {
+  return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "open %1")).arg(QFileInfo(path).fileName());
+}
+
+namespace {
+
+// The settings by the captions of their controls.
+QString settingLabel(const SharedSettings& a, const SharedSettings& b) {
+  if (a.type != b.type) return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "TYPE"));
+  if (a.baud != b.baud) return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "Bit / Sec"));
+  if (a.parity != b.parity) return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "Parity"));
+  if (a.dataBits != b.dataBits) return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "Data bit"));
+  if (a.stopBits != b.stopBits) return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "Stop bit"));
+  if (a.ascii != b.ascii) return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "hex/ASCII display"));
+  if (a.twelveKeys != b.twelveKeys) return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "12 keys"));
+  if (a.relayTrigger != b.relayTrigger) return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "relay trigger"));
+  return {};
+}
+
+}  // namespace
+
+QString changeLabel(const EditorState& before, const EditorState& after) {
+  if (QString setting = settingLabel(before.settings, after.settings); !setting.isEmpty()) return setting;
+  // Another key shown is no change of its own; the fields then show another key.
+  if (before.shownKey != after.shownKey) return {};
+  const KeyFields& a = before.shownFields;
+  const KeyFields& b = after.shownFields;
+  for (int i = 0; i < kKeyDataLength; ++i)
+    if (a.cells[std::size_t(i)] != b.cells[std::size_t(i)]) return cellName(after.shownKey, i);
+  const QString key = u"K%1 "_s.arg(after.shownKey + 1);
+  if (a.count != b.count) return key + translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "count"));
+  if (a.relay != b.relay) return key + translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "relay"));
+  return {};
+}
 
 class EditHistory::Step final : public QUndoCommand {
  public:
@@ -58,10 +101,12 @@ QString EditHistory::undoLabel() const { return stack_.undoText(); }
 QString EditHistory::redoLabel() const { return stack_.redoText(); }
 
 void EditHistory::undo() {
+  emit aboutToStep();
   if (canUndo()) stack_.undo();
 }
 
 void EditHistory::redo() {
+  emit aboutToStep();
   if (canRedo()) stack_.redo();
 }
 
@@ -113,13 +158,15 @@ QAction* EditHistory::createAction(QObject* parent, const QString& verb, bool (E
 }
 
 QAction* EditHistory::createUndoAction(QObject* parent) {
-  QAction* action = createAction(parent, u"Undo"_s, &EditHistory::canUndo, &EditHistory::undoLabel, &EditHistory::undo);
+  QAction* action = createAction(parent, translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "Undo")),
+                                 &EditHistory::canUndo, &EditHistory::undoLabel, &EditHistory::undo);
   action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   return action;
 }
 
 QAction* EditHistory::createRedoAction(QObject* parent) {
-  QAction* action = createAction(parent, u"Redo"_s, &EditHistory::canRedo, &EditHistory::redoLabel, &EditHistory::redo);
+  QAction* action = createAction(parent, translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "Redo")),
+                                 &EditHistory::canRedo, &EditHistory::redoLabel, &EditHistory::redo);
   action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   return action;
 }

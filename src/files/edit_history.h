@@ -33,9 +33,15 @@ struct EditorState {
 };
 
 // Step labels the menu shows after "Undo: " and "Redo: ".
-inline const QString kReadStepLabel = QStringLiteral("read from device");
+// "read from device"
+QString readStepLabel();
 // "open lobby.232"
 QString openStepLabel(const QString& path);
+// The step from `before` to `after` when the user changed something the
+// window shows, named after it: "Bit / Sec", "12 keys", "K3 byte 18",
+// "K3 count", "K3 relay". Empty when nothing shown changed (only the image,
+// or only which key is shown).
+QString changeLabel(const EditorState& before, const EditorState& after);
 
 class EditHistory : public QObject {
   Q_OBJECT
@@ -81,6 +87,10 @@ class EditHistory : public QObject {
   QAction* createRedoAction(QObject* parent);
 
  signals:
+  // Undo or redo is about to look at the history: the window records what it
+  // shows and has not recorded yet (typing in a cell not yet left), so that
+  // this is what gets undone first.
+  void aboutToStep();
   // The window shows this state. Runs inside undo() and redo(): a handler
   // catches its own errors.
   void restoreRequested(const zelbrix::EditorState& state);

@@ -15,21 +15,20 @@ bool ImageDocument::open(const QString& path, QString* error) {
   if (!readWholeImageFile(path, image_, error)) return false;
   fileOpened_ = 1;
   takePath(path);
-  setModified(false);
   emit imageReplaced();
   return true;
 }
 
 bool ImageDocument::save(QString* error) {
   if (!writeImageFile(path_, image_, error)) return false;
-  setModified(false);
+  emit saved(path_);
   return true;
 }
 
 bool ImageDocument::saveAs(const QString& path, QString* error) {
   if (!writeImageFile(path, image_, error)) return false;
   takePath(path);
-  setModified(false);
+  emit saved(path);
   return true;
 }
 
@@ -42,10 +41,8 @@ bool ImageDocument::needsOverwriteConfirmation(const QString& path) {
   return true;
 }
 
-void ImageDocument::setModified(bool modified) {
-  if (modified_ == modified) return;
-  modified_ = modified;
-  emit modifiedChanged(modified_);
+void ImageDocument::restorePath(const QString& path) {
+  if (path != path_) takePath(path);
 }
 
 }  // namespace zelbrix

@@ -40,17 +40,17 @@ class ImageDocument : public QObject {
   bool saveConfirmedOverwrite(QString* error) { return saveAs(overwriteTarget_, error); }
   const QString& overwriteTarget() const { return overwriteTarget_; }
 
-  // Whether the image holds changes that no file has. Opening and saving
-  // clear it; whoever changes the image sets it.
-  bool isModified() const { return modified_; }
-  void setModified(bool modified);
+  // Undo and redo bring back the file an undone Open replaced; the image is
+  // theirs to set. An empty path names no file.
+  void restorePath(const QString& path);
 
  signals:
-  // The path changed (an open, or a write under Save As).
+  // The path changed (an open, a write under Save As, an undo or redo).
   void pathChanged(const QString& path);
   // A file was loaded: the whole image is new.
   void imageReplaced();
-  void modifiedChanged(bool modified);
+  // The image was written to `path` (save, save as).
+  void saved(const QString& path);
 
  private:
   void takePath(const QString& path);
@@ -59,7 +59,6 @@ class ImageDocument : public QObject {
   QString path_;
   int fileOpened_ = 0;
   QString overwriteTarget_;
-  bool modified_ = false;
 };
 
 }  // namespace zelbrix

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,11 @@ bool QtPrompter::ask(const QString& text, const QString& details) {
   box.setEscapeButton(QMessageBox::No);
   if (!details.isEmpty()) box.setDetailedText(details);
   return box.exec() == QMessageBox::Yes;
+}
+
+bool QtPrompter::setUpPrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace zelbrix

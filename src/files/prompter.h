@@ -10,6 +10,7 @@
 
 class QDialog;
 class QFileDialog;
+class QPrinter;
 
 namespace zelbrix {
 
@@ -27,6 +28,8 @@ class Prompter {
   // The warning beep, then a "Warning" box asking Yes or No, No the default;
   // true for Yes.
   virtual bool ask(const QString& text, const QString& details = {}) = 0;
+  // The print dialog on `printer`; true when the user chose to print.
+  virtual bool setUpPrinter(QPrinter& printer) = 0;
 };
 
 class QtPrompter final : public Prompter {
@@ -36,6 +39,7 @@ class QtPrompter final : public Prompter {
   void warning(const QString& text, const QString& details) override;
   void error(const QString& message) override;
   bool ask(const QString& text, const QString& details) override;
+  bool setUpPrinter(QPrinter& printer) override;
 };
 
 // The edge of every event handler: an error raised inside ends the handler

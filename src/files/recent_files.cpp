@@ -62,7 +62,9 @@ bool RecentFiles::store(const QStringList& paths, QString* error) {
   }
   settings_.endArray();
   settings_.sync();
-  if (settings_.status() != QSettings::NoError) {
+  // The status keeps the first error met: a file that could not be read
+  // whole (FormatError) is rewritten by the sync all the same.
+  if (settings_.status() == QSettings::AccessError) {
     if (error) *error = u"%1 could not be written"_s.arg(settings_.fileName());
     return false;
   }

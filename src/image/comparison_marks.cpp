@@ -58,10 +58,10 @@ void ComparisonMarks::clearCell(int key, int cell) {
   std::erase_if(differences_, [offset](const ByteDifference& d) { return d.offset == offset; });
 }
 
-bool ComparisonMarks::keyMarked(int key) const {
-  return std::ranges::any_of(differences_, [key](const ByteDifference& d) {
+int ComparisonMarks::keyDifferenceCount(int key) const {
+  return int(std::ranges::count_if(differences_, [key](const ByteDifference& d) {
     return d.offset / kBlockSize == key && !isShared(d.offset % kBlockSize);
-  });
+  }));
 }
 
 std::vector<int> ComparisonMarks::markedKeys() const {

@@ -51,7 +51,9 @@ class ComparisonMarks {
 
   // A key is marked when any byte of its own differs: command, send count,
   // relay or reserved byte (the shared bytes of its block are settings).
-  bool keyMarked(int key) const;
+  bool keyMarked(int key) const { return keyDifferenceCount(key) > 0; }
+  // How many of those bytes differ.
+  int keyDifferenceCount(int key) const;
   std::vector<int> markedKeys() const;
 
   // Everything but the key commands: shared settings, counts, relays, reserved

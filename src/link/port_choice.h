@@ -49,6 +49,8 @@ class PortChoiceStore {
   QString devicePath(const QString& portName) const { return target(portName).devicePath; }
 
   QString location() const { return settings_->fileName(); }
+  // The settings file itself, for what else the editor keeps there.
+  QSettings& settings() { return *settings_; }
 
  private:
   // The stored index as the file itself holds it.

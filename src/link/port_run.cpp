@@ -72,10 +72,11 @@ void PortRun::start() {
   });
   runs_ = std::make_unique<TransferRuns>(image_, *port_, *this);
   emit progressed(RunPhase::Starting, 0);
-  if (request_.command == RunCommand::Program)
-    runs_->startProgramming();
-  else
-    runs_->startRead();
+  switch (request_.command) {
+    case RunCommand::Program: runs_->startProgramming(); break;
+    case RunCommand::Verify: runs_->startCompare(); break;
+    case RunCommand::Read: runs_->startRead(); break;
+  }
 }
 
 void PortRun::interrupt() {
@@ -145,7 +146,7 @@ void PortRun::runEnded(const RunOutcome& outcome) {
   report_.maxFrameGapMs = outcome.maxFrameGapMs;
   // A whole answer stands even when the device went right after it.
   const bool answered = (outcome.end == RunOutcome::Verified || outcome.end == RunOutcome::VerifyFailed ||
-                         outcome.end == RunOutcome::ReadDone) &&
+                         outcome.end == RunOutcome::ReadDone || outcome.end == RunOutcome::Compared) &&
                         outcome.bytesReceived == std::size_t(kImageSize);
   if (!vanished_.isEmpty() && !answered) {
     finish(RunResult::PortUnavailable, vanished_);
@@ -170,22 +171,18 @@ void PortRun::runEnded(const RunOutcome& outcome) {
         finish(RunResult::NoResponse, failureSummary(outcome));
       }
       return;
-    case RunOutcome::ReadDone: {
+    case RunOutcome::ReadDone:
       report_.flash = image_;
-      if (request_.command == RunCommand::Read) {
-        finish(RunResult::Ok, {});
-        return;
-      }
-      RunOutcome compared = outcome;
-      compared.differences = differingBytes(request_.image, image_);
-      if (compared.differences.empty()) {
-        finish(RunResult::Ok, {});
-      } else {
-        report_.differences = compared.differences;
-        finish(RunResult::VerifyFailed, verificationDetail(compared));
-      }
+      finish(RunResult::Ok, {});
       return;
-    }
+    case RunOutcome::Compared:
+      report_.flash = outcome.flash;
+      report_.differences = outcome.differences;
+      if (outcome.differences.empty())
+        finish(RunResult::Ok, {});
+      else
+        finish(RunResult::VerifyFailed, verificationDetail(outcome));
+      return;
     case RunOutcome::Stopped:
       finish(RunResult::Interrupted, {});
       return;

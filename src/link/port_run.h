@@ -116,8 +116,8 @@ class PortRun final : public QObject, public RunHost {
   PortRunRequest request_;
   PortFactory makePort_;
   std::unique_ptr<SerialPort> port_;
-  // The image the run works on: the request's image when programming, the
-  // flash as read otherwise.
+  // The image the run works on: the request's image when programming and
+  // verifying (a comparison leaves it as it is), the flash as read when reading.
   FlashImage image_;
   std::unique_ptr<TransferRuns> runs_;
   std::unique_ptr<RunTimers> timers_;

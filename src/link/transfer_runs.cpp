@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../image/comparison_marks.h"
 #include "device_protocol.h"
 
 namespace zelbrix {
@@ -51,7 +52,7 @@ void TransferRuns::stop() {
 void TransferRuns::startProgramming() {
   if (active() || !deviceAnswers()) return;
   host_.collectSettings();
-  programmed_ = image_;
+  expected_ = image_;
   WritePos = 0;
   minFrameGapMs_ = maxFrameGapMs_ = 0;
   host_.pause(kPauseAfterHandshakeMs);
@@ -85,7 +86,7 @@ RunOutcome TransferRuns::outcome(RunOutcome::End end) const {
 }
 
 void TransferRuns::writeTick() {
-  SendFrame(port_, kWriteLetter, WriteFrame(programmed_, WritePos), [this] { noteFrameStart(); });
+  SendFrame(port_, kWriteLetter, WriteFrame(expected_, WritePos), [this] { noteFrameStart(); });
   WritePos += kFrameDataLength;
   if (ReadReplyByte(port_) != AckByte) {
     host_.stopRunTimer(RunTimer::Write);
@@ -127,7 +128,7 @@ void TransferRuns::verifyTick() {
   std::copy(answer.begin(), answer.end(), found.bytes().begin());
   // Bytes that never came are not "found" to differ: a short answer fails
   // by itself, and only what did come is compared.
-  for (const ByteDifference& d : differingBytes(programmed_, found))
+  for (const ByteDifference& d : differingBytes(expected_, found))
     if (std::size_t(d.offset) < verified.bytesReceived) verified.differences.push_back(d);
   const bool complete = verified.bytesReceived == std::size_t(kImageSize);
   if (!complete || !verified.differences.empty()) verified.end = RunOutcome::VerifyFailed;
@@ -138,12 +139,21 @@ void TransferRuns::verifyTick() {
   host_.runEnded(verified);
 }
 
-void TransferRuns::startRead() {
+void TransferRuns::startRead() { startReadPhase(Phase::Reading); }
+
+void TransferRuns::startCompare() { startReadPhase(Phase::Comparing); }
+
+void TransferRuns::startReadPhase(Phase phase) {
   if (active() || !deviceAnswers()) return;
+  if (phase == Phase::Comparing) {
+    // As a programming run does: the image is what the window shows.
+    host_.collectSettings();
+    expected_ = image_;
+  }
   TransferTicks = 0;
   host_.pause(kPauseAfterHandshakeMs);
   host_.startRunTimer(RunTimer::Read);
-  setPhase(Phase::Reading);
+  setPhase(phase);
   host_.setStatus(kStatusReading);
   host_.resetProgress();
   host_.setProgramButtonEnabled(false);
@@ -173,6 +183,11 @@ void TransferRuns::readTick() {
     failNoResponse(true, read);
     return;
   }
+  if (phase_ == Phase::Comparing) {
+    std::copy(answer.begin(), answer.end(), read.flash.bytes().begin());
+    finishComparison(read);
+    return;
+  }
   std::copy(answer.begin(), answer.end(), image_.bytes().begin());
   port_.PurgePortInput();
   host_.setProgramButtonEnabled(true);
@@ -183,6 +198,18 @@ void TransferRuns::readTick() {
   host_.setStatus(kStatusReadDone);
   host_.showShownKey();
   host_.runEnded(read);
+}
+
+void TransferRuns::finishComparison(RunOutcome compared) {
+  compared.end = RunOutcome::Compared;
+  compared.differences = differingBytes(expected_, compared.flash);
+  port_.PurgePortInput();
+  host_.setProgramButtonEnabled(true);
+  host_.setReadButtonEnabled(true);
+  host_.stopRunTimer(RunTimer::Read);
+  setPhase(Phase::Idle);
+  host_.setStatus(ComparisonMarks(compared.differences).statusText());
+  host_.runEnded(compared);
 }
 
 }  // namespace zelbrix

@@ -1,6 +1,7 @@
-// The two timer-driven transfer runs: programming with verification, and the
-// flash read. The logic is here; the editor and the command line supply
-// timers, status and refresh through RunHost.
+// The timer-driven transfer runs: programming with verification, the flash
+// read, and the comparison (a read whose answer is compared with the image
+// instead of replacing it). The logic is here; the editor and the command
+// line supply timers, status and refresh through RunHost.
 #pragma once
 
 #include <QString>
@@ -37,7 +38,8 @@ struct RunOutcome {
     Verified,
     VerifyFailed,         // differing bytes, or a short answer
     ReadDone,
-    ShortAnswer,          // a read run's answer was short: the image is untouched
+    ShortAnswer,          // a read or compare run's answer was short: the image is untouched
+    Compared,             // a compare run's whole answer, compared with the image
     Stopped,              // stopped from outside between ticks
   };
   RunOutcome() = default;
@@ -47,8 +49,11 @@ struct RunOutcome {
   int frame = 0;
   // Bytes of the flash answer received (verification and read).
   std::size_t bytesReceived = 0;
-  // Verification: the received bytes that differ from the image sent.
+  // Verification and comparison: the received bytes that differ from the
+  // image sent or compared.
   std::vector<ByteDifference> differences;
+  // Comparison: the flash as the device sent it.
+  FlashImage flash;
   // Programming: the shortest and longest time between the first bytes of
   // two write frames, in milliseconds (0 with fewer than two frames).
   double minFrameGapMs = 0;
@@ -96,20 +101,30 @@ class TransferRuns {
   void verifyTick();
   // Reading: the handshake, then the read ticks.
   void startRead();
+  // Comparing: the read run, with the same ticks and frames, whose answer
+  // is compared with the image as collected after the handshake. The image
+  // is not replaced.
+  void startCompare();
+  // The ticks of a read or a comparison.
   void readTick();
   // Ends an active run at once (between ticks): its timers stop and nothing
   // more is sent. Reported as Stopped.
   void stop();
 
   bool active() const { return phase_ != Phase::Idle; }
+  bool comparing() const { return phase_ == Phase::Comparing; }
 
   std::int32_t WritePos = 0;
   std::int32_t TransferTicks = 0;
 
  private:
-  enum class Phase { Idle, Writing, Verifying, Reading };
+  enum class Phase { Idle, Writing, Verifying, Reading, Comparing };
 
   void setPhase(Phase phase);
+  // Reading or Comparing.
+  void startReadPhase(Phase phase);
+  // The end of a comparison's whole answer.
+  void finishComparison(RunOutcome compared);
   // The handshake; when no device answers, the run is stopped and reported.
   bool deviceAnswers();
   void failNoResponse(bool enableReadButton, const RunOutcome& outcome);
@@ -124,9 +139,10 @@ class TransferRuns {
   SerialPort& port_;
   RunHost& host_;
   Phase phase_ = Phase::Idle;
-  // What this programming run sends and verifies: the image as collected at
-  // its start, whatever the window does to its own image meanwhile.
-  FlashImage programmed_;
+  // What this programming run sends and verifies, or what this comparison
+  // compares with: the image as collected at its start, whatever the window
+  // does to its own image meanwhile.
+  FlashImage expected_;
   // When the last write frame's first byte went out, and the gaps so far.
   std::chrono::steady_clock::time_point lastFrameAt_;
   double minFrameGapMs_ = 0;

@@ -141,6 +141,11 @@ StableNames AdapterDiscovery::stableNamesOf(const QString& path) const {
   return names;
 }
 
+QString systemRoot() {
+  const QString root = qEnvironmentVariable("ZELBRIX_SYSROOT");
+  return root.isEmpty() ? QStringLiteral("/") : root;
+}
+
 std::vector<UsbAdapter> inPlugOrder(std::vector<UsbAdapter> adapters) {
   std::stable_sort(adapters.begin(), adapters.end(), [](const UsbAdapter& a, const UsbAdapter& b) {
     return std::pair(a.usb.bus, a.usb.address) < std::pair(b.usb.bus, b.usb.address);

@@ -77,6 +77,11 @@ class AdapterDiscovery {
   QString root_;
 };
 
+// The folder the system is read through (/sys, /dev, /proc and /etc):
+// ZELBRIX_SYSROOT when set (for tests, which build a system of their own
+// there), else "/".
+QString systemRoot();
+
 // Adapters in the order they were plugged in, as far as the system tells:
 // by bus, then by the address each bus hands out in turn.
 std::vector<UsbAdapter> inPlugOrder(std::vector<UsbAdapter> adapters);

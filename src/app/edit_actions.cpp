@@ -1,0 +1,90 @@
+#include "edit_actions.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "../files/prompter.h"
+
+namespace zelbrix {
+
+EditActions::EditActions(Prompter& prompter, Window window, QObject* parent)
+    : QObject(parent), prompter_(prompter), window_(std::move(window)) {
+  undo_ = history_.createUndoAction(this);
+  undo_->setObjectName(QStringLiteral("Undo1"));
+  redo_ = history_.createRedoAction(this);
+  redo_->setObjectName(QStringLiteral("Redo1"));
+  // Typing not yet recorded is the first thing undo takes back.
+  connect(&history_, &EditHistory::aboutToStep, this, &EditActions::changed);
+  connect(&history_, &EditHistory::restoreRequested, this, &EditActions::show);
+  connect(&history_, &EditHistory::modifiedChanged, this, &EditActions::modifiedChanged);
+}
+
+void EditActions::show(const EditorState& state) {
+  // Reached from a menu item or a shortcut: nothing may escape into Qt.
+  guarded(prompter_, [&] { window_.show(state); });
+  current_ = state;
+}
+
+void EditActions::settle() { current_ = window_.capture(); }
+
+void EditActions::changed() {
+  EditorState after = window_.capture();
+  const QString label = changeLabel(current_, after);
+  if (label.isEmpty()) return;
+  // While a run is active the history takes nothing, but the next step still
+  // starts from what the window shows.
+  history_.record(label, current_, after);
+  current_ = std::move(after);
+}
+
+void EditActions::keySwitch(const std::function<void()>& switchKey) {
+  const QString typed = changeLabel(current_, window_.capture());
+  switchKey();
+  if (typed.isEmpty()) {
+    settle();
+    return;
+  }
+  EditorState after = window_.capture();
+  history_.record(typed, current_, after);
+  current_ = std::move(after);
+}
+
+void EditActions::replaced(const QString& label) {
+  EditorState after = window_.capture();
+  history_.record(label, current_, after);
+  current_ = std::move(after);
+  history_.markSaved(current_.filePath);
+}
+
+void EditActions::markSaved() {
+  settle();
+  history_.markSaved(current_.filePath);
+}
+
+void EditActions::setRunActive(bool active) {
+  if (active) changed();
+  history_.setSuspended(active);
+}
+
+void EditActions::watchLineEdit(QLineEdit* edit) { edit->installEventFilter(this); }
+
+bool EditActions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const QKeyCombination combination = key->keyCombination();
+  auto isOneOf = [&](const QAction* action) {
+    for (const QKeySequence& sequence : action->shortcuts())
+      if (sequence.count() == 1 && sequence[0] == combination) return true;
+    return false;
+  };
+  // A line edit claims these keys even with nothing of its own to undo.
+  const bool passOn = edit != nullptr && ((isOneOf(undo_) && !edit->isUndoAvailable()) ||
+                                          (isOneOf(redo_) && !edit->isRedoAvailable()));
+  if (!passOn) return QObject::eventFilter(watched, event);
+  event->ignore();
+  return true;
+}
+
+}  // namespace zelbrix

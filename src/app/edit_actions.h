@@ -1,0 +1,78 @@
+// The editor's undo and redo: the window says when the user has changed
+// something or when the image was replaced; this keeps what the window showed
+// before each step and hands a state back for the window to show on undo and
+// redo. It also says whether the window holds what was last opened, saved or
+// read from the device.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+#include "../files/edit_history.h"
+
+class QAction;
+class QLineEdit;
+
+namespace zelbrix {
+
+class Prompter;
+
+class EditActions : public QObject {
+  Q_OBJECT
+ public:
+  struct Window {
+    // What the window shows now.
+    std::function<EditorState()> capture;
+    // Shows a state (undo and redo); may throw.
+    std::function<void(const EditorState&)> show;
+  };
+
+  EditActions(Prompter& prompter, Window window, QObject* parent = nullptr);
+
+  // What the window shows now is where the next step starts from, with no
+  // step of its own (start-up, another key shown, a save).
+  void settle();
+  // The user may have changed something the window shows: a step named after
+  // what changed; nothing when nothing shown changed.
+  void changed();
+  // Another key is shown by `switchKey`, which may throw: a step when it
+  // stored typing not yet recorded (named after it, and undone back to the
+  // key it was typed in), else none.
+  void keySwitch(const std::function<void()>& switchKey);
+  // The image was replaced as a whole (an Open, a drop, a read from the
+  // device): a step with this label, and what the window now shows counts
+  // as saved.
+  void replaced(const QString& label);
+  // The window holds what was just written to its file.
+  void markSaved();
+
+  // While a run is active nothing is recorded and undo and redo are unavailable.
+  void setRunActive(bool active);
+  // Ctrl+Z and Ctrl+Y in `edit` undo and redo its own typing first, as a line
+  // edit does; when it has none, they reach the history.
+  void watchLineEdit(QLineEdit* edit);
+
+  bool isModified() const { return history_.isModified(); }
+  QAction* undoAction() const { return undo_; }
+  QAction* redoAction() const { return redo_; }
+
+ signals:
+  void modifiedChanged(bool modified);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void show(const EditorState& state);
+
+  Prompter& prompter_;
+  Window window_;
+  EditHistory history_;
+  // What the window showed after the last step, restore or settle.
+  EditorState current_;
+  QAction* undo_;
+  QAction* redo_;
+};
+
+}  // namespace zelbrix
