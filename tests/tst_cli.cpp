@@ -19,6 +19,8 @@
 
 #include "cli/cli.h"
 #include "cli/cli_ports.h"
+#include "files/ports_file.h"
+#include "link/port_names.h"
 #include "fake_serial_port.h"
 #include "image/image_report.h"
 #include "image/key_cells.h"
@@ -244,7 +246,7 @@ void CliTest::portsFile() {
   // As a Windows editor saves it: a byte order mark and CRLF line ends.
   test::writeAll(path, "\xEF\xBB\xBF# bench 2\r\nCOM1\r\n  /dev/ttyUSB3   # left adapter\r\n\r\n\t# gone: COM9\r\nCOM2\r\n");
   QString error;
-  QCOMPARE(cli::readPortsFile(path, &error), std::optional<QStringList>({u"COM1"_s, u"/dev/ttyUSB3"_s, u"COM2"_s}));
+  QCOMPARE(readPortsFile(path, &error), std::optional<QStringList>({u"COM1"_s, u"/dev/ttyUSB3"_s, u"COM2"_s}));
 }
 
 void CliTest::portEntries_data() {
@@ -276,7 +278,7 @@ void CliTest::portEntries() {
     PortChoiceStore store(path);
     QString error;
     if (stored) QVERIFY(store.saveIndex(3, &error));
-    const auto resolved = cli::resolvePort(u"COM1"_s, store, &error);
+    const auto resolved = resolvePort(u"COM1"_s, store, &error);
     if (device.isEmpty()) {
       QVERIFY(!resolved);
       QVERIFY2(error.contains(u"[Ports] entry COM1 in "_s + path), qPrintable(error));

@@ -23,6 +23,7 @@
 #include "../files/prompter.h"
 #include "button_pictures.h"
 #include "designed_controls.h"
+#include "station_window.h"
 #include "tab_control.h"
 #include "window_placement.h"
 
@@ -62,6 +63,7 @@ QFileDialog* imageDialog(QWidget* parent, const QString& name, QFileDialog::Acce
 TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWidget* parent)
     : QMainWindow(parent),
       prompter_(prompter),
+      store_(store),
       client_(buildClient()),
       portBar_(prompter, store, port, client_, this),
       runPanel_(prompter, document_.image(), port,
@@ -81,7 +83,10 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
   Form3 = new TForm3([this] { return document_.namesFile(); }, this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // Its runs end (between ticks) while the editor it asks is still whole.
+  station_.reset();
+}
 
 QWidget* TForm1::buildClient() {
   setObjectName(u"Form1"_s);
@@ -129,6 +134,8 @@ void TForm1::buildMenu() {
   Programmer1->setObjectName(u"Programmer1"_s);
   Programming1 = item(Programmer1, u"Programming1"_s, u"&Programming Flash"_s);
   Read1 = item(Programmer1, u"Read1"_s, u"&Read From Flash"_s);
+  Programmer1->addSeparator();
+  Station1 = item(Programmer1, u"Station1"_s, u"Production &Station…"_s);
 }
 
 void TForm1::wireHandlers() {
@@ -163,6 +170,7 @@ void TForm1::wireHandlers() {
   connect(Exit1, &QAction::triggered, this, run(&TForm1::Exit1Click));
   connect(Programming1, &QAction::triggered, this, run(&TForm1::Programming1Click));
   connect(Read1, &QAction::triggered, this, run(&TForm1::Read1Click));
+  connect(Station1, &QAction::triggered, this, run(&TForm1::openStation));
 
   connect(&runPanel_, &RunPanel::activeChanged, this, &TForm1::lockForRun);
   // The window shows an image only when one was loaded: a cancelled or failed
@@ -282,6 +290,24 @@ void TForm1::Button3Click() {
   }
   runPanel_.startProgramming();
 }
+FlashImage TForm1::collectedImage() const {
+  FlashImage image = document_.image();
+  collectInto(image);
+  return image;
+}
+
+void TForm1::openStation() {
+  if (!station_) {
+    station_ = std::make_unique<StationWindow>(
+        prompter_, store_,
+        StationEditorSide{[this] { return collectedImage(); }, [this] { return document_.path(); },
+                          [this] { return portBar_.heldDevice(); }});
+  }
+  station_->show();
+  station_->raise();
+  station_->activateWindow();
+}
+
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
 void TForm1::Timer2Timer() { runPanel_.verifyTick(); }
 void TForm1::Button1Click() { runPanel_.startReading(); }

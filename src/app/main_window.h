@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 #include "../files/exit_dialog.h"
 #include "../files/image_document.h"
@@ -29,6 +30,7 @@ namespace zelbrix {
 class PortChoiceStore;
 class Prompter;
 class SerialPort;
+class StationWindow;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -44,9 +46,18 @@ class TForm1 : public QMainWindow {
   SettingsPanel& settingsPanel() { return settings_; }
   PortBar& portBar() { return portBar_; }
   RunPanel& runPanel() { return runPanel_; }
+  // The image as a run would send it: the window's settings and shown key
+  // collected into a copy (the editor's own image stays as it is). Throws
+  // as CollectSettings does.
+  FlashImage collectedImage() const;
+  // The production station, opened from the Programmer menu; null until then.
+  StationWindow* station() const { return station_.get(); }
+  void openStation();
 
  private:
   Prompter& prompter_;
+  PortChoiceStore& store_;
+  std::unique_ptr<StationWindow> station_;
   ImageDocument document_;
   QWidget* client_;
   PortBar portBar_;
@@ -178,6 +189,7 @@ class TForm1 : public QMainWindow {
   QMenu* Programmer1;
   QAction* Programming1;
   QAction* Read1;
+  QAction* Station1;
 
  protected:
   void showEvent(QShowEvent* event) override;

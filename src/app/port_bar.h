@@ -42,6 +42,8 @@ class PortBar : public QObject {
   void closePort();
   // No other port may be chosen while a run uses this one.
   void setLocked(bool locked);
+  // The device the editor holds open; empty when it holds none.
+  QString heldDevice() const;
 
   QString PortName;
 
@@ -54,6 +56,7 @@ class PortBar : public QObject {
   Prompter& prompter_;
   PortChoiceStore& store_;
   SerialPort& port_;
+  QString openedDevice_;
 };
 
 }  // namespace zelbrix
