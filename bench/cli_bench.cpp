@@ -87,6 +87,9 @@ struct Row {
   double cliSystemMs = 0;
   double cliPeakMB = 0;
   double simCpuMs = -1;
+  // With --log: the record's lines and its size per device.
+  int recordLines = -1;
+  double recordBytesPerDevice = 0;
 };
 
 QByteArray patternImage() {
@@ -157,10 +160,11 @@ Reaped runCommand(const std::vector<std::string>& arguments, const QString& outP
   return result;
 }
 
-Row benchGang(int size, const QString& cliPath) {
+Row benchGang(int size, const QString& cliPath, bool log) {
   Row row;
   row.size = size;
-  std::printf("gang of %d: zelbrix-cli program on %d simulated device%s\n", size, size, size == 1 ? "" : "s");
+  std::printf("gang of %d: zelbrix-cli program%s on %d simulated device%s\n", size, log ? " --log" : "", size,
+              size == 1 ? "" : "s");
   QTemporaryDir dir;
   const QByteArray image = patternImage();
   const QString imagePath = dir.filePath(u"image.232"_s);
@@ -188,6 +192,11 @@ Row benchGang(int size, const QString& cliPath) {
     arguments.push_back(QFile::encodeName(sim->device()).toStdString());
   }
   arguments.push_back("--json");
+  const QString recordPath = dir.filePath(u"record.jsonl"_s);
+  if (log) {
+    arguments.push_back("--log");
+    arguments.push_back(QFile::encodeName(recordPath).toStdString());
+  }
 
   double simCpuBefore = 0;
   bool simCpuKnown = true;
@@ -249,6 +258,13 @@ Row benchGang(int size, const QString& cliPath) {
     row.problems << u"no frame gaps in the JSON reports"_s;
   }
   if (reports != size) row.problems << u"%1 JSON reports for %2 ports"_s.arg(reports).arg(size);
+  if (log) {
+    QFile record(recordPath);
+    const QByteArray text = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
+    row.recordLines = int(text.count('\n'));
+    row.recordBytesPerDevice = double(text.size()) / size;
+    if (row.recordLines != size) row.problems << u"%1 record lines for %2 ports"_s.arg(row.recordLines).arg(size);
+  }
   QFile err(errPath);
   const QByteArray errText = err.open(QIODevice::ReadOnly) ? err.readAll().trimmed() : QByteArray();
   if (!errText.isEmpty() && !row.problems.isEmpty())
@@ -330,6 +346,8 @@ void printRow(const Row& row) {
   std::snprintf(what, sizeof what, "<= %.0f MB", goal ? goal->peakMB : 0.0);
   std::printf("  CLI peak memory (RSS)   %.1f MB%s\n", row.cliPeakMB, goalText(goal && row.cliPeakMB <= goal->peakMB, what));
   std::printf("  devices per hour        %.0f\n", row.size * 3600.0 / row.wallSeconds);
+  if (row.recordLines >= 0)
+    std::printf("  record (--log)          %d lines, %.0f bytes per device\n", row.recordLines, row.recordBytesPerDevice);
   if (row.simCpuMs >= 0)
     std::printf("  simulators' CPU time    %.1f ms in all, %.1f ms per device\n", row.simCpuMs, row.simCpuMs / row.size);
   else
@@ -341,11 +359,16 @@ void printRow(const Row& row) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::vector<int> sizes;
+  bool log = false;
   for (const QString& arg : QCoreApplication::arguments().mid(1)) {
+    if (arg == u"--log"_s) {
+      log = true;
+      continue;
+    }
     bool ok = false;
     const int size = arg.toInt(&ok);
     if (!ok || size < 1 || size > 64) {
-      std::fprintf(stderr, "usage: zelbrix-cli-bench [GANG_SIZE...]   (default 1 4 8 16)\n");
+      std::fprintf(stderr, "usage: zelbrix-cli-bench [--log] [GANG_SIZE...]   (default 1 4 8 16)\n");
       return 2;
     }
     sizes.push_back(size);
@@ -355,7 +378,7 @@ int main(int argc, char** argv) {
 
   std::vector<Row> rows;
   for (int size : sizes) {
-    rows.push_back(benchGang(size, cliPath));
+    rows.push_back(benchGang(size, cliPath, log));
     printRow(rows.back());
     std::printf("\n");
     std::fflush(stdout);

@@ -36,7 +36,7 @@ void waitUntil(const std::function<bool()>& done, int ms) {
 zelbrix::FlashImage lobbyImage() {
   using namespace zelbrix;
   FlashImage image;
-  image.at(0, kBaudReloadOffset) = 0xFD;
+  image.at(0, kBaudReloadOffset) = 250;  // 9600 bit/s
   image.at(0, kModeFlagsOffset) = FlagAscii;
   image.copySharedToKeyBlocks();
   const QList<QByteArray> commands{"OPEN\r", "CLOSE\r", "STOP\r"};

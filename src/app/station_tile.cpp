@@ -91,7 +91,8 @@ SlotTile::SlotTile(int index, QWidget* parent) : QFrame(parent), index_(index) {
   reason = label(u"reason"_s, 11, false);
   reason->setWordWrap(true);
   // Long paths and messages never widen a tile: the grid decides its size.
-  for (QLabel* l : {port, device, reason, phase}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  for (QLabel* l : {port, device, reason, phase, secondsLeft})
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   startButton = new QPushButton(tr("開始"), this);
   startButton->setObjectName(u"startButton"_s);
   startButton->setFocusPolicy(Qt::NoFocus);
@@ -124,9 +125,12 @@ void SlotTile::draw(const ProductionStation::Slot& slot) {
   else if (slot.last)
     look = {slot.last->result == RunResult::Interrupted ? tr("已停止") : tr("失敗"), kFailed};
 
-  portText_ = slot.port;
-  deviceText_ = slot.port == slot.devicePath ? QString() : slot.devicePath;
-  fitNames();
+  const QString deviceText = slot.port == slot.devicePath ? QString() : slot.devicePath;
+  if (slot.port != portText_ || deviceText != deviceText_) {
+    portText_ = slot.port;
+    deviceText_ = deviceText;
+    fitNames();
+  }
   state->setText(look.word);
   QPalette statePalette = state->palette();
   statePalette.setColor(QPalette::Window, look.colour);

@@ -102,6 +102,7 @@ StationWindow::StationWindow(Prompter& prompter, PortChoiceStore& store, std::op
   connect(&station_, &ProductionStation::slotChanged, this, &StationWindow::slotChanged);
   connect(&station_, &ProductionStation::slotsReplaced, this, &StationWindow::buildTiles);
   connect(&station_, &ProductionStation::countersChanged, this, &StationWindow::showCounters);
+  connect(&station_, &ProductionStation::recordFileChanged, this, &StationWindow::showRecordPath);
   connect(&station_, &ProductionStation::recordFailed, this, [this](int index, const QString& error) {
     recordWarning_ = tr("第 %1 座的生產記錄無法寫入: %2").arg(index + 1).arg(error);
     showWarning({});
@@ -149,21 +150,22 @@ QWidget* StationWindow::buildTop() {
     b->setFocusPolicy(Qt::NoFocus);
     return b;
   };
+  auto label = [](QWidget* parent, const QString& name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+  };
 
   imageBox = new QGroupBox(tr("燒錄檔"), top);
   imageBox->setObjectName(u"imageBox"_s);
   auto* image = new QGridLayout(imageBox);
-  imageName = new QLabel(imageBox);
-  imageName->setObjectName(u"imageName"_s);
+  imageName = label(imageBox, u"imageName"_s);
   QFont bold = imageName->font();
   bold.setBold(true);
   imageName->setFont(bold);
-  imageSha = new QLabel(imageBox);
-  imageSha->setObjectName(u"imageSha"_s);
-  imageSummary = new QLabel(imageBox);
-  imageSummary->setObjectName(u"imageSummary"_s);
-  imageNotice = new QLabel(imageBox);
-  imageNotice->setObjectName(u"imageNotice"_s);
+  imageSha = label(imageBox, u"imageSha"_s);
+  imageSummary = label(imageBox, u"imageSummary"_s);
+  imageNotice = label(imageBox, u"imageNotice"_s);
   imageNotice->setWordWrap(true);
   imageNotice->setStyleSheet(u"QLabel { color: #b45309; font-weight: bold; }"_s);
   imageNotice->hide();
@@ -201,12 +203,9 @@ QWidget* StationWindow::buildTop() {
   auto* countBox = new QGroupBox(tr("計數"), top);
   countBox->setObjectName(u"countBox"_s);
   auto* counts = new QGridLayout(countBox);
-  okCount = new QLabel(countBox);
-  okCount->setObjectName(u"okCount"_s);
-  failedCount = new QLabel(countBox);
-  failedCount->setObjectName(u"failedCount"_s);
-  perHour = new QLabel(countBox);
-  perHour->setObjectName(u"perHour"_s);
+  okCount = label(countBox, u"okCount"_s);
+  failedCount = label(countBox, u"failedCount"_s);
+  perHour = label(countBox, u"perHour"_s);
   resetCountersButton = button(countBox, u"resetCountersButton"_s, tr("歸零"));
   counts->addWidget(okCount, 0, 0);
   counts->addWidget(failedCount, 1, 0);
@@ -217,8 +216,7 @@ QWidget* StationWindow::buildTop() {
   auto* recordBox = new QGroupBox(tr("生產記錄"), top);
   recordBox->setObjectName(u"recordBox"_s);
   auto* record = new QVBoxLayout(recordBox);
-  recordPath = new QLabel(recordBox);
-  recordPath->setObjectName(u"recordPath"_s);
+  recordPath = label(recordBox, u"recordPath"_s);
   recordPath->setWordWrap(true);
   recordFileButton = button(recordBox, u"recordFileButton"_s, tr("變更記錄檔..."));
   recordFolderButton = button(recordBox, u"recordFolderButton"_s, tr("開啟資料夾"));
@@ -455,11 +453,7 @@ void StationWindow::chooseRecordFile() {
   const auto path = prompter_.chooseFile(dialog);
   if (!path) return;
   QString error;
-  if (!station_.setRecordFile(*path, &error)) {
-    prompter_.warning(tr("生產記錄檔無法使用。"), error);
-    return;
-  }
-  showRecordPath();
+  if (!station_.setRecordFile(*path, &error)) prompter_.warning(tr("生產記錄檔無法使用。"), error);
 }
 
 void StationWindow::openRecordFolder() {

@@ -123,6 +123,7 @@ bool ProductionStation::setRecordFile(const QString& path, QString* error) {
     return false;
   }
   recordFile_ = file;
+  emit recordFileChanged();
   return true;
 }
 

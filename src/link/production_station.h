@@ -109,6 +109,7 @@ class ProductionStation final : public QObject {
   // The slot's state or progress changed (as often as the runs tick).
   void slotChanged(int index);
   void slotsReplaced();
+  void recordFileChanged();
   void countersChanged();
   // A run's record could not be written; the slot's recordError says why.
   void recordFailed(int index, const QString& error);
