@@ -276,6 +276,12 @@ void StationTest::sixteenTilesFitASmallScreen() {
     QCOMPARE(tile->accessibleName(), name(i + 1, ports[i], u"idle"_s));
   }
   QCOMPARE(w.tile(4)->mapTo(w.tileArea->widget(), QPoint()).y(), w.tile(0)->height() + 6);  // four a row
+
+  // 0 is the tenth slot; keys go no further.
+  QTest::keyClick(&w, Qt::Key_0);
+  QTRY_COMPARE(bench.stateOf(9), name(10, ports[9], u"port-unavailable"_s));
+  QCOMPARE(bench.stateOf(8), name(9, ports[8], u"idle"_s));
+  QCOMPARE(bench.stateOf(0), name(1, ports[0], u"idle"_s));
 }
 
 void StationTest::slotsAreEditedAndStored() {
@@ -350,9 +356,10 @@ void StationTest::unwritableRecordIsShown() {
   // The run's own result stays what it was.
   QCOMPARE(w.station().slot(0).last->result, RunResult::PortUnavailable);
   QCOMPARE(w.station().failedCount(), 1);
-  // Once records can be written again, the warning goes.
+  // Once records can be written again, the warning goes. (A click on a
+  // tile that is not running starts it too.)
   QVERIFY(QDir().rmdir(bench.recordPath()));
-  QTest::keyClick(&w, Qt::Key_1);
+  QTest::mouseClick(w.tile(0), Qt::LeftButton);
   QTRY_VERIFY(!w.warning->isVisible());
   QCOMPARE(bench.records().size(), 1);
 }
@@ -484,7 +491,7 @@ void StationTest::keysStartAndStopAndClosingAsks() {
   std::vector<Device*> d{&bench.device(), &bench.device(), &bench.device()};
   StationWindow& w = bench.open({d[0]->path(), d[1]->path(), d[2]->path()});
   w.verifyOnly->click();
-  QTest::keyClick(&w, Qt::Key_2);
+  w.tile(1)->startButton->click();
   QTRY_COMPARE(bench.stateOf(1), name(2, d[1]->path(), u"running"_s));
   QCOMPARE(bench.stateOf(0), name(1, d[0]->path(), u"idle"_s));
   QTest::keyClick(&w, Qt::Key_Space);

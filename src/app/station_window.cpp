@@ -70,7 +70,6 @@ StationWindow::StationWindow(Prompter& prompter, PortChoiceStore& store, std::op
       watcher_(new QFileSystemWatcher(this)) {
   setObjectName(u"StationWindow"_s);
   setWindowTitle(tr("ZELBRIX 生產燒錄站"));
-  setAttribute(Qt::WA_DeleteOnClose, false);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);

@@ -33,11 +33,16 @@ void GangRun::start(const std::vector<PortRunRequest>& requests) {
     return;
   }
   // Every run counts as going before the first thread starts, so that one
-  // refused at once does not look like the end of them all.
+  // refused at once does not look like the end of them all. An index whose
+  // run still goes keeps it.
+  std::vector<bool> prepared(requests.size(), false);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    if (running(int(i))) continue;
+    prepare(int(i), requests[i]);
+    prepared[i] = true;
+  }
   for (std::size_t i = 0; i < requests.size(); ++i)
-    if (!running(int(i))) prepare(int(i), requests[i]);
-  for (std::size_t i = 0; i < requests.size(); ++i)
-    if (ports_[i].run) launch(int(i), requests[i]);
+    if (prepared[i]) launch(int(i), requests[i]);
 }
 
 bool GangRun::startAt(int index, const PortRunRequest& request) {
