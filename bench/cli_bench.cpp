@@ -32,10 +32,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_sim.h"
+
 extern char** environ;
 
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
+
+using namespace zelbrix::bench;
 
 namespace {
 
@@ -63,87 +67,6 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 double ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
 double secondsSinceBoot(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
-// utime + stime of a live process, in ms; -1 when it cannot be read.
-double processCpuMs(qint64 pid) {
-  QFile stat(u"/proc/%1/stat"_s.arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray text = stat.readAll();
-  const qsizetype close = text.lastIndexOf(')');  // the name may hold spaces
-  if (close < 0) return -1;
-  const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-  if (fields.size() < 13) return -1;
-  const double ticks = fields[11].toDouble() + fields[12].toDouble();  // fields 14 and 15
-  return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-// One simulated device; its log is drained as it comes so that a full pipe
-// never holds the simulator up.
-class Sim {
- public:
-  explicit Sim(const QString& flashPath) : flashPath_(flashPath) {
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_,
-                     [this] { log_ += process_.readAllStandardOutput(); });
-    process_.start(QStringLiteral(ZELBRIX_SIM_PATH), {u"--monotonic"_s, u"--flash"_s, flashPath});
-  }
-  ~Sim() { stop(); }
-
-  // Waits for the "Device: " line.
-  bool waitForDevice() {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
-    while (device_.isEmpty() && Clock::now() < deadline) {
-      for (const QByteArray& line : log_.split('\n'))
-        if (line.startsWith("Device: ")) device_ = QString::fromUtf8(line.mid(8)).trimmed();
-      if (device_.isEmpty() && !process_.waitForReadyRead(100) && process_.state() == QProcess::NotRunning) break;
-    }
-    return !device_.isEmpty();
-  }
-  void stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-      process_.kill();
-      process_.waitForFinished(2000);
-    }
-    log_ += process_.readAllStandardOutput();
-  }
-  double cpuMs() const { return processCpuMs(process_.processId()); }
-  const QString& device() const { return device_; }
-  const QString& flashPath() const { return flashPath_; }
-  const QByteArray& log() const { return log_; }
-
- private:
-  QProcess process_;
-  QString flashPath_;
-  QString device_;
-  QByteArray log_;
-};
-
-// What the devices' logs say about one run.
-struct DeviceTimes {
-  std::vector<double> writes;  // monotonic seconds of each write frame's first byte
-  std::vector<double> handshakes;
-  std::vector<double> closingSyncs;
-  std::vector<double> readRequests;
-};
-
-DeviceTimes parseLog(const QByteArray& log) {
-  DeviceTimes times;
-  for (const QByteArray& line : log.split('\n')) {
-    const qsizetype space = line.indexOf(' ');
-    if (space <= 0) continue;
-    bool ok = false;
-    const double at = line.left(space).toDouble(&ok);
-    if (!ok) continue;
-    const QByteArray what = line.mid(space + 1);
-    if (what.startsWith("W frame ")) times.writes.push_back(at);
-    else if (what.startsWith("S handshake")) times.handshakes.push_back(at);
-    else if (what.startsWith("S closing sync")) times.closingSyncs.push_back(at);
-    else if (what.startsWith("R read request")) times.readRequests.push_back(at);
-  }
-  return times;
-}
-
 struct Row {
   int size = 0;
   bool ok = false;
@@ -164,6 +87,9 @@ struct Row {
   double cliSystemMs = 0;
   double cliPeakMB = 0;
   double simCpuMs = -1;
+  // With --log: the record's lines and its size per device.
+  int recordLines = -1;
+  double recordBytesPerDevice = 0;
 };
 
 QByteArray patternImage() {
@@ -234,10 +160,11 @@ Reaped runCommand(const std::vector<std::string>& arguments, const QString& outP
   return result;
 }
 
-Row benchGang(int size, const QString& cliPath) {
+Row benchGang(int size, const QString& cliPath, bool log) {
   Row row;
   row.size = size;
-  std::printf("gang of %d: zelbrix-cli program on %d simulated device%s\n", size, size, size == 1 ? "" : "s");
+  std::printf("gang of %d: zelbrix-cli program%s on %d simulated device%s\n", size, log ? " --log" : "", size,
+              size == 1 ? "" : "s");
   QTemporaryDir dir;
   const QByteArray image = patternImage();
   const QString imagePath = dir.filePath(u"image.232"_s);
@@ -265,6 +192,11 @@ Row benchGang(int size, const QString& cliPath) {
     arguments.push_back(QFile::encodeName(sim->device()).toStdString());
   }
   arguments.push_back("--json");
+  const QString recordPath = dir.filePath(u"record.jsonl"_s);
+  if (log) {
+    arguments.push_back("--log");
+    arguments.push_back(QFile::encodeName(recordPath).toStdString());
+  }
 
   double simCpuBefore = 0;
   bool simCpuKnown = true;
@@ -326,6 +258,13 @@ Row benchGang(int size, const QString& cliPath) {
     row.problems << u"no frame gaps in the JSON reports"_s;
   }
   if (reports != size) row.problems << u"%1 JSON reports for %2 ports"_s.arg(reports).arg(size);
+  if (log) {
+    QFile record(recordPath);
+    const QByteArray text = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
+    row.recordLines = int(text.count('\n'));
+    row.recordBytesPerDevice = double(text.size()) / size;
+    if (row.recordLines != size) row.problems << u"%1 record lines for %2 ports"_s.arg(row.recordLines).arg(size);
+  }
   QFile err(errPath);
   const QByteArray errText = err.open(QIODevice::ReadOnly) ? err.readAll().trimmed() : QByteArray();
   if (!errText.isEmpty() && !row.problems.isEmpty())
@@ -407,6 +346,8 @@ void printRow(const Row& row) {
   std::snprintf(what, sizeof what, "<= %.0f MB", goal ? goal->peakMB : 0.0);
   std::printf("  CLI peak memory (RSS)   %.1f MB%s\n", row.cliPeakMB, goalText(goal && row.cliPeakMB <= goal->peakMB, what));
   std::printf("  devices per hour        %.0f\n", row.size * 3600.0 / row.wallSeconds);
+  if (row.recordLines >= 0)
+    std::printf("  record (--log)          %d lines, %.0f bytes per device\n", row.recordLines, row.recordBytesPerDevice);
   if (row.simCpuMs >= 0)
     std::printf("  simulators' CPU time    %.1f ms in all, %.1f ms per device\n", row.simCpuMs, row.simCpuMs / row.size);
   else
@@ -418,11 +359,16 @@ void printRow(const Row& row) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::vector<int> sizes;
+  bool log = false;
   for (const QString& arg : QCoreApplication::arguments().mid(1)) {
+    if (arg == u"--log"_s) {
+      log = true;
+      continue;
+    }
     bool ok = false;
     const int size = arg.toInt(&ok);
     if (!ok || size < 1 || size > 64) {
-      std::fprintf(stderr, "usage: zelbrix-cli-bench [GANG_SIZE...]   (default 1 4 8 16)\n");
+      std::fprintf(stderr, "usage: zelbrix-cli-bench [--log] [GANG_SIZE...]   (default 1 4 8 16)\n");
       return 2;
     }
     sizes.push_back(size);
@@ -432,7 +378,7 @@ int main(int argc, char** argv) {
 
   std::vector<Row> rows;
   for (int size : sizes) {
-    rows.push_back(benchGang(size, cliPath));
+    rows.push_back(benchGang(size, cliPath, log));
     printRow(rows.back());
     std::printf("\n");
     std::fflush(stdout);

@@ -16,9 +16,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <set>
 
 #include "cli/cli.h"
 #include "cli/cli_ports.h"
+#include "files/ports_file.h"
+#include "files/production_record.h"
+#include "link/port_names.h"
 #include "fake_serial_port.h"
 #include "image/image_report.h"
 #include "image/key_cells.h"
@@ -220,6 +224,9 @@ class CliTest : public QObject {
   void readIntoExistingFileWithForce();
   void readPortsIntoPattern();
   void gangWithFaultyAndVanishingDevices();
+  void logRecordsEveryRun();
+  void reportRefusesWhatItCannotRead_data();
+  void reportRefusesWhatItCannotRead();
 };
 
 void CliTest::portNamesInFiles_data() {
@@ -244,7 +251,7 @@ void CliTest::portsFile() {
   // As a Windows editor saves it: a byte order mark and CRLF line ends.
   test::writeAll(path, "\xEF\xBB\xBF# bench 2\r\nCOM1\r\n  /dev/ttyUSB3   # left adapter\r\n\r\n\t# gone: COM9\r\nCOM2\r\n");
   QString error;
-  QCOMPARE(cli::readPortsFile(path, &error), std::optional<QStringList>({u"COM1"_s, u"/dev/ttyUSB3"_s, u"COM2"_s}));
+  QCOMPARE(readPortsFile(path, &error), std::optional<QStringList>({u"COM1"_s, u"/dev/ttyUSB3"_s, u"COM2"_s}));
 }
 
 void CliTest::portEntries_data() {
@@ -276,7 +283,7 @@ void CliTest::portEntries() {
     PortChoiceStore store(path);
     QString error;
     if (stored) QVERIFY(store.saveIndex(3, &error));
-    const auto resolved = cli::resolvePort(u"COM1"_s, store, &error);
+    const auto resolved = resolvePort(u"COM1"_s, store, &error);
     if (device.isEmpty()) {
       QVERIFY(!resolved);
       QVERIFY2(error.contains(u"[Ports] entry COM1 in "_s + path), qPrintable(error));
@@ -339,6 +346,11 @@ void CliTest::usageErrorsSendNothing_data() {
                                      << u"utf16.txt: not a UTF-8 text file"_s;
   QTest::newRow("NUL in a ports file") << QStringList{u"program"_s, u"IMAGE"_s, u"--ports-from"_s, u"FILE:nul.txt"_s}
                                        << u"nul.txt: not a UTF-8 text file"_s;
+  QTest::newRow("record that cannot be written")
+      << QStringList{u"program"_s, u"IMAGE"_s, u"-p"_s, u"DEVICE"_s, u"--log"_s, u"FILE:folder"_s}
+      << u"folder: the record cannot be written"_s;
+  QTest::newRow("record of a command that runs nothing")
+      << QStringList{u"info"_s, u"IMAGE"_s, u"--log"_s, u"FILE:log.jsonl"_s} << u"--log is not used by info"_s;
 }
 
 void CliTest::usageErrorsSendNothing() {
@@ -358,6 +370,7 @@ void CliTest::usageErrorsSendNothing() {
   test::writeAll(cli.path(u"none.txt"_s), "# bench C: nothing yet\n\n");
   test::writeAll(cli.path(u"utf16.txt"_s), QByteArray("\xFF\xFE" "C\0O\0M\0" "1\0\n\0", 12));
   test::writeAll(cli.path(u"nul.txt"_s), QByteArray("COM1\0\n", 6));
+  QVERIFY(QDir(cli.dir.path()).mkdir(u"folder"_s));
   QCOMPARE(::mkfifo(QFile::encodeName(cli.path(u"fifo.txt"_s)).constData(), 0600), 0);
   const QString image = imageFile(cli, u"image.232"_s, test::patternImage());
   QStringList files;
@@ -911,6 +924,75 @@ void CliTest::gangWithFaultyAndVanishingDevices() {
     d.sim->stop();
     QCOMPARE(test::readAll(d.flashPath), test::bytesOf(image));
   }
+}
+
+void CliTest::logRecordsEveryRun() {
+  // Two commands at once on one record each: one whose record is written,
+  // one whose record file turns into a folder while its device runs.
+  Cli cli;
+  const FlashImage flash = test::patternImage(14);
+  Device a(cli, u"a"_s, {}, test::bytesOf(flash));
+  Device b(cli, u"b"_s, {}, test::bytesOf(flash));
+  Device c(cli, u"c"_s, {}, test::bytesOf(flash));
+  const QString image = imageFile(cli, u"image.232"_s, flash);
+  const QString kept = cli.path(u"kept.jsonl"_s);
+  const QString lost = cli.path(u"lost.jsonl"_s);
+  test::writeAll(kept, "{\"an earlier\": \"line\"}\n");
+  QProcess two;
+  QProcess one;
+  two.setWorkingDirectory(cli.dir.path());
+  cli.start(two, {u"verify"_s, u"image.232"_s, u"-p"_s, a.path(), u"-p"_s, b.path(), u"--log"_s, u"kept.jsonl"_s, u"--json"_s});
+  cli.start(one, {u"verify"_s, image, u"-p"_s, c.path(), u"--log"_s, lost, u"--json"_s});
+  QTRY_VERIFY_WITH_TIMEOUT(c.sim->output().contains(u"S handshake"_s), 5000);
+  QVERIFY(QFile::remove(lost) && QDir().mkdir(lost));
+
+  const CliResult written = Cli::finish(two);
+  QVERIFY2(written.exitCode == 0, qPrintable(failureText(written)));
+  const QList<QByteArray> lines = test::readAll(kept).split('\n');
+  QCOMPARE(lines.size(), 4);  // the earlier line, one per port, and the end
+  const auto printed = byPort(written.objects());
+  std::set<int> slotsSeen;
+  for (const QByteArray& line : lines.mid(1, 2)) {
+    const QJsonObject record = QJsonDocument::fromJson(line).object();
+    const QJsonObject json = printed.at(record.value(u"port"_s).toString());
+    for (auto it = json.begin(); it != json.end(); ++it) QCOMPARE(record.value(it.key()), it.value());
+    slotsSeen.insert(record.value(u"slot"_s).toInt());
+    QCOMPARE(record.value(u"image"_s).toString(), image);
+    QCOMPARE(record.value(u"image_sha256"_s).toString(), imageSha256(flash));
+    QCOMPARE(record.value(u"program_version"_s).toString(), u"1.0"_s);
+    QVERIFY(record.value(u"time"_s).toString().endsWith(u'Z'));
+  }
+  QCOMPARE(slotsSeen, (std::set<int>{1, 2}));
+
+  // The run's result stays ok; the record's loss is said and sets the status.
+  const CliResult unwritten = Cli::finish(one);
+  QCOMPARE(unwritten.exitCode, 1);
+  QCOMPARE(unwritten.objects().value(0).value(u"result"_s).toString(), u"ok"_s);
+  QVERIFY2(unwritten.err.contains(lost + u": the record of "_s + c.path() + u" could not be written"_s),
+           qPrintable(unwritten.err));
+}
+
+void CliTest::reportRefusesWhatItCannotRead_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QString>("words");
+  QTest::newRow("no file") << QStringList{} << u"report takes one or more record files"_s;
+  QTest::newRow("missing") << QStringList{u"missing.jsonl"_s} << u"missing.jsonl: No such file"_s;
+  QTest::newRow("FIFO after a good file") << QStringList{u"good.jsonl"_s, u"fifo.jsonl"_s}
+                                          << u"fifo.jsonl: Not a regular file"_s;
+}
+
+void CliTest::reportRefusesWhatItCannotRead() {
+  QFETCH(QStringList, files);
+  QFETCH(QString, words);
+  Cli cli;
+  test::writeAll(cli.path(u"good.jsonl"_s), "");
+  QCOMPARE(::mkfifo(QFile::encodeName(cli.path(u"fifo.jsonl"_s)).constData(), 0600), 0);
+  QStringList arguments{u"report"_s};
+  for (const QString& file : files) arguments << cli.path(file);
+  const CliResult r = cli.run(arguments, 10000);
+  QCOMPARE(r.exitCode, 2);
+  QVERIFY2(r.err.contains(words), qPrintable(failureText(r)));
+  QVERIFY(r.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(CliTest)

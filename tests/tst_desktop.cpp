@@ -109,25 +109,31 @@ void DesktopTest::arguments_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<int>("action");
   QTest::addColumn<QString>("path");  // relative to the working folder; empty: none
+  QTest::addColumn<bool>("station");
   using A = EditorArguments;
-  QTest::newRow("none") << QStringList{} << int(A::Start) << QString();
-  QTest::newRow("a file") << QStringList{u"keys.232"_s} << int(A::Start) << u"keys.232"_s;
-  QTest::newRow("a file like an option") << QStringList{u"--"_s, u"-k.IR"_s} << int(A::Start) << u"-k.IR"_s;
-  QTest::newRow("help") << QStringList{u"--help"_s} << int(A::ShowHelp) << QString();
-  QTest::newRow("version") << QStringList{u"-v"_s} << int(A::ShowVersion) << QString();
-  QTest::newRow("two files") << QStringList{u"a.232"_s, u"b.232"_s} << int(A::UsageError) << QString();
-  QTest::newRow("unknown option") << QStringList{u"--port"_s} << int(A::UsageError) << QString();
+  QTest::newRow("none") << QStringList{} << int(A::Start) << QString() << false;
+  QTest::newRow("a file") << QStringList{u"keys.232"_s} << int(A::Start) << u"keys.232"_s << false;
+  QTest::newRow("a file like an option") << QStringList{u"--"_s, u"-k.IR"_s} << int(A::Start) << u"-k.IR"_s << false;
+  QTest::newRow("help") << QStringList{u"--help"_s} << int(A::ShowHelp) << QString() << false;
+  QTest::newRow("version") << QStringList{u"-v"_s} << int(A::ShowVersion) << QString() << false;
+  QTest::newRow("two files") << QStringList{u"a.232"_s, u"b.232"_s} << int(A::UsageError) << QString() << false;
+  QTest::newRow("unknown option") << QStringList{u"--port"_s} << int(A::UsageError) << QString() << false;
+  QTest::newRow("the station") << QStringList{u"--station"_s} << int(A::Start) << QString() << true;
+  QTest::newRow("the station with an image") << QStringList{u"--station"_s, u"lobby.232"_s} << int(A::Start)
+                                             << u"lobby.232"_s << true;
 }
 
 void DesktopTest::arguments() {
   QFETCH(QStringList, arguments);
   QFETCH(int, action);
   QFETCH(QString, path);
+  QFETCH(bool, station);
   const EditorArguments parsed = parseEditorArguments(QStringList{u"zelbrix"_s} + arguments);
   QCOMPARE(int(parsed.action), action);
   const std::optional<QString> expected =
       path.isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(path));
   QCOMPARE(parsed.imagePath, expected);
+  QCOMPARE(parsed.station, station);
   if (action == EditorArguments::UsageError || action == EditorArguments::ShowHelp) QVERIFY(!parsed.message.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "../link/port_choice.h"
 #include "../link/qt_serial_port.h"
 #include "main_window.h"
+#include "station_window.h"
 #include "start_up.h"
 
 using namespace Qt::StringLiterals;
@@ -77,6 +78,18 @@ int main(int argc, char** argv) {
   zelbrix::QtPrompter prompter;
   try {
     zelbrix::PortChoiceStore store;
+    if (arguments.station) {
+      // The station alone: no editor, and so no editor's port held open.
+      zelbrix::StationWindow station(prompter, store);
+      station.show();
+      if (arguments.imagePath) {
+        QTimer::singleShot(0, &station, [&] {
+          zelbrix::guarded(prompter, [&] { station.openImage(*arguments.imagePath); });
+        });
+      }
+      QApplication::exec();
+      return 0;
+    }
     zelbrix::QtSerialPort port;
     zelbrix::TForm1 window(prompter, store, port);
     window.show();

@@ -26,6 +26,7 @@
 #include "button_pictures.h"
 #include "designed_controls.h"
 #include "recent_menu.h"
+#include "station_window.h"
 #include "tab_control.h"
 #include "window_placement.h"
 
@@ -66,6 +67,7 @@ QFileDialog* imageDialog(QWidget* parent, const QString& name, QFileDialog::Acce
 TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWidget* parent)
     : QMainWindow(parent),
       prompter_(prompter),
+      store_(store),
       client_(buildClient()),
       portBar_(prompter, store, port, client_, this),
       runPanel_(prompter, document_.image(), port,
@@ -92,7 +94,10 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
   Form3 = new TForm3([this] { return document_.namesFile(); }, this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // Its runs end (between ticks) while the editor it asks is still whole.
+  station_.reset();
+}
 
 QWidget* TForm1::buildClient() {
   setObjectName(u"Form1"_s);
@@ -158,6 +163,8 @@ void TForm1::buildMenu() {
   Programming1 = item(Programmer1, u"Programming1"_s, u"&Programming Flash"_s);
   Read1 = item(Programmer1, u"Read1"_s, u"&Read From Flash"_s);
   Compare1 = item(Programmer1, u"Compare1"_s, u"&Compare With Flash"_s);
+  Programmer1->addSeparator();
+  Station1 = item(Programmer1, u"Station1"_s, u"Production &Station…"_s);
 }
 
 void TForm1::wireHandlers() {
@@ -209,6 +216,7 @@ void TForm1::wireHandlers() {
   connect(CheckBox2, &QCheckBox::clicked, &edits_, &EditActions::changed);
   connect(CheckBox3, &QCheckBox::clicked, &edits_, &EditActions::changed);
   connect(Edit1, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
+  connect(Station1, &QAction::triggered, this, run(&TForm1::openStation));
 
   connect(&runPanel_, &RunPanel::activeChanged, this, &TForm1::lockForRun);
   connect(&runPanel_, &RunPanel::finished, this, &TForm1::runFinished);
@@ -392,6 +400,24 @@ void TForm1::Button3Click() {
   checkFieldsBeforeRun();
   runPanel_.startProgramming();
 }
+FlashImage TForm1::collectedImage() const {
+  FlashImage image = document_.image();
+  collectInto(image);
+  return image;
+}
+
+void TForm1::openStation() {
+  if (!station_) {
+    station_ = std::make_unique<StationWindow>(
+        prompter_, store_,
+        StationEditorSide{[this] { return collectedImage(); }, [this] { return document_.path(); },
+                          [this] { return portBar_.heldDevice(); }});
+  }
+  station_->show();
+  station_->raise();
+  station_->activateWindow();
+}
+
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
 void TForm1::Timer2Timer() { runPanel_.verifyTick(); }
 void TForm1::Button1Click() { runPanel_.startReading(); }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 #include "../files/exit_dialog.h"
 #include "../files/image_document.h"
@@ -33,6 +34,7 @@ class PortChoiceStore;
 class Prompter;
 class RecentFilesMenu;
 class SerialPort;
+class StationWindow;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -50,9 +52,18 @@ class TForm1 : public QMainWindow {
   RunPanel& runPanel() { return runPanel_; }
   EditActions& editActions() { return edits_; }
   CompareMarks& compareMarks() { return marks_; }
+  // The image as a run would send it: the window's settings and shown key
+  // collected into a copy (the editor's own image stays as it is). Throws
+  // as CollectSettings does.
+  FlashImage collectedImage() const;
+  // The production station, opened from the Programmer menu; null until then.
+  StationWindow* station() const { return station_.get(); }
+  void openStation();
 
  private:
   Prompter& prompter_;
+  PortChoiceStore& store_;
+  std::unique_ptr<StationWindow> station_;
   ImageDocument document_;
   QWidget* client_;
   PortBar portBar_;
@@ -203,6 +214,7 @@ class TForm1 : public QMainWindow {
   QAction* Programming1;
   QAction* Read1;
   QAction* Compare1;
+  QAction* Station1;
 
  protected:
   void showEvent(QShowEvent* event) override;

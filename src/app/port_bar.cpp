@@ -16,8 +16,6 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
-const QString kPortReady = u"COM Port 準備燒錄"_s;
-const QString kPortFailed = u"COM Port 無法開啟"_s;
 const QStringList kPortErrorLines{u"COM Port 無法開啟! 請確認:"_s, u" "_s, u" 1 . 通訊埠設定是否正確 "_s,
                                   u" 2 . 別的應用程式是否正在使用 COM Port "_s};
 
@@ -100,6 +98,7 @@ void PortBar::OpenPort() {
   const PortChoiceStore::Target target = store_.target(PortName);
   const QString& path = target.devicePath;
   const bool opened = !path.isEmpty() && port_.open(path);
+  openedDevice_ = opened ? path : QString();
   Label18->setToolTip(!target.problem.isEmpty() ? target.problem
                       : path.isEmpty()          ? PortName
                                                 : u"%1 → %2"_s.arg(PortName, deviceWords(path)));
@@ -116,6 +115,8 @@ void PortBar::portLost() {
   // port gone at its next exchange and reports the device as not answering.
   Label18->setText(kPortFailed);
 }
+
+QString PortBar::heldDevice() const { return port_.isOpen() ? openedDevice_ : QString(); }
 
 void PortBar::closePort() {
   port_.ClosePort();

@@ -46,6 +46,8 @@ class PortBar : public QObject {
   // names. Set when the list is filled and again whenever it opens, as
   // adapters come and go.
   void updatePortTips();
+  // The device the editor holds open; empty when it holds none.
+  QString heldDevice() const;
 
   QString PortName;
 
@@ -61,6 +63,7 @@ class PortBar : public QObject {
   Prompter& prompter_;
   PortChoiceStore& store_;
   SerialPort& port_;
+  QString openedDevice_;
 };
 
 }  // namespace zelbrix

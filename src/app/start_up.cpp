@@ -11,7 +11,8 @@ EditorArguments parseEditorArguments(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption help({u"h"_s, u"help"_s}, u"Shows this help."_s);
   const QCommandLineOption version({u"v"_s, u"version"_s}, u"Shows the version."_s);
-  parser.addOptions({help, version});
+  const QCommandLineOption station(u"station"_s, u"Opens the production station."_s);
+  parser.addOptions({help, version, station});
 
   EditorArguments result;
   if (!parser.parse(arguments)) {
@@ -23,9 +24,12 @@ EditorArguments parseEditorArguments(const QStringList& arguments) {
     result.action = EditorArguments::ShowHelp;
     result.message =
         u"Usage: zelbrix [FILE]\n"
+        u"       zelbrix --station [IMAGE]\n"
         u"Edits ZELBRIX keypad controller images (.232, .IR), programs them into a device and reads them back.\n"
         u"\n"
         u"  FILE           an image file to open at start-up, as File > Open does\n"
+        u"  --station      opens the production station (many devices at once, one slot each)\n"
+        u"                 instead of the editor, with IMAGE loaded when given\n"
         u"  -h, --help     shows this help\n"
         u"  -v, --version  shows the version\n"_s;
     return result;
@@ -41,6 +45,7 @@ EditorArguments parseEditorArguments(const QStringList& arguments) {
     return result;
   }
   if (!files.isEmpty()) result.imagePath = QFileInfo(files.constFirst()).absoluteFilePath();
+  result.station = parser.isSet(station);
   return result;
 }
 

@@ -14,6 +14,9 @@ struct EditorArguments {
   // Absolute, so that later saves go where the user meant whatever the
   // working folder.
   std::optional<QString> imagePath;
+  // --station: the production station opens instead of the editor, with the
+  // image file if one is given.
+  bool station = false;
   // The help text, or what was wrong with the arguments.
   QString message;
 };

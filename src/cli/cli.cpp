@@ -19,9 +19,12 @@
 #include "console.h"
 #include "doctor.h"
 #include "files/image_file.h"
+#include "files/ports_file.h"
+#include "files/production_record.h"
 #include "image/image_report.h"
 #include "link/gang_run.h"
 #include "link/port_choice.h"
+#include "link/port_names.h"
 #include "link/qt_serial_port.h"
 #include "link/usb_adapters.h"
 #include "ports_listing.h"
@@ -50,6 +53,8 @@ const QString kCommands = u"Commands:\n"
                           u"  program IMAGE --port PORT    program a device and verify it (about 32 s)\n"
                           u"  verify IMAGE --port PORT     compare a device's flash with an image (about 7 s)\n"
                           u"  read OUTPUT --port PORT      read a device's flash into a file (about 7 s)\n"
+                          u"  report FILE...               what production records say: per day and image,\n"
+                          u"                               devices ok and failed, devices per hour, slowest slot\n"
                           u"  doctor [--port PORT]         what on this machine stands in the way of a bench,\n"
                           u"                               each check ok, warning or problem, with what to do\n"
                           u"\n"
@@ -57,7 +62,9 @@ const QString kCommands = u"Commands:\n"
                           u"of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),\n"
                           u"or a device path. Several --port options, or --ports-from, run every port at\n"
                           u"once. With several ports, read's OUTPUT must hold {port}, e.g. dump-{port}.232.\n"
-                          u"IMAGE is a regular file of exactly 2048 bytes.\n"_s;
+                          u"IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON\n"
+                          u"object per run that ends (the --json object with time, host, slot, image,\n"
+                          u"image_sha256 and program_version) to FILE, in one write per line.\n"_s;
 
 int usageError(const QString& message) {
   say(stderr, u"zelbrix-cli: %1\nTry 'zelbrix-cli --help'.\n"_s.arg(message));
@@ -94,6 +101,15 @@ int diffCommand(const QString& pathA, const QString& pathB, bool asJson) {
   return differences.empty() ? kExitOk : kExitFailed;
 }
 
+int reportCommand(const QStringList& files, bool asJson) {
+  RecordSummary summary;
+  QString failedPath;
+  QString error;
+  if (!summarizeRecordFiles(files, summary, &failedPath, &error)) return fileError(failedPath, error);
+  say(stdout, asJson ? json(recordSummaryJson(summary), QJsonDocument::Indented) : recordSummaryText(summary));
+  return kExitOk;
+}
+
 int portsCommand() {
   say(stdout, portsListing(PortChoiceStore(), AdapterDiscovery(systemRoot())));
   return kExitOk;
@@ -122,6 +138,7 @@ struct DeviceJob {
   RunCommand command;
   QString file;  // IMAGE, or OUTPUT (a pattern with several ports)
   QStringList ports;
+  QString log;  // the production record to append to, if any
   bool force = false;
   bool json = false;
 };
@@ -133,22 +150,14 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
 
   // Every check comes before any port is touched.
   PortChoiceStore store;
+  QString portError;
+  const auto resolved = resolvePorts(job.ports, store, &portError);
+  if (!resolved) return usageError(portError);
   std::vector<PortRunRequest> requests;
-  std::map<QString, QString> byDevice;
-  for (const QString& given : job.ports) {
-    QString error;
-    const auto device = resolvePort(given, store, &error);
-    if (!device) return usageError(error);
-    if (device->isEmpty()) return usageError(u"%1 leads to no device"_s.arg(shown(given)));
-    const QString key = deviceKey(*device);
-    if (const auto seen = byDevice.find(key); seen != byDevice.end())
-      return usageError(seen->second == given
-                            ? u"port %1 is given twice"_s.arg(shown(given))
-                            : u"%1 and %2 are the same port (%3)"_s.arg(shown(seen->second), shown(given), *device));
-    byDevice[key] = given;
+  for (const ResolvedPort& port : *resolved) {
     PortRunRequest request;
-    request.port = given;
-    request.devicePath = *device;
+    request.port = port.port;
+    request.devicePath = port.devicePath;
     request.command = job.command;
     requests.push_back(request);
   }
@@ -179,6 +188,12 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
     if (!readWholeImageFile(job.file, image, &error)) return fileError(job.file, error);
     for (PortRunRequest& request : requests) request.image = image;
   }
+  QString imageSha;
+  if (job.command != RunCommand::Read) imageSha = imageSha256(requests.front().image);
+  if (!job.log.isEmpty()) {
+    QString error;
+    if (!recordFileUsable(job.log, &error)) return fileError(job.log, u"the record cannot be written: "_s + error);
+  }
 
   // From here on every port is reported and the command ends only when every
   // run has: whatever becomes of standard output, the terminal or a thread.
@@ -190,6 +205,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
                engine.startThread);
   int stopSignal = 0;
   bool anyFailed = false;
+  bool recordFailed = false;
   std::vector<bool> ended(requests.size(), false);
 
   // Where a port's run ends for good: the flash read goes into its file and
@@ -214,6 +230,24 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
     if (report.result == RunResult::Interrupted && report.message.isEmpty()) report.message = stoppedBy(stopSignal);
     if (report.result != RunResult::Ok) anyFailed = true;
     display.portFinished(index, report);
+    if (!job.log.isEmpty()) {
+      RecordContext context;
+      if (requests.size() > 1) context.slot = index + 1;
+      if (job.command == RunCommand::Read) {
+        if (!report.output.isEmpty()) context.image = QFileInfo(report.output).absoluteFilePath();
+        if (report.bytesReceived == std::size_t(kImageSize)) context.imageSha256 = imageSha256(report.flash);
+      } else {
+        context.image = QFileInfo(job.file).absoluteFilePath();
+        context.imageSha256 = imageSha;
+      }
+      QString error;
+      if (!appendRecord(job.log, recordJson(report, context), &error)) {
+        // The run's own result stands; only the exit status tells of the record.
+        recordFailed = true;
+        say(engine.err, u"zelbrix-cli: %1: the record of %2 could not be written: %3\n"_s.arg(
+                            QDir::toNativeSeparators(job.log), shown(report.port), error));
+      }
+    }
   };
 
   SignalWatch watch({
@@ -251,7 +285,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   if (!gang.done()) QCoreApplication::exec();
 
   if (watch.stopSignal() != 0) return 128 + watch.stopSignal();
-  return anyFailed ? kExitFailed : kExitOk;
+  return anyFailed || recordFailed ? kExitFailed : kExitOk;
 }
 
 }  // namespace
@@ -275,8 +309,12 @@ int run(const QStringList& arguments, const Engine& engine) {
   const QCommandLineOption asJson(u"json"_s,
                                   u"Prints JSON: one object per port as its run ends (doctor: per check)."_s);
   const QCommandLineOption pdf(u"pdf"_s, u"info: writes the image's printable sheet into FILE (PDF)."_s, u"FILE"_s);
-  parser.addOptions({help, version, port, portsFrom, force, asJson, pdf});
-  parser.addPositionalArgument(u"command"_s, u"ports, info, diff, program, verify, read or doctor."_s);
+  const QCommandLineOption log(u"log"_s,
+                               u"program, verify, read: appends a record of every run as it ends to FILE "
+                               u"(one JSON object per line)."_s,
+                               u"FILE"_s);
+  parser.addOptions({help, version, port, portsFrom, force, asJson, pdf, log});
+  parser.addPositionalArgument(u"command"_s, u"ports, info, diff, program, verify, read, report or doctor."_s);
   parser.addPositionalArgument(u"arguments"_s, u"The command's files."_s, u"[arguments...]"_s);
 
   if (!parser.parse(arguments)) return usageError(parser.errorText());
@@ -332,6 +370,8 @@ int run(const QStringList& arguments, const Engine& engine) {
     if (auto refused = refuse(force)) return *refused;
   if (command != u"info"_s)
     if (auto refused = refuse(pdf)) return *refused;
+  if (!deviceCommandGiven)
+    if (auto refused = refuse(log)) return *refused;
 
   if (command == u"ports"_s) {
     if (auto bad = expect(0, u"no arguments"_s)) return *bad;
@@ -367,7 +407,13 @@ int run(const QStringList& arguments, const Engine& engine) {
     job.ports = ports;
     job.force = parser.isSet(force);
     job.json = parser.isSet(asJson);
+    job.log = parser.value(log);
+    if (parser.isSet(log) && job.log.isEmpty()) return usageError(u"--log needs a file name"_s);
     return deviceCommand(job, engine);
+  }
+  if (command == u"report"_s) {
+    if (args.isEmpty()) return usageError(u"report takes one or more record files"_s);
+    return reportCommand(args, parser.isSet(asJson));
   }
   return usageError(u"unknown command '%1'"_s.arg(command));
 }

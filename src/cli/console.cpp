@@ -49,15 +49,4 @@ TerminalSize terminalSize(std::FILE* stream) {
   return {size.ws_col, size.ws_row};
 }
 
-QString shown(const QString& text) {
-  QString result;
-  for (const QChar c : text) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-      result += u"\\x"_s + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
-    else
-      result += c;
-  }
-  return result;
-}
-
 }  // namespace zelbrix::cli

@@ -28,8 +28,4 @@ struct TerminalSize {
 };
 TerminalSize terminalSize(std::FILE* stream);
 
-// User-given text as it can be shown in a message: control characters
-// (a NUL, a carriage return) appear as \xNN instead of acting on the terminal.
-QString shown(const QString& text);
-
 }  // namespace zelbrix::cli

@@ -18,14 +18,10 @@ namespace zelbrix::cli {
 
 enum class DisplayMode { Terminal, Plain, Json };
 
-// One port's report as a JSON object.
-QJsonObject reportJson(const PortRunReport& report);
 // The result line ("COM1 (/dev/ttyUSB0): ok, programmed and verified in 32.3 s").
 QString resultLine(const PortRunReport& report);
 // The summary table of several ports with the total ("14 of 16 ok").
 QString summaryTable(const std::vector<PortRunReport>& reports);
-// Nominal seconds still to go for a run in `phase` with `done` steps of 128.
-double secondsLeft(RunCommand command, RunPhase phase, int done);
 
 class RunDisplay final : public QObject {
   Q_OBJECT

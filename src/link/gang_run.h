@@ -1,12 +1,15 @@
 // Many ports at once: one run per port, each in a thread of its own with its
 // own event loop, timers and port, so that a slow or failing port never
-// delays another's ticks.
+// delays another's ticks. Runs are kept under an index (a port's place in a
+// command line, a station's slot); a new run can start under an index whose
+// run has ended while the others go on.
 #pragma once
 
 #include <QObject>
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "port_run.h"
@@ -27,15 +30,21 @@ class GangRun final : public QObject {
   // Interrupts what still runs and waits for every thread.
   ~GangRun() override;
 
-  // Starts every run at once; each ends by itself. A port whose thread
-  // cannot be started (the system's thread or memory limit) is reported
-  // port-unavailable at once, and the others run.
+  // Starts every run at once, under the indexes 0, 1, ...; each ends by
+  // itself. A port whose thread cannot be started (the system's thread or
+  // memory limit) is reported port-unavailable at once, and the others run.
   void start(const std::vector<PortRunRequest>& requests);
-  // Asks every run still going to stop between two ticks.
+  // Starts one run under `index` without touching the others; false, and
+  // nothing done, while the run under that index has not ended.
+  bool startAt(int index, const PortRunRequest& request);
+  // Asks the run under `index` (every run) still going to stop between two ticks.
+  void interrupt(int index);
   void interruptAll();
 
+  bool running(int index) const;
+  // No run is going.
   bool done() const { return remaining_ == 0; }
-  // In the order of the requests; filled as runs end.
+  // By index: the report of the last run that ended there.
   std::vector<std::optional<PortRunReport>> reports() const;
 
  signals:
@@ -46,17 +55,26 @@ class GangRun final : public QObject {
 
  private:
   struct Port {
-    QThread* thread = nullptr;  // null once joined, or when it never started
+    QThread* thread = nullptr;  // while its run goes
     PortRun* run = nullptr;
+    bool running = false;
+    // Counts the runs started here: a signal a run sent before it ended
+    // may still be on its way when the next one has started.
+    int generation = 0;
     std::optional<PortRunReport> report;
   };
 
+  // Makes the index's thread and run; launch() starts them.
+  void prepare(int index, const PortRunRequest& request);
+  void launch(int index, const PortRunRequest& request);
   void runFinished(int index, const PortRunReport& report);
   void joinAll();
 
   PortRun::PortFactory makePort_;
   ThreadStarter startThread_;
   std::vector<Port> ports_;
+  // Threads whose run has ended, on their way out.
+  std::set<QThread*> ending_;
   int remaining_ = 0;
 };
 

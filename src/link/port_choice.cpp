@@ -9,6 +9,8 @@ namespace zelbrix {
 namespace {
 
 constexpr auto kIndexKey = "ComPortIndex";
+const QString kStationSlots = u"Station/Slots"_s;
+const QString kStationRecordFile = u"Station/RecordFile"_s;
 const QString kPortPrefix = u"COM"_s;
 
 QString statusText(QSettings::Status status) {
@@ -83,16 +85,20 @@ std::optional<int> PortChoiceStore::loadIndex() const {
   return ok ? std::optional<int>(index) : std::nullopt;
 }
 
-bool PortChoiceStore::saveIndex(int listIndex, QString* error, QString* damage) {
-  // Storing rewrites the whole file, and Qt writes a list back with a space
-  // after each comma: a [Ports] entry that is read exactly now is written
-  // back as one quoted path, so that it still is afterwards.
+void PortChoiceStore::keepPortEntriesExact() {
+  // Qt writes a list back with a space after each comma: a [Ports] entry
+  // that is read exactly now is written back as one quoted path, so that it
+  // still is afterwards.
   for (const QString& name : portListItems()) {
     const QString key = u"Ports/"_s + name;
     if (settings_->value(key).typeId() != QMetaType::QStringList) continue;
     const Target exact = target(name);
     if (!exact.devicePath.isEmpty()) settings_->setValue(key, exact.devicePath);
   }
+}
+
+bool PortChoiceStore::saveIndex(int listIndex, QString* error, QString* damage) {
+  keepPortEntriesExact();
   settings_->setValue(QLatin1StringView(kIndexKey), listIndex);
   settings_->sync();
   const QSettings::Status status = settings_->status();
@@ -116,22 +122,73 @@ bool PortChoiceStore::saveIndex(int listIndex, QString* error, QString* damage) 
   return true;
 }
 
-std::optional<int> PortChoiceStore::indexOnDisk() const {
-#ifdef Q_OS_WIN
-  if (settings_->format() == QSettings::NativeFormat) {
-    // The registry is read afresh by every QSettings.
-    bool ok = false;
-    const int index = QSettings(settings_->fileName(), QSettings::NativeFormat).value(QLatin1StringView(kIndexKey)).toInt(&ok);
-    return ok ? std::optional<int>(index) : std::nullopt;
+QStringList PortChoiceStore::stationPorts() const {
+  QStringList ports;
+  const int count = settings_->beginReadArray(kStationSlots);
+  for (int i = 0; i < count; ++i) {
+    settings_->setArrayIndex(i);
+    const QString port = settings_->value(u"port"_s).toString().trimmed();
+    if (!port.isEmpty()) ports << port;
   }
+  settings_->endArray();
+  return ports;
+}
+
+QString PortChoiceStore::stationRecordFile() const { return settings_->value(kStationRecordFile).toString(); }
+
+bool PortChoiceStore::saveStation(const QStringList& ports, const QString& recordFile, QString* error) {
+  keepPortEntriesExact();
+  settings_->remove(kStationSlots);
+  settings_->beginWriteArray(kStationSlots, int(ports.size()));
+  for (int i = 0; i < ports.size(); ++i) {
+    settings_->setArrayIndex(i);
+    settings_->setValue(u"port"_s, ports[i]);
+  }
+  settings_->endArray();
+  if (recordFile.isEmpty())
+    settings_->remove(kStationRecordFile);
+  else
+    settings_->setValue(kStationRecordFile, recordFile);
+  settings_->sync();
+  if (settings_->status() == QSettings::NoError) return true;
+  // The status keeps the first error met, a damaged file read as much as a
+  // failed write: only what the file holds now tells whether it was stored.
+  QTemporaryDir dir;
+  if (const auto disk = readAfresh(dir)) {
+    QStringList stored;
+    const int count = disk->beginReadArray(kStationSlots);
+    for (int i = 0; i < count; ++i) {
+      disk->setArrayIndex(i);
+      stored << disk->value(u"port"_s).toString();
+    }
+    disk->endArray();
+    if (stored == ports && disk->value(kStationRecordFile).toString() == recordFile) return true;
+  }
+  if (error)
+    *error = settings_->isWritable() ? u"%1: %2"_s.arg(settings_->fileName(), statusText(settings_->status()))
+                                     : u"%1 cannot be written"_s.arg(settings_->fileName());
+  return false;
+}
+
+std::unique_ptr<QSettings> PortChoiceStore::readAfresh(QTemporaryDir& dir) const {
+#ifdef Q_OS_WIN
+  // The registry is read afresh by every QSettings.
+  if (settings_->format() == QSettings::NativeFormat)
+    return std::make_unique<QSettings>(settings_->fileName(), QSettings::NativeFormat);
 #endif
   // Every QSettings of one file shares what it holds in memory, written or
   // not; a copy of the file is read by itself.
-  QTemporaryDir dir;
   const QString copy = dir.filePath(u"read-back.ini"_s);
-  if (!dir.isValid() || !QFile::copy(settings_->fileName(), copy)) return std::nullopt;
+  if (!dir.isValid() || !QFile::copy(settings_->fileName(), copy)) return nullptr;
+  return std::make_unique<QSettings>(copy, QSettings::IniFormat);
+}
+
+std::optional<int> PortChoiceStore::indexOnDisk() const {
+  QTemporaryDir dir;
+  const auto disk = readAfresh(dir);
+  if (!disk) return std::nullopt;
   bool ok = false;
-  const int index = QSettings(copy, QSettings::IniFormat).value(QLatin1StringView(kIndexKey)).toInt(&ok);
+  const int index = disk->value(QLatin1StringView(kIndexKey)).toInt(&ok);
   return ok ? std::optional<int>(index) : std::nullopt;
 }
 

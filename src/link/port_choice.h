@@ -6,12 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+class QTemporaryDir;
+
 #include <memory>
 #include <optional>
 
 namespace zelbrix {
 
 inline constexpr int kPortCount = 18;
+
+// The port status texts of the editor.
+inline const QString kPortReady = QStringLiteral("COM Port 準備燒錄");
+inline const QString kPortFailed = QStringLiteral("COM Port 無法開啟");
 
 // "COM1" to "COM18", in list order.
 QStringList portListItems();
@@ -52,9 +58,21 @@ class PortChoiceStore {
   // The settings file itself, for what else the editor keeps there.
   QSettings& settings() { return *settings_; }
 
+  // The production station's slots (ports as given, in order) and its record
+  // file (empty: the day's file), kept in the same file.
+  QStringList stationPorts() const;
+  QString stationRecordFile() const;
+  // False, with the reason, when they could not be stored.
+  bool saveStation(const QStringList& ports, const QString& recordFile, QString* error);
+
  private:
+  // Storing rewrites the whole file: [Ports] entries are made to survive it.
+  void keepPortEntriesExact();
   // The stored index as the file itself holds it.
   std::optional<int> indexOnDisk() const;
+  // A reader of what the file itself holds (a copy in `dir`); null when
+  // there is none.
+  std::unique_ptr<QSettings> readAfresh(QTemporaryDir& dir) const;
 
   std::unique_ptr<QSettings> settings_;
   bool rewriteReported_ = false;

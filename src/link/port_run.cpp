@@ -197,6 +197,7 @@ void PortRun::finish(RunResult result, const QString& message) {
   report_.result = result;
   report_.message = message;
   report_.seconds = double(clock_.nsecsElapsed()) / 1e9;
+  report_.endedAt = QDateTime::currentDateTimeUtc();
   emit finished(report_);
 }
 

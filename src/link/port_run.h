@@ -3,6 +3,7 @@
 // and its end as signals. Several of them make a gang.
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -47,6 +48,8 @@ struct PortRunReport {
   RunCommand command = RunCommand::Program;
   RunResult result = RunResult::Interrupted;
   double seconds = 0;
+  // When it ended, in UTC.
+  QDateTime endedAt;
   std::size_t bytesReceived = 0;
   // Bytes of the flash that differ from the image (program and verify).
   std::vector<ByteDifference> differences;

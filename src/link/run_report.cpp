@@ -1,6 +1,10 @@
 #include "run_report.h"
 
+#include <QJsonArray>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 #include "device_protocol.h"
 
@@ -36,6 +40,42 @@ QString failureSummary(const RunOutcome& outcome) {
       return u"the device sent only %1 of %2 bytes of its flash"_s.arg(outcome.bytesReceived).arg(kImageSize);
     default: return {};
   }
+}
+
+QJsonObject reportJson(const PortRunReport& report) {
+  QJsonArray first;
+  for (std::size_t i = 0; i < report.differences.size() && i < std::size_t(kListedDifferences); ++i)
+    first.append(differenceJson(report.differences[i]));
+  QJsonObject json{
+      {u"port"_s, report.port},
+      {u"device"_s, report.devicePath},
+      {u"command"_s, commandName(report.command)},
+      {u"result"_s, resultName(report.result)},
+      {u"seconds"_s, std::round(report.seconds * 1000) / 1000},
+      {u"bytes_received"_s, qint64(report.bytesReceived)},
+      {u"differences"_s, qint64(report.differences.size())},
+      {u"first_differences"_s, first},
+      {u"message"_s, report.message},
+  };
+  if (report.command == RunCommand::Read) json.insert(u"output"_s, report.output);
+  if (report.command == RunCommand::Program && report.maxFrameGapMs > 0)
+    json.insert(u"frame_gap_ms"_s, QJsonObject{{u"min"_s, std::round(report.minFrameGapMs * 100) / 100},
+                                               {u"max"_s, std::round(report.maxFrameGapMs * 100) / 100}});
+  return json;
+}
+
+double secondsLeft(RunCommand command, RunPhase phase, int done) {
+  const double readBack = kAnswerTick * kReadTickMs / 1000.0;
+  const double writing = kProgressMax * kWriteTickMs / 1000.0;
+  const double ticksLeft = std::max(0, kProgressMax - done);
+  switch (phase) {
+    case RunPhase::Starting:
+      return (command == RunCommand::Program ? writing : 0) + readBack + kPauseAfterHandshakeMs / 1000.0;
+    case RunPhase::Writing: return ticksLeft * kWriteTickMs / 1000.0 + readBack;
+    case RunPhase::Verifying:
+    case RunPhase::Reading: return ticksLeft * kReadTickMs / 1000.0;
+  }
+  return 0;
 }
 
 }  // namespace zelbrix

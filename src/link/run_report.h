@@ -1,8 +1,10 @@
 // Words for how a run ended, shared by the editor and the command line.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
+#include "port_run.h"
 #include "transfer_runs.h"
 
 namespace zelbrix {
@@ -17,5 +19,13 @@ QString verificationDetail(const RunOutcome& outcome);
 // One line for a run that ended without a usable answer ("no answer to the
 // handshake", "write frame 5 was not acknowledged", ...); empty otherwise.
 QString failureSummary(const RunOutcome& outcome);
+
+// One port's report as a JSON object: port, device, command, result,
+// seconds, bytes_received, differences, first_differences and message (and
+// output for a read, frame_gap_ms for programming).
+QJsonObject reportJson(const PortRunReport& report);
+
+// Nominal seconds still to go for a run in `phase` with `done` steps of 128.
+double secondsLeft(RunCommand command, RunPhase phase, int done);
 
 }  // namespace zelbrix

@@ -1,0 +1,203 @@
+// The production station offscreen with sixteen slots on sixteen simulated
+// devices: all started at once, then twelve started and, while they run, the
+// other four. Prints the wall time of each round and of the four started
+// late against the nominal 32.1 s, the smallest write-frame gap on any port
+// (as sent, from the records, and as the devices saw them), the station's
+// CPU time per device and its peak memory, each with its goal. It is a
+// benchmark, not a test.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "app/station_window.h"
+#include "bench_sim.h"
+#include "files/prompter.h"
+#include "link/port_choice.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix::bench;
+
+namespace {
+
+constexpr int kSlots = 16;
+constexpr int kLate = 4;
+constexpr double kNominalSeconds = 32.1;
+constexpr double kRatioGoal = 1.02;
+constexpr double kMinGapGoalMs = 200;
+constexpr double kCpuPerDeviceGoalMs = 100;
+constexpr double kPeakGoalMB = 80;
+constexpr int kLateStartMs = 10000;
+constexpr int kRoundDeadlineMs = 90000;
+
+double cpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double peakMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) * 1024.0 / 1e6;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+// Runs the event loop until `done` or `ms` have passed, looking every 20 ms.
+void waitUntil(const std::function<bool()>& done, int ms) {
+  QEventLoop loop;
+  QElapsedTimer timer;
+  timer.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done() || timer.elapsed() >= ms) loop.quit();
+  });
+  poll.start(20);
+  loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(u"zelbrix"_s);
+  QTemporaryDir dir;
+  QStringList problems;
+
+  QByteArray image(2048, '\0');
+  for (int i = 0; i < image.size(); ++i) image[i] = char(std::uint8_t(i * 37 + 0x5A + (i >> 8)));
+  const QString imagePath = dir.filePath(u"image.232"_s);
+  {
+    QFile file(imagePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size()) return 1;
+  }
+  std::vector<std::unique_ptr<Sim>> sims;
+  QStringList ports;
+  for (int i = 1; i <= kSlots; ++i) {
+    sims.push_back(std::make_unique<Sim>(dir.filePath(u"d%1.bin"_s.arg(i))));
+    if (!sims.back()->waitForDevice()) {
+      std::printf("simulator %d did not start\n", i);
+      return 1;
+    }
+    ports << sims.back()->device();
+  }
+
+  zelbrix::QtPrompter prompter;
+  zelbrix::PortChoiceStore store(dir.filePath(u"settings.ini"_s));
+  const double cpuBefore = cpuMs();
+  zelbrix::StationWindow window(prompter, store);
+  zelbrix::ProductionStation& station = window.station();
+  const QString records = dir.filePath(u"records.jsonl"_s);
+  QString error;
+  if (!station.setPorts(ports, &error) || !station.setRecordFile(records, &error)) {
+    std::printf("%s\n", qPrintable(error));
+    return 1;
+  }
+  window.resize(1366, 690);
+  window.show();
+  if (!window.openImage(imagePath)) return 1;
+
+  // Each run's wall time, from its start command to the end the window hears of.
+  std::vector<QElapsedTimer> since(kSlots);
+  std::vector<double> lastRun(kSlots, 0);
+  QObject::connect(&station, &zelbrix::ProductionStation::slotChanged, [&](int i) {
+    if (!station.slot(i).running && station.slot(i).last) lastRun[std::size_t(i)] = double(since[std::size_t(i)].nsecsElapsed()) / 1e9;
+  });
+  auto startSlot = [&](int i) {
+    since[std::size_t(i)].start();
+    station.start(i);
+  };
+
+  std::printf("round 1: %d slots started at once (program and verify)\n", kSlots);
+  QElapsedTimer round;
+  round.start();
+  for (int i = 0; i < kSlots; ++i) startSlot(i);
+  waitUntil([&] { return !station.anyRunning(); }, kRoundDeadlineMs);
+  const double round1 = double(round.nsecsElapsed()) / 1e9;
+  if (station.anyRunning()) problems << u"round 1 did not end in %1 s"_s.arg(kRoundDeadlineMs / 1000);
+
+  std::printf("round 2: %d slots started, then %d more %d s later while they run\n", kSlots - kLate, kLate,
+              kLateStartMs / 1000);
+  round.start();
+  for (int i = 0; i < kSlots - kLate; ++i) startSlot(i);
+  waitUntil([] { return false; }, kLateStartMs);
+  for (int i = kSlots - kLate; i < kSlots; ++i) startSlot(i);
+  waitUntil([&] { return !station.anyRunning(); }, kRoundDeadlineMs);
+  const double round2 = double(round.nsecsElapsed()) / 1e9;
+  if (station.anyRunning()) problems << u"round 2 did not end in %1 s"_s.arg(kRoundDeadlineMs / 1000);
+  const double cpu = cpuMs() - cpuBefore;
+  for (auto& sim : sims) sim->stop();
+
+  double early = 0;
+  double late = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    double& longest = i < kSlots - kLate ? early : late;
+    longest = std::max(longest, lastRun[std::size_t(i)]);
+  }
+
+  // What the records say (as sent) and what the devices saw.
+  QFile file(records);
+  const QList<QByteArray> lines = file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+  int recorded = 0;
+  double sentMin = 1e18;
+  for (const QByteArray& line : lines) {
+    if (line.isEmpty()) continue;
+    ++recorded;
+    const QJsonObject r = QJsonDocument::fromJson(line).object();
+    if (r.value(u"result"_s).toString() != u"ok"_s)
+      problems << u"slot %1: %2 %3"_s.arg(r.value(u"slot"_s).toInt()).arg(r.value(u"result"_s).toString(),
+                                                                        r.value(u"message"_s).toString());
+    sentMin = std::min(sentMin, r.value(u"frame_gap_ms"_s).toObject().value(u"min"_s).toDouble());
+  }
+  const int devices = 2 * kSlots;
+  if (recorded != devices) problems << u"%1 records for %2 runs"_s.arg(recorded).arg(devices);
+  double seenMin = 1e18;
+  for (const auto& sim : sims) {
+    const DeviceTimes times = parseLog(sim->log());
+    if (int(times.writes.size()) != 2 * 128) problems << u"%1: %2 write frames"_s.arg(sim->device()).arg(times.writes.size());
+    for (std::size_t f = 1; f < times.writes.size(); ++f) {
+      if (f == 128) continue;  // between the two rounds
+      seenMin = std::min(seenMin, (times.writes[f] - times.writes[f - 1]) * 1e3);
+    }
+    QFile flash(sim->flashPath());
+    if (!flash.open(QIODevice::ReadOnly) || flash.readAll() != image) problems << u"%1: flash differs"_s.arg(sim->device());
+  }
+
+  const bool ok = problems.isEmpty();
+  if (!ok) {
+    std::printf("  RUN FAILED: the figures below are void\n");
+    for (const QString& p : problems) std::printf("    %s\n", qPrintable(p));
+  }
+  const double worst = std::max({round1, early, late}) / kNominalSeconds;
+  std::printf("  round 1, all %d at once     %8.3f s, ratio %.4f\n", kSlots, round1, round1 / kNominalSeconds);
+  std::printf("  round 2, the %d started first: longest run %.3f s, ratio %.4f (round %.3f s)\n", kSlots - kLate, early,
+              early / kNominalSeconds, round2);
+  std::printf("  round 2, the %d started late:  longest run %.3f s, ratio %.4f\n", kLate, late, late / kNominalSeconds);
+  std::printf("  worst ratio to nominal %.1f s: %.4f  [goal <= %.2f: %s]\n", kNominalSeconds, worst, kRatioGoal,
+              verdict(ok && worst <= kRatioGoal));
+  std::printf("  write frame gaps sent    min %.2f ms over all ports  [goal >= %.0f ms: %s]\n", sentMin, kMinGapGoalMs,
+              verdict(ok && sentMin >= kMinGapGoalMs));
+  std::printf("  ... seen at the devices  min %.2f ms (with the simulators' own wake-up delays)\n", seenMin);
+  std::printf("  station CPU time         %.1f ms for %d devices, %.1f ms per device  [goal < %.0f ms: %s]\n", cpu,
+              devices, cpu / devices, kCpuPerDeviceGoalMs, verdict(ok && cpu / devices < kCpuPerDeviceGoalMs));
+  std::printf("  station peak memory      %.1f MB  [goal <= %.0f MB: %s]\n", peakMB(), kPeakGoalMB,
+              verdict(ok && peakMB() <= kPeakGoalMB));
+  std::printf("  record                   %d lines, %.0f bytes per device\n", recorded,
+              recorded > 0 ? double(QFileInfo(records).size()) / recorded : 0.0);
+  return ok ? 0 : 1;
+}

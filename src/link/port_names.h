@@ -1,0 +1,46 @@
+// Port texts as a user gives them (list names COM1 to COM18, or device
+// paths) and the devices they lead to; the command line and the station take
+// ports the same way.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace zelbrix {
+
+class PortChoiceStore;
+
+// A port as it is gone on with, for opening, duplicates and reports alike:
+// spaces and control characters around it are dropped, and a device path
+// (any text with a '/') is made absolute against the current folder (a
+// relative name would otherwise be looked for under /dev/).
+QString portAsGiven(const QString& text);
+
+// A list name ("COM1" to "COM18", in any case) becomes the device the
+// editor's settings lead it to; any text with a '/' is a device path. Anything
+// else, or a [Ports] entry that cannot be used, is refused with the reason.
+std::optional<QString> resolvePort(const QString& given, const PortChoiceStore& store, QString* error);
+
+// What two port texts have in common when they lead to the same device
+// (links followed).
+QString deviceKey(const QString& devicePath);
+
+struct ResolvedPort {
+  QString port;        // as given
+  QString devicePath;  // what it leads to
+};
+
+// Every port resolved, in order. Refused with the reason when one cannot be
+// resolved, leads to no device, or leads to a device an earlier one leads to
+// (the same port twice, also as a name and as its path).
+std::optional<std::vector<ResolvedPort>> resolvePorts(const QStringList& given, const PortChoiceStore& store,
+                                                      QString* error);
+
+// User-given text as it can be shown in a message: control characters
+// (a NUL, a carriage return) appear as \xNN instead of acting on a terminal.
+QString shown(const QString& text);
+
+}  // namespace zelbrix

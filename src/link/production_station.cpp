@@ -1,0 +1,242 @@
+#include "production_station.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "../files/production_record.h"
+#include "../image/image_report.h"
+#include "port_choice.h"
+#include "port_names.h"
+#include "qt_serial_port.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+namespace {
+
+constexpr qint64 kHourMs = 3600 * 1000;
+constexpr qint64 kLeastSpanMs = 60 * 1000;
+
+PortRun::PortFactory serialPorts() {
+  return [] { return std::make_unique<QtSerialPort>(); };
+}
+
+}  // namespace
+
+double devicesPerHour(const std::deque<QDateTime>& ends, const QDateTime& since, const QDateTime& now) {
+  const QDateTime hourAgo = now.addMSecs(-kHourMs);
+  const auto count = std::count_if(ends.begin(), ends.end(),
+                                   [&](const QDateTime& end) { return end > hourAgo && end <= now; });
+  const qint64 span = std::clamp(since.msecsTo(now), kLeastSpanMs, kHourMs);
+  return double(count) * double(kHourMs) / double(span);
+}
+
+ProductionStation::ProductionStation(PortChoiceStore& store, PortRun::PortFactory makePort, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      gang_(makePort ? std::move(makePort) : serialPorts()),
+      recordFile_(store.stationRecordFile()),
+      countingSince_(QDateTime::currentDateTimeUtc()) {
+  connect(&gang_, &GangRun::progressed, this, &ProductionStation::progressed);
+  connect(&gang_, &GangRun::portFinished, this, &ProductionStation::finished);
+}
+
+ProductionStation::~ProductionStation() = default;
+
+void ProductionStation::setImage(const FlashImage& image, const QString& path) {
+  image_ = image;
+  imagePath_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+  imageSha_ = zelbrix::imageSha256(image);
+  hasImage_ = true;
+}
+
+QStringList ProductionStation::ports() const {
+  QStringList ports;
+  for (const Slot& s : slots_) ports << s.port;
+  return ports;
+}
+
+bool ProductionStation::setPorts(const QStringList& given, QString* error) {
+  if (anyRunning()) {
+    if (error) *error = tr("燒錄座執行中時不能變更燒錄座。");
+    return false;
+  }
+  QStringList ports;
+  for (const QString& port : given) ports << portAsGiven(port);
+  const auto resolved = resolvePorts(ports, store_, error);
+  if (!resolved) return false;
+  QString storeError;
+  if (!store_.saveStation(ports, recordFile_, &storeError)) {
+    if (error) *error = tr("燒錄座無法儲存: %1").arg(storeError);
+    return false;
+  }
+  std::vector<Slot> made;
+  for (const ResolvedPort& port : *resolved) {
+    Slot slot;
+    slot.port = port.port;
+    slot.devicePath = port.devicePath;
+    made.push_back(std::move(slot));
+  }
+  slots_ = std::move(made);
+  emit slotsReplaced();
+  return true;
+}
+
+QString ProductionStation::portsProblem(const QStringList& ports) const {
+  QStringList given;
+  for (const QString& port : ports) given << portAsGiven(port);
+  QString error;
+  return resolvePorts(given, store_, &error) ? QString() : error;
+}
+
+QString ProductionStation::loadPorts() {
+  QStringList kept;
+  QStringList refused;
+  std::vector<Slot> made;
+  for (const QString& port : store_.stationPorts()) {
+    QString reason;
+    const auto resolved = resolvePorts(QStringList(kept) << port, store_, &reason);
+    if (!resolved) {
+      refused << reason;
+      continue;
+    }
+    kept << port;
+    Slot slot;
+    slot.port = port;
+    slot.devicePath = resolved->back().devicePath;
+    made.push_back(std::move(slot));
+  }
+  slots_ = std::move(made);
+  emit slotsReplaced();
+  return refused.join(u'\n');
+}
+
+bool ProductionStation::setRecordFile(const QString& path, QString* error) {
+  const QString file = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+  QString reason;
+  if (!file.isEmpty() && !recordFileUsable(file, &reason)) {
+    if (error) *error = tr("%1: 記錄檔無法寫入: %2").arg(QDir::toNativeSeparators(file), reason);
+    return false;
+  }
+  if (!store_.saveStation(ports(), file, &reason)) {
+    if (error) *error = tr("記錄檔的設定無法儲存: %1").arg(reason);
+    return false;
+  }
+  recordFile_ = file;
+  emit recordFileChanged();
+  return true;
+}
+
+QString ProductionStation::recordPathNow() const {
+  return recordFile_.isEmpty() ? dailyRecordPath(QDate::currentDate()) : recordFile_;
+}
+
+int ProductionStation::runningCount() const {
+  return int(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.running; }));
+}
+
+bool ProductionStation::start(int index) {
+  if (index < 0 || index >= slotCount() || !hasImage_) return false;
+  Slot& slot = slots_[std::size_t(index)];
+  if (slot.running) return false;
+  PortRunRequest request;
+  request.port = slot.port;
+  request.devicePath = slot.devicePath;
+  request.command = command_;
+  request.image = image_;
+  slot.command = command_;
+  slot.imagePath = imagePath_;
+  slot.imageSha256 = imageSha_;
+  slot.recordError.clear();
+  slot.last.reset();
+  slot.phase = RunPhase::Starting;
+  slot.done = 0;
+
+  // The editor keeps its port: the slot is refused without touching it.
+  const QString held = heldDevice_ ? heldDevice_() : QString();
+  if (!held.isEmpty() && deviceKey(held) == deviceKey(slot.devicePath)) {
+    PortRunReport report = PortRun::reportFor(request);
+    report.result = RunResult::PortUnavailable;
+    report.message = u"The device is busy: the editor holds it open (%1). Pick another port in the editor to "
+                     u"use this one here."_s.arg(held);
+    report.endedAt = QDateTime::currentDateTimeUtc();
+    slot.running = true;
+    finished(index, report);
+    return true;
+  }
+  // Running before the gang has it: a thread that cannot start ends the run
+  // at once, from inside startAt.
+  slot.running = true;
+  emit slotChanged(index);
+  if (!gang_.startAt(index, request)) slot.running = false;
+  return true;
+}
+
+int ProductionStation::startIdle() {
+  int started = 0;
+  for (int i = 0; i < slotCount(); ++i)
+    if (!slots_[std::size_t(i)].running && start(i)) ++started;
+  return started;
+}
+
+void ProductionStation::stopAll() { gang_.interruptAll(); }
+
+void ProductionStation::progressed(int index, RunPhase phase, int done) {
+  if (index >= slotCount()) return;
+  Slot& slot = slots_[std::size_t(index)];
+  if (!slot.running) return;
+  slot.phase = phase;
+  slot.done = done;
+  emit slotChanged(index);
+}
+
+void ProductionStation::finished(int index, const PortRunReport& report) {
+  if (index >= slotCount()) return;
+  Slot& slot = slots_[std::size_t(index)];
+  if (!slot.running) return;
+  slot.running = false;
+  slot.last = report;
+  if (report.result == RunResult::Ok)
+    ++ok_;
+  else
+    ++failed_;
+  ends_.push_back(report.endedAt.isValid() ? report.endedAt : QDateTime::currentDateTimeUtc());
+  // Only the last hour counts.
+  const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addMSecs(-kHourMs);
+  while (!ends_.empty() && ends_.front() <= hourAgo) ends_.pop_front();
+  record(index);
+  emit slotChanged(index);
+  emit countersChanged();
+  if (!anyRunning()) emit allStopped();
+}
+
+void ProductionStation::record(int index) {
+  Slot& slot = slots_[std::size_t(index)];
+  RecordContext context;
+  context.slot = index + 1;
+  context.image = slot.imagePath;
+  context.imageSha256 = slot.imageSha256;
+  const QString path = recordPathNow();
+  QString error;
+  // The day's file lives in a folder that may not exist yet.
+  if (recordFile_.isEmpty()) QDir().mkpath(QFileInfo(path).absolutePath());
+  if (appendRecord(path, recordJson(*slot.last, context), &error)) {
+    emit recordWritten(index);
+    return;
+  }
+  slot.recordError = tr("%1: %2").arg(QDir::toNativeSeparators(path), error);
+  emit recordFailed(index, slot.recordError);
+}
+
+double ProductionStation::devicesPerHour(const QDateTime& now) const {
+  return zelbrix::devicesPerHour(ends_, countingSince_, now);
+}
+
+void ProductionStation::resetCounters() {
+  ok_ = failed_ = 0;
+  ends_.clear();
+  countingSince_ = QDateTime::currentDateTimeUtc();
+  emit countersChanged();
+}
+
+}  // namespace zelbrix
