@@ -125,8 +125,8 @@ void EndToEndTest::comparingWithTheFlash() {
   flash[kSconOffset] = kScon9Bit;
   flash[kModeFlagsOffset] = FlagInfrared;
   flash.copySharedToKeyBlocks();
-  const QStringList faults =
-      corruptOffset < 0 ? QStringList{} : QStringList{u"--corrupt-offset"_s, QString::number(corruptOffset)};
+  QStringList faults;
+  if (corruptOffset >= 0) faults << u"--corrupt-offset"_s << QString::number(corruptOffset);
   Bench bench(faults, test::bytesOf(flash));
   QVERIFY(bench.sim->started());
   TForm1& w = *bench.window;
