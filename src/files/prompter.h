@@ -2,6 +2,7 @@
 // boxes. The window asks through this interface so that tests can answer.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -52,7 +53,7 @@ bool guarded(Prompter& prompter, F&& handler) {
   } catch (const std::exception& e) {
     prompter.error(QString::fromUtf8(e.what()));
   } catch (...) {
-    prompter.error(QStringLiteral("Unknown error."));
+    prompter.error(QCoreApplication::translate("zelbrix::Prompter", "Unknown error."));
   }
   return false;
 }
