@@ -154,11 +154,11 @@
     <name>zelbrix::KeyEditor</name>
     <message>
         <source>傳送字數 :</source>
-        <translation type="unfinished"></translation>
+        <translation>Send Count :</translation>
     </message>
     <message>
         <source>連結Relay </source>
-        <translation type="unfinished"></translation>
+        <translation>Link Relay </translation>
     </message>
     <message>
         <source>Keys</source>
@@ -170,18 +170,29 @@
     </message>
 </context>
 <context>
+    <name>zelbrix::Language</name>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::PortBar</name>
     <message>
         <source>COM Port 無法開啟! 請確認:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the COM Port! Please check:</translation>
     </message>
     <message>
         <source> 1 . 通訊埠設定是否正確 </source>
-        <translation type="unfinished"></translation>
+        <translation> 1 . Is the port setting right? </translation>
     </message>
     <message>
         <source> 2 . 別的應用程式是否正在使用 COM Port </source>
-        <translation type="unfinished"></translation>
+        <translation> 2 . Is another program using the COM Port? </translation>
     </message>
     <message>
         <source>leads to %1</source>
@@ -221,19 +232,19 @@
     <name>zelbrix::ProductionStation</name>
     <message>
         <source>燒錄座執行中時不能變更燒錄座。</source>
-        <translation type="unfinished"></translation>
+        <translation>The slots cannot be changed while slots are running.</translation>
     </message>
     <message>
         <source>燒錄座無法儲存: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The slots could not be stored: %1</translation>
     </message>
     <message>
         <source>%1: 記錄檔無法寫入: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: the record file cannot be written: %2</translation>
     </message>
     <message>
         <source>記錄檔的設定無法儲存: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The record file setting could not be stored: %1</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -269,31 +280,31 @@
     <name>zelbrix::RunPanel</name>
     <message>
         <source>裝置沒有回應! 請確認:</source>
-        <translation type="unfinished"></translation>
+        <translation>The device does not answer! Please check:</translation>
     </message>
     <message>
         <source> 1 . 通訊埠設定是否正確 </source>
-        <translation type="unfinished"></translation>
+        <translation> 1 . Is the port setting right? </translation>
     </message>
     <message>
         <source> 2 . RS232連結線接好沒 </source>
-        <translation type="unfinished"></translation>
+        <translation> 2 . Is the RS232 cable connected? </translation>
     </message>
     <message>
         <source> 3 . 電源是否有給電</source>
-        <translation type="unfinished"></translation>
+        <translation> 3 . Is the device powered?</translation>
     </message>
     <message>
         <source>開&apos;始燒錄</source>
-        <translation type="unfinished"></translation>
+        <translation>Start Programming</translation>
     </message>
     <message>
         <source>讀取 Flash 內容</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Flash</translation>
     </message>
     <message>
         <source>進度</source>
-        <translation type="unfinished"></translation>
+        <translation>Progress</translation>
     </message>
     <message>
         <source>BYTES</source>
@@ -328,15 +339,15 @@
     <name>zelbrix::SettingsPanel</name>
     <message>
         <source>上</source>
-        <translation type="unfinished"></translation>
+        <translation>Up</translation>
     </message>
     <message>
         <source>停</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>下</source>
-        <translation type="unfinished"></translation>
+        <translation>Down</translation>
     </message>
     <message>
         <source>With 12 Keys</source>
@@ -344,7 +355,7 @@
     </message>
     <message>
         <source>Relay 觸發式</source>
-        <translation type="unfinished"></translation>
+        <translation>Relay Trigger</translation>
     </message>
     <message>
         <source>UART Setting</source>
@@ -372,7 +383,7 @@
     </message>
     <message>
         <source>以 ASCII 方式下達</source>
-        <translation type="unfinished"></translation>
+        <translation>Send as ASCII</translation>
     </message>
 </context>
 <context>
@@ -397,43 +408,43 @@
     <name>zelbrix::SlotTile</name>
     <message>
         <source>連線中...</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting...</translation>
     </message>
     <message>
         <source>已停止</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped</translation>
     </message>
     <message>
         <source>開始</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>待機</source>
-        <translation type="unfinished"></translation>
+        <translation>Idle</translation>
     </message>
     <message>
         <source>執行中</source>
-        <translation type="unfinished"></translation>
+        <translation>Running</translation>
     </message>
     <message>
         <source>成功</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>失敗</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>剩 %1 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 s left</translation>
     </message>
     <message>
         <source>%1 秒</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 s</translation>
     </message>
     <message>
         <source>記錄未寫入: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Record not written: %1</translation>
     </message>
     <message>
         <source>Slot %1 %2: %3</source>
@@ -444,15 +455,15 @@
     <name>zelbrix::StationSlotsDialog</name>
     <message>
         <source>燒錄座</source>
-        <translation type="unfinished"></translation>
+        <translation>Slots</translation>
     </message>
     <message>
         <source>燒錄座 (依序為第 1, 2, 3... 座):</source>
-        <translation type="unfinished"></translation>
+        <translation>Slots (in order: slot 1, 2, 3...):</translation>
     </message>
     <message>
         <source>COM1 或 /dev/serial/by-path/...</source>
-        <translation type="unfinished"></translation>
+        <translation>COM1 or /dev/serial/by-path/...</translation>
     </message>
     <message>
         <source>Port:</source>
@@ -460,58 +471,58 @@
     </message>
     <message>
         <source>新增</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>匯入...</source>
-        <translation type="unfinished"></translation>
+        <translation>Import...</translation>
     </message>
     <message>
         <source>移除</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove</translation>
     </message>
     <message>
         <source>上移</source>
-        <translation type="unfinished"></translation>
+        <translation>Move Up</translation>
     </message>
     <message>
         <source>下移</source>
-        <translation type="unfinished"></translation>
+        <translation>Move Down</translation>
     </message>
     <message>
         <source>這個 port 不能成為燒錄座。</source>
-        <translation type="unfinished"></translation>
+        <translation>This port cannot be a slot.</translation>
     </message>
     <message>
         <source>匯入 ports 檔</source>
-        <translation type="unfinished"></translation>
+        <translation>Import Ports File</translation>
     </message>
     <message>
         <source>Ports 檔 (*.ports *.txt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ports files (*.ports *.txt)</translation>
     </message>
     <message>
         <source>所有檔案 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>All files (*)</translation>
     </message>
     <message>
         <source>ports 檔無法讀取。</source>
-        <translation type="unfinished"></translation>
+        <translation>The ports file could not be read.</translation>
     </message>
     <message>
         <source>燒錄座無法使用。</source>
-        <translation type="unfinished"></translation>
+        <translation>The slots cannot be used.</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::StationWindow</name>
     <message>
         <source>沒有按鍵有指令</source>
-        <translation type="unfinished"></translation>
+        <translation>no key has a command</translation>
     </message>
     <message>
         <source>有指令的按鍵: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>keys with commands: %1</translation>
     </message>
     <message>
         <source>%1, %2 bit/s; %3</source>
@@ -519,210 +530,211 @@
     </message>
     <message>
         <source>ZELBRIX 生產燒錄站</source>
-        <translation type="unfinished"></translation>
+        <translation>ZELBRIX Production Station</translation>
     </message>
     <message>
         <source>鍵盤: 1–9, 0 開始第 1–10 座   空白鍵 / Enter 開始所有待機的座   Esc 停止全部</source>
-        <translation type="unfinished"></translation>
+        <translation>Keys: 1–9, 0 start slot 1–10   Space / Enter start all idle slots   Esc stops all</translation>
     </message>
     <message>
         <source>第 %1 座的生產記錄無法寫入: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The production record of slot %1 could not be written: %2</translation>
     </message>
     <message>
         <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
-        <translation type="unfinished"></translation>
+        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
     </message>
     <message>
         <source>設定檔中的燒錄座有些不能使用:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Some slots in the settings file cannot be used:
+%1</translation>
     </message>
     <message>
         <source>燒錄檔</source>
-        <translation type="unfinished"></translation>
+        <translation>Image File</translation>
     </message>
     <message>
         <source>開啟...</source>
-        <translation type="unfinished"></translation>
+        <translation>Open...</translation>
     </message>
     <message>
         <source>使用編輯器的檔案</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the Editor&apos;s Image</translation>
     </message>
     <message>
         <source>重新載入</source>
-        <translation type="unfinished"></translation>
+        <translation>Reload</translation>
     </message>
     <message>
         <source>工作</source>
-        <translation type="unfinished"></translation>
+        <translation>Job</translation>
     </message>
     <message>
         <source>燒錄並檢驗</source>
-        <translation type="unfinished"></translation>
+        <translation>Program and Verify</translation>
     </message>
     <message>
         <source>只檢驗</source>
-        <translation type="unfinished"></translation>
+        <translation>Verify Only</translation>
     </message>
     <message>
         <source>燒錄座...</source>
-        <translation type="unfinished"></translation>
+        <translation>Slots...</translation>
     </message>
     <message>
         <source>計數</source>
-        <translation type="unfinished"></translation>
+        <translation>Counts</translation>
     </message>
     <message>
         <source>歸零</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>生產記錄</source>
-        <translation type="unfinished"></translation>
+        <translation>Production Record</translation>
     </message>
     <message>
         <source>變更記錄檔...</source>
-        <translation type="unfinished"></translation>
+        <translation>Change Record File...</translation>
     </message>
     <message>
         <source>開啟資料夾</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Folder</translation>
     </message>
     <message>
         <source>還沒有燒錄座: 按「燒錄座...」加入 port。</source>
-        <translation type="unfinished"></translation>
+        <translation>No slots yet: press “Slots...” to add ports.</translation>
     </message>
     <message>
         <source>(尚未載入燒錄檔)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no image file loaded)</translation>
     </message>
     <message>
         <source>(編輯器中未存檔的內容)</source>
-        <translation type="unfinished"></translation>
+        <translation>(unsaved content of the editor)</translation>
     </message>
     <message>
         <source> (編輯器)</source>
-        <translation type="unfinished"></translation>
+        <translation> (editor)</translation>
     </message>
     <message>
         <source>燒錄檔無法開啟。</source>
-        <translation type="unfinished"></translation>
+        <translation>The image file could not be opened.</translation>
     </message>
     <message>
         <source>開啟燒錄檔</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Image File</translation>
     </message>
     <message>
         <source>所有檔案 (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>All files (*)</translation>
     </message>
     <message>
         <source>燒錄座執行中時不能變更燒錄座。</source>
-        <translation type="unfinished"></translation>
+        <translation>The slots cannot be changed while slots are running.</translation>
     </message>
     <message>
         <source>燒錄座無法變更。</source>
-        <translation type="unfinished"></translation>
+        <translation>The slots could not be changed.</translation>
     </message>
     <message>
         <source>尚未載入燒錄檔: 先開啟燒錄檔。</source>
-        <translation type="unfinished"></translation>
+        <translation>No image file loaded: open an image file first.</translation>
     </message>
     <message>
         <source>停止所有執行中的燒錄座 (%1 座)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop all running slots (%1)?</translation>
     </message>
     <message>
         <source>燒錄中的裝置會只燒錄了一部分，要重新燒錄。</source>
-        <translation type="unfinished"></translation>
+        <translation>Devices being programmed are left half-programmed and must be programmed again.</translation>
     </message>
     <message>
         <source>有 %1 座正在執行。停止它們並關閉生產燒錄站?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 slots are running. Stop them and close the production station?</translation>
     </message>
     <message>
         <source>成功: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>OK: %1</translation>
     </message>
     <message>
         <source>失敗: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed: %1</translation>
     </message>
     <message>
         <source>每小時: %1 台</source>
-        <translation type="unfinished"></translation>
+        <translation>Per hour: %1</translation>
     </message>
     <message>
         <source>每天一個檔案</source>
-        <translation type="unfinished"></translation>
+        <translation>One file per day</translation>
     </message>
     <message>
         <source>生產記錄檔</source>
-        <translation type="unfinished"></translation>
+        <translation>Production Record File</translation>
     </message>
     <message>
         <source>生產記錄 (*.jsonl)</source>
-        <translation type="unfinished"></translation>
+        <translation>Production records (*.jsonl)</translation>
     </message>
     <message>
         <source>生產記錄檔無法使用。</source>
-        <translation type="unfinished"></translation>
+        <translation>The production record file cannot be used.</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::Status</name>
     <message>
         <source>比對相同</source>
-        <translation type="unfinished"></translation>
+        <translation>Identical</translation>
     </message>
     <message>
         <source>比對不同</source>
-        <translation type="unfinished"></translation>
+        <translation>Differences:</translation>
     </message>
     <message>
         <source>COM Port 準備燒錄</source>
-        <translation type="unfinished"></translation>
+        <translation>COM Port Ready</translation>
     </message>
     <message>
         <source>COM Port 無法開啟</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot Open COM Port</translation>
     </message>
     <message>
         <source>裝置無回應</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Not Responding</translation>
     </message>
     <message>
         <source>燒錄中...</source>
-        <translation type="unfinished"></translation>
+        <translation>Programming...</translation>
     </message>
     <message>
         <source>檢驗內容中 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifying ...</translation>
     </message>
     <message>
         <source>檢驗內容失敗 !</source>
-        <translation type="unfinished"></translation>
+        <translation>Verify Failed !</translation>
     </message>
     <message>
         <source>檢驗內容成功 </source>
-        <translation type="unfinished"></translation>
+        <translation>Verify OK </translation>
     </message>
     <message>
         <source>讀取中...</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading...</translation>
     </message>
     <message>
         <source>讀取完畢...</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Done...</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::TForm1</name>
     <message>
         <source>檔案已經存在,您要覆蓋它嗎?</source>
-        <translation type="unfinished"></translation>
+        <translation>The file exists. Overwrite it?</translation>
     </message>
     <message>
         <source>Open</source>
@@ -821,43 +833,71 @@
         <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>繁體中文</source>
+        <translation>Chinese (Traditional)</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window keeps this language at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window shows the chosen language from the next start of zelbrix.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::TForm2</name>
     <message>
         <source>警告</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>確認</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>放棄</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::TForm3</name>
     <message>
         <source>警告</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source> 確定要離開嗎 ?</source>
-        <translation type="unfinished"></translation>
+        <translation> Do you really want to exit ?</translation>
     </message>
     <message>
         <source>存檔並離開</source>
-        <translation type="unfinished"></translation>
+        <translation>Save and Exit</translation>
     </message>
     <message>
         <source>離開</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>放棄</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

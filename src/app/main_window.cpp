@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include "../link/run_report.h"
 #include "button_pictures.h"
 #include "designed_controls.h"
+#include "language.h"
 #include "recent_menu.h"
 #include "station_window.h"
 #include "tab_control.h"
@@ -158,6 +160,20 @@ void TForm1::buildMenu() {
   ClearMarks1 = item(EditMenu1, u"ClearMarks1"_s, tr("Clear &Marks"));
   ClearMarks1->setEnabled(false);
 
+  View1 = bar->addMenu(tr("&View"));
+  View1->setObjectName(u"View1"_s);
+  Language1 = View1->addMenu(tr("&Language"));
+  Language1->setObjectName(u"Language1"_s);
+  LanguageChinese1 = item(Language1, u"LanguageChinese1"_s, tr("繁體中文"));
+  LanguageEnglish1 = item(Language1, u"LanguageEnglish1"_s, tr("English"));
+  auto* languages = new QActionGroup(this);
+  for (QAction* language : {LanguageChinese1, LanguageEnglish1}) {
+    language->setCheckable(true);
+    languages->addAction(language);
+  }
+  // The language the window shows now; a new choice is checked once stored.
+  (activeLanguage() == kLanguageEnglish ? LanguageEnglish1 : LanguageChinese1)->setChecked(true);
+
   Programmer1 = bar->addMenu(tr("Programmer"));
   Programmer1->setObjectName(u"Programmer1"_s);
   Programming1 = item(Programmer1, u"Programming1"_s, tr("&Programming Flash"));
@@ -217,6 +233,8 @@ void TForm1::wireHandlers() {
   connect(CheckBox3, &QCheckBox::clicked, &edits_, &EditActions::changed);
   connect(Edit1, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
   connect(Station1, &QAction::triggered, this, run(&TForm1::openStation));
+  for (const auto& [action, code] : {std::pair{LanguageChinese1, kLanguageDesigned}, std::pair{LanguageEnglish1, kLanguageEnglish}})
+    connect(action, &QAction::triggered, this, [this, code] { guarded(prompter_, [this, code] { chooseLanguage(code); }); });
 
   connect(&runPanel_, &RunPanel::activeChanged, this, &TForm1::lockForRun);
   connect(&runPanel_, &RunPanel::finished, this, &TForm1::runFinished);
@@ -293,6 +311,20 @@ void TForm1::Read1Click() { Button1Click(); }
 void TForm1::Compare1Click() {
   checkFieldsBeforeRun();
   runPanel_.startComparing();
+}
+
+void TForm1::chooseLanguage(const QString& code) {
+  QAction* chosen = code == kLanguageEnglish ? LanguageEnglish1 : LanguageChinese1;
+  QString error;
+  if (!storeLanguage(store_.settings(), code, &error)) {
+    // The check stays where the stored choice is.
+    (storedLanguage(store_.settings()) == kLanguageEnglish ? LanguageEnglish1 : LanguageChinese1)->setChecked(true);
+    prompter_.warning(tr("The language could not be stored."), error);
+    return;
+  }
+  chosen->setChecked(true);
+  prompter_.inform(code == activeLanguage() ? tr("The window keeps this language at the next start.")
+                                            : tr("The window shows the chosen language from the next start of zelbrix."));
 }
 
 // ---------------------------------------------------------------- key editing and settings

@@ -29,6 +29,11 @@ void QtPrompter::warning(const QString& text, const QString& details) {
   box.exec();
 }
 
+void QtPrompter::inform(const QString& text) {
+  QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok);
+  box.exec();
+}
+
 void QtPrompter::error(const QString& message) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok);
   box.exec();
