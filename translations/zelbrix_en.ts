@@ -154,7 +154,7 @@
     <name>zelbrix::KeyEditor</name>
     <message>
         <source>傳送字數 :</source>
-        <translation>Send Count :</translation>
+        <translation>Bytes :</translation>
     </message>
     <message>
         <source>連結Relay </source>
@@ -304,7 +304,7 @@
     </message>
     <message>
         <source>進度</source>
-        <translation>Progress</translation>
+        <translation>Prog.</translation>
     </message>
     <message>
         <source>BYTES</source>
@@ -347,7 +347,7 @@
     </message>
     <message>
         <source>下</source>
-        <translation>Down</translation>
+        <translation>Dn</translation>
     </message>
     <message>
         <source>With 12 Keys</source>
