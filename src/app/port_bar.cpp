@@ -8,8 +8,8 @@
 #include "../files/prompter.h"
 #include "../link/port_choice.h"
 #include "../link/serial_port.h"
-#include "../link/usb_adapters.h"
 #include "designed_controls.h"
+#include "device_words.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,17 +20,6 @@ const char* const kPortErrorLines[] = {QT_TRANSLATE_NOOP("zelbrix::PortBar", "CO
                                        " ",
                                        QT_TRANSLATE_NOOP("zelbrix::PortBar", " 1 . 通訊埠設定是否正確 "),
                                        QT_TRANSLATE_NOOP("zelbrix::PortBar", " 2 . 別的應用程式是否正在使用 COM Port ")};
-
-// The device a port name leads to and the names udev keeps for it whatever
-// the order adapters are plugged in, one a line.
-QString deviceWords(const QString& devicePath) {
-  QStringList lines{devicePath};
-  const StableNames names = AdapterDiscovery(systemRoot()).stableNamesOf(devicePath);
-  if (!names.device.isEmpty() && names.device != devicePath) lines << PortBar::tr("leads to %1").arg(names.device);
-  for (const QString& name : names.byPath) lines << u"by-path: "_s + name;
-  for (const QString& name : names.byId) lines << u"by-id: "_s + name;
-  return lines.join(u'\n');
-}
 
 }  // namespace
 

@@ -369,8 +369,9 @@ void StationWindow::editSlots() {
     prompter_.warning(tr("燒錄座執行中時不能變更燒錄座。"));
     return;
   }
-  StationSlotsDialog dialog(prompter_, station_.ports(),
-                            [this](const QStringList& ports) { return station_.portsProblem(ports); }, this);
+  StationSlotsDialog dialog(
+      prompter_, station_.ports(), [this](const QStringList& ports) { return station_.portsProblem(ports); },
+      [this](const QString& port) { return station_.devicePathOf(port); }, this);
   prompter_.runModal(dialog);
   if (dialog.result() != QDialog::Accepted) return;
   QString error;
