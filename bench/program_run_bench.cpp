@@ -77,6 +77,7 @@ class PrintingPrompter final : public Prompter {
   void warning(const QString& text, const QString& details) override {
     std::printf("warning: %s %s\n", qPrintable(text), qPrintable(details));
   }
+  void inform(const QString& text) override { std::printf("information: %s\n", qPrintable(text)); }
   void error(const QString& message) override { std::printf("error: %s\n", qPrintable(message)); }
   bool ask(const QString& text, const QString&) override {
     std::printf("question, answered No: %s\n", qPrintable(text));

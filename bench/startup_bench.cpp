@@ -66,6 +66,7 @@ class SilentPrompter final : public Prompter {
   void warning(const QString& text, const QString& details) override {
     std::fprintf(stderr, "warning: %s %s\n", qPrintable(text), qPrintable(details));
   }
+  void inform(const QString& text) override { std::fprintf(stderr, "information: %s\n", qPrintable(text)); }
   void error(const QString& message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
   bool ask(const QString&, const QString&) override { return false; }
   bool setUpPrinter(QPrinter&) override { return false; }

@@ -2,7 +2,9 @@
 # Shared by scripts/run and scripts/test: installs the Debian packages the
 # project needs when they are missing. Sourced, not run.
 
-ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev fonts-noto-cjk)
+# qt6-tools-dev gives CMake its LinguistTools, qt6-l10n-tools their lupdate
+# and lrelease (the English translation is compiled at build time).
+ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools fonts-noto-cjk)
 # What the install and package checks use besides the build: the desktop
 # validators, the MIME database and its lookup, dpkg-shlibdeps and lintian;
 # pdftotext and its siblings read the printable sheet back.

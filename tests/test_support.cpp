@@ -44,6 +44,8 @@ void TestPrompter::warning(const QString& text, const QString& details) {
   warningDetails << details;
 }
 
+void TestPrompter::inform(const QString& text) { informations << text; }
+
 void TestPrompter::error(const QString& message) { errors << message; }
 
 bool TestPrompter::ask(const QString& text, const QString&) {

@@ -36,6 +36,7 @@ class TestPrompter final : public Prompter {
   std::function<void(QDialog&)> onModal;
   QStringList warnings;
   QStringList warningDetails;
+  QStringList informations;
   QStringList errors;
   // Answers to the next Yes/No questions, first to last; none left is an
   // unexpected dialog, answered No.
@@ -52,6 +53,7 @@ class TestPrompter final : public Prompter {
   std::optional<QString> chooseFile(QFileDialog& dialog) override;
   void runModal(QDialog& dialog) override;
   void warning(const QString& text, const QString& details) override;
+  void inform(const QString& text) override;
   void error(const QString& message) override;
   bool ask(const QString& text, const QString& details) override;
   bool setUpPrinter(QPrinter& printer) override;

@@ -210,6 +210,7 @@ class CliTest : public QObject {
   void infoPdfRefused_data();
   void infoPdfRefused();
   void linksNoWidgets();
+  void unopenablePortAndSilentDevice_data();
   void unopenablePortAndSilentDevice();
   void signalsStopBetweenTicks_data();
   void signalsStopBetweenTicks();
@@ -520,8 +521,18 @@ void CliTest::linksNoWidgets() {
   QVERIFY2(!libraries.contains(u"libQt6Widgets"_s), qPrintable(libraries));
 }
 
+void CliTest::unopenablePortAndSilentDevice_data() {
+  QTest::addColumn<QString>("language");  // the editor's stored language choice; empty: none
+  QTest::newRow("no language chosen") << QString();
+  // The machine words never follow the window's language.
+  QTest::newRow("English chosen in the editor") << u"en"_s;
+}
+
 void CliTest::unopenablePortAndSilentDevice() {
+  QFETCH(QString, language);
   Cli cli;
+  if (!language.isEmpty())
+    QSettings(cli.path(u"config/Corvane/Lumiset.conf"_s), QSettings::IniFormat).setValue(u"View/Language"_s, language);
   Device silent(cli, u"silent"_s, {u"--silent"_s});
   const QString image = imageFile(cli, u"image.232"_s, test::patternImage());
   const QString missing = u"/tmp/zelbrix-no-such-device"_s;

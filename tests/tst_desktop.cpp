@@ -110,17 +110,27 @@ void DesktopTest::arguments_data() {
   QTest::addColumn<int>("action");
   QTest::addColumn<QString>("path");  // relative to the working folder; empty: none
   QTest::addColumn<bool>("station");
+  QTest::addColumn<QString>("language");  // empty: none given
   using A = EditorArguments;
-  QTest::newRow("none") << QStringList{} << int(A::Start) << QString() << false;
-  QTest::newRow("a file") << QStringList{u"keys.232"_s} << int(A::Start) << u"keys.232"_s << false;
-  QTest::newRow("a file like an option") << QStringList{u"--"_s, u"-k.IR"_s} << int(A::Start) << u"-k.IR"_s << false;
-  QTest::newRow("help") << QStringList{u"--help"_s} << int(A::ShowHelp) << QString() << false;
-  QTest::newRow("version") << QStringList{u"-v"_s} << int(A::ShowVersion) << QString() << false;
-  QTest::newRow("two files") << QStringList{u"a.232"_s, u"b.232"_s} << int(A::UsageError) << QString() << false;
-  QTest::newRow("unknown option") << QStringList{u"--port"_s} << int(A::UsageError) << QString() << false;
-  QTest::newRow("the station") << QStringList{u"--station"_s} << int(A::Start) << QString() << true;
+  QTest::newRow("none") << QStringList{} << int(A::Start) << QString() << false << QString();
+  QTest::newRow("a file") << QStringList{u"keys.232"_s} << int(A::Start) << u"keys.232"_s << false << QString();
+  QTest::newRow("a file like an option") << QStringList{u"--"_s, u"-k.IR"_s} << int(A::Start) << u"-k.IR"_s << false << QString();
+  QTest::newRow("help") << QStringList{u"--help"_s} << int(A::ShowHelp) << QString() << false << QString();
+  QTest::newRow("version") << QStringList{u"-v"_s} << int(A::ShowVersion) << QString() << false << QString();
+  QTest::newRow("two files") << QStringList{u"a.232"_s, u"b.232"_s} << int(A::UsageError) << QString() << false << QString();
+  QTest::newRow("unknown option") << QStringList{u"--port"_s} << int(A::UsageError) << QString() << false << QString();
+  QTest::newRow("the station") << QStringList{u"--station"_s} << int(A::Start) << QString() << true << QString();
   QTest::newRow("the station with an image") << QStringList{u"--station"_s, u"lobby.232"_s} << int(A::Start)
-                                             << u"lobby.232"_s << true;
+                                             << u"lobby.232"_s << true << QString();
+  QTest::newRow("English") << QStringList{u"--lang"_s, u"en"_s, u"keys.232"_s} << int(A::Start) << u"keys.232"_s
+                           << false << u"en"_s;
+  QTest::newRow("the designed texts") << QStringList{u"--lang=zh_TW"_s} << int(A::Start) << QString() << false
+                                      << u"zh_TW"_s;
+  QTest::newRow("a language as locales spell it") << QStringList{u"--lang"_s, u"zh-tw"_s, u"--station"_s}
+                                                  << int(A::Start) << QString() << true << u"zh_TW"_s;
+  QTest::newRow("an unknown language") << QStringList{u"--lang"_s, u"fr"_s} << int(A::UsageError) << QString()
+                                       << false << QString();
+  QTest::newRow("no language") << QStringList{u"--lang"_s} << int(A::UsageError) << QString() << false << QString();
 }
 
 void DesktopTest::arguments() {
@@ -134,6 +144,8 @@ void DesktopTest::arguments() {
       path.isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(path));
   QCOMPARE(parsed.imagePath, expected);
   QCOMPARE(parsed.station, station);
+  QFETCH(QString, language);
+  QCOMPARE(parsed.language, language.isEmpty() ? std::nullopt : std::optional<QString>(language));
   if (action == EditorArguments::UsageError || action == EditorArguments::ShowHelp) QVERIFY(!parsed.message.isEmpty());
 }
 
@@ -144,6 +156,8 @@ void DesktopTest::editorAnswersWithoutWindow_data() {
   QTest::newRow("version") << QStringList{u"--version"_s} << 0 << u"zelbrix 1.0"_s;
   QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"Usage: zelbrix [FILE]"_s;
   QTest::newRow("two files") << QStringList{u"a.232"_s, u"b.232"_s} << 2 << u"only one image file"_s;
+  QTest::newRow("unknown language") << QStringList{u"--lang"_s, u"fr"_s} << 2
+                                    << u"unknown language 'fr'; the languages are: zh_TW, en"_s;
 }
 
 void DesktopTest::editorAnswersWithoutWindow() {

@@ -201,7 +201,10 @@ void MainWindowTest::listsAndMenu() {
   QCOMPARE(captions(w.File1), (QStringList{u"&Open"_s, u"Recent &Files"_s, u"&Save"_s, u"S&ave as..."_s, u"-"_s,
                                            u"&Compare With File…"_s, u"-"_s, u"Print S&heet…"_s,
                                            u"&Export Sheet as PDF…"_s, u"-"_s, u"E&xit"_s}));
-  QCOMPARE(captions(w.menuBar()), (QStringList{u"&File"_s, u"&Edit"_s, u"Programmer"_s}));
+  QCOMPARE(captions(w.menuBar()), (QStringList{u"&File"_s, u"&Edit"_s, u"&View"_s, u"Programmer"_s}));
+  QCOMPARE(captions(w.View1), QStringList{u"&Language"_s});
+  QCOMPARE(captions(w.Language1), (QStringList{u"繁體中文"_s, u"English"_s}));
+  QVERIFY(w.LanguageChinese1->isChecked());
   QCOMPARE(captions(w.EditMenu1), (QStringList{u"Undo"_s, u"Redo"_s, u"-"_s, u"Clear &Marks"_s}));
   QCOMPARE(captions(w.Programmer1),
            (QStringList{u"&Programming Flash"_s, u"&Read From Flash"_s, u"&Compare With Flash"_s, u"-"_s,

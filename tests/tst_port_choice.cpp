@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "fake_system.h"
+#include "app/station_slots_dialog.h"
+#include "app/station_window.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,7 @@ class PortChoiceTest : public QObject {
   void portNameCanLeadElsewhere();
   void stableNamesInTooltips_data();
   void stableNamesInTooltips();
+  void stableNamesInSlotEditor();
   void damagedSettingsFileIsRewritten_data();
   void damagedSettingsFileIsRewritten();
   void defaultDevicePaths();
@@ -210,6 +213,48 @@ void PortChoiceTest::stableNamesInTooltips() {
   QCOMPARE(w.ComboBox1->itemData(3, Qt::ToolTipRole).toString(),
            u"/dev/ttyUSB1\nby-path: %1\nby-id: %2"_s.arg(test::FakeSystem::byPathName(later),
                                                          test::FakeSystem::byIdName(later)));
+  QVERIFY(fx.prompter.warnings.isEmpty());
+}
+
+// The station's slot editor shows them too: for each slot, whether it is
+// given by a stable name, a node or a COM name, and for a slot added there.
+void PortChoiceTest::stableNamesInSlotEditor() {
+  test::WindowFixture fx;
+  test::FakeSystem system;
+  qputenv("ZELBRIX_SYSROOT", QFile::encodeName(system.root()));
+  test::FakeAdapter first;
+  first.serial = u"A1"_s;
+  system.addAdapter(first);
+  test::FakeAdapter second;
+  second.kernelName = u"ttyUSB1"_s;
+  second.socket = u"1-2"_s;
+  second.address = 3;
+  system.addAdapter(second);
+  const QString byPath = test::FakeSystem::byPathName(first);
+  test::writeAll(fx.settingsPath(), "[Ports]\nCOM4=/dev/ttyUSB1\n");
+  fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
+  const QString missing = fx.path(u"no-such-tty"_s);
+  StationWindow station(fx.prompter, *fx.store);
+  QString error;
+  QVERIFY2(station.station().setPorts({byPath, u"COM4"_s}, &error), qPrintable(error));
+
+  auto namesOf = [](const test::FakeAdapter& adapter) {
+    return u"by-path: %1\nby-id: %2"_s.arg(test::FakeSystem::byPathName(adapter), test::FakeSystem::byIdName(adapter));
+  };
+  QStringList tips;
+  QString offered;
+  fx.prompter.onModal = [&](QDialog& dialog) {
+    auto& slotsDialog = static_cast<StationSlotsDialog&>(dialog);
+    slotsDialog.portEdit->setEditText(missing);
+    slotsDialog.addButton->click();
+    for (int i = 0; i < slotsDialog.slotList->count(); ++i) tips << slotsDialog.slotList->item(i)->toolTip();
+    offered = slotsDialog.portEdit->itemData(3, Qt::ToolTipRole).toString();
+    slotsDialog.reject();
+  };
+  station.slotsButton->click();
+  QCOMPARE(tips, (QStringList{byPath + u"\nleads to /dev/ttyUSB0\n"_s + namesOf(first),
+                              u"/dev/ttyUSB1\n"_s + namesOf(second), missing}));
+  QCOMPARE(offered, u"/dev/ttyUSB1\n"_s + namesOf(second));
   QVERIFY(fx.prompter.warnings.isEmpty());
 }
 

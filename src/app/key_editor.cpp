@@ -31,10 +31,10 @@ KeyEditor::KeyEditor(FlashImage& image, QWidget* groupBox, QObject* parent) : QO
   TabControl1 = make<TabControl>(groupBox, u"TabControl1"_s, {32, 63, 433, 265}, tabs);
   Label15 = make<QLabel>(TabControl1, u"Label15"_s, {16, 39, 9, 17}, u"K"_s);
   Label14 = make<QLabel>(TabControl1, u"Label14"_s, {25, 39, 11, 17}, u"1"_s);
-  Label16 = make<QLabel>(TabControl1, u"Label16"_s, {40, 37, 73, 17}, u"傳送字數 :"_s);
+  Label16 = make<QLabel>(TabControl1, u"Label16"_s, {40, 37, 73, 17}, tr("傳送字數 :"));
   Label16->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label16->setFont(designFont(13));
-  Label22 = make<QLabel>(TabControl1, u"Label22"_s, {176, 40, 65, 13}, u"連結Relay "_s);
+  Label22 = make<QLabel>(TabControl1, u"Label22"_s, {176, 40, 65, 13}, tr("連結Relay "));
   Label22->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   ComboBox7 = pickList(TabControl1, u"ComboBox7"_s, {248, 35, 81, 19});
   // The count lies over the tab control although it belongs to the group box.
@@ -50,7 +50,7 @@ KeyEditor::KeyEditor(FlashImage& image, QWidget* groupBox, QObject* parent) : QO
 
   nameAfterLabel(ComboBox7, Label22);
   nameAfterLabel(Edit1, Label16);
-  TabControl1->tabBar()->setAccessibleName(u"Keys"_s);
+  TabControl1->tabBar()->setAccessibleName(tr("Keys"));
 }
 
 void KeyEditor::fillRelayList() {
@@ -80,7 +80,7 @@ void KeyEditor::createCells() {
 // The cells are named after the key they show, with bytes counted from 1
 // as the row labels count them.
 void KeyEditor::nameCells(int key) {
-  const QString prefix = u"K%1 byte "_s.arg(key + 1);
+  const QString prefix = tr("K%1 byte ").arg(key + 1);
   for (int i = 0; i < kKeyDataLength; ++i) CellEdits[std::size_t(i)]->setAccessibleName(prefix + QString::number(i + 1));
 }
 

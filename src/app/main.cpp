@@ -8,6 +8,7 @@
 #include "../files/prompter.h"
 #include "../link/port_choice.h"
 #include "../link/qt_serial_port.h"
+#include "language.h"
 #include "main_window.h"
 #include "station_window.h"
 #include "start_up.h"
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
   zelbrix::QtPrompter prompter;
   try {
     zelbrix::PortChoiceStore store;
+    // Before any window is made: the windows take their texts as they are built.
+    const zelbrix::LanguageTranslation translation(zelbrix::startLanguage(arguments.language, store.settings()));
+    if (!translation.loaded()) prompter.warning(u"The English texts could not be loaded; the window keeps its own."_s, {});
     if (arguments.station) {
       // The station alone: no editor, and so no editor's port held open.
       zelbrix::StationWindow station(prompter, store);

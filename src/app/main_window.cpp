@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include "../link/run_report.h"
 #include "button_pictures.h"
 #include "designed_controls.h"
+#include "language.h"
 #include "recent_menu.h"
 #include "station_window.h"
 #include "tab_control.h"
@@ -38,7 +40,7 @@ namespace {
 // "[*]" is where the desktop shows the modified mark.
 const QString kStartCaption = u"Tavrel ZELBRIX[*]"_s;
 const QString kCaptionPrefix = u"Tavrel - "_s;
-const QString kOverwriteQuestion = u"檔案已經存在,您要覆蓋它嗎?"_s;
+const char* const kOverwriteQuestion = QT_TRANSLATE_NOOP("zelbrix::TForm1", "檔案已經存在,您要覆蓋它嗎?");
 // The file dialogs' filters, and the extension a name saved under each gets.
 const QStringList kImageSuffixes{u"232"_s, u"IR"_s};
 const QStringList kImageFilters{u"*.232 (*.232)"_s, u"*.IR (*.IR)"_s};
@@ -118,10 +120,10 @@ void TForm1::buildFileButtons() {
   Panel2 = panel(client_, u"Panel2"_s, {53, 10, 76, 42});
   BitBtn1 = make<QPushButton>(Panel2, u"BitBtn1"_s, {10, 8, 28, 28});
   BitBtn1->setIcon(openFolderPicture());
-  BitBtn1->setAccessibleName(u"Open"_s);
+  BitBtn1->setAccessibleName(tr("Open"));
   BitBtn2 = make<QPushButton>(Panel2, u"BitBtn2"_s, {38, 8, 28, 28});
   BitBtn2->setIcon(floppyPicture());
-  BitBtn2->setAccessibleName(u"Save"_s);
+  BitBtn2->setAccessibleName(tr("Save"));
   for (QPushButton* button : {BitBtn1, BitBtn2}) button->setIconSize(kPictureSize);
 }
 
@@ -133,21 +135,21 @@ void TForm1::buildMenu() {
     action->setObjectName(name);
     return action;
   };
-  File1 = bar->addMenu(u"&File"_s);
+  File1 = bar->addMenu(tr("&File"));
   File1->setObjectName(u"File1"_s);
-  Open1 = item(File1, u"Open1"_s, u"&Open"_s);
+  Open1 = item(File1, u"Open1"_s, tr("&Open"));
   RecentFiles1 = File1->addMenu(tr("Recent &Files"));
   RecentFiles1->setObjectName(u"RecentFiles1"_s);
-  Save1 = item(File1, u"Save1"_s, u"&Save"_s);
+  Save1 = item(File1, u"Save1"_s, tr("&Save"));
   Save1->setEnabled(false);
-  Saveas1 = item(File1, u"Saveas1"_s, u"S&ave as..."_s);
+  Saveas1 = item(File1, u"Saveas1"_s, tr("S&ave as..."));
   File1->addSeparator();
   CompareFile1 = item(File1, u"CompareFile1"_s, tr("&Compare With File…"));
   File1->addSeparator();
   PrintSheet1 = item(File1, u"PrintSheet1"_s, tr("Print S&heet…"));
   ExportSheet1 = item(File1, u"ExportSheet1"_s, tr("&Export Sheet as PDF…"));
   File1->addSeparator()->setObjectName(u"N1"_s);
-  Exit1 = item(File1, u"Exit1"_s, u"E&xit"_s);
+  Exit1 = item(File1, u"Exit1"_s, tr("E&xit"));
 
   EditMenu1 = bar->addMenu(tr("&Edit"));
   EditMenu1->setObjectName(u"EditMenu1"_s);
@@ -158,13 +160,27 @@ void TForm1::buildMenu() {
   ClearMarks1 = item(EditMenu1, u"ClearMarks1"_s, tr("Clear &Marks"));
   ClearMarks1->setEnabled(false);
 
-  Programmer1 = bar->addMenu(u"Programmer"_s);
+  View1 = bar->addMenu(tr("&View"));
+  View1->setObjectName(u"View1"_s);
+  Language1 = View1->addMenu(tr("&Language"));
+  Language1->setObjectName(u"Language1"_s);
+  LanguageChinese1 = item(Language1, u"LanguageChinese1"_s, tr("繁體中文"));
+  LanguageEnglish1 = item(Language1, u"LanguageEnglish1"_s, tr("English"));
+  auto* languages = new QActionGroup(this);
+  for (QAction* language : {LanguageChinese1, LanguageEnglish1}) {
+    language->setCheckable(true);
+    languages->addAction(language);
+  }
+  // The language the window shows now; a new choice is checked once stored.
+  (activeLanguage() == kLanguageEnglish ? LanguageEnglish1 : LanguageChinese1)->setChecked(true);
+
+  Programmer1 = bar->addMenu(tr("Programmer"));
   Programmer1->setObjectName(u"Programmer1"_s);
-  Programming1 = item(Programmer1, u"Programming1"_s, u"&Programming Flash"_s);
-  Read1 = item(Programmer1, u"Read1"_s, u"&Read From Flash"_s);
-  Compare1 = item(Programmer1, u"Compare1"_s, u"&Compare With Flash"_s);
+  Programming1 = item(Programmer1, u"Programming1"_s, tr("&Programming Flash"));
+  Read1 = item(Programmer1, u"Read1"_s, tr("&Read From Flash"));
+  Compare1 = item(Programmer1, u"Compare1"_s, tr("&Compare With Flash"));
   Programmer1->addSeparator();
-  Station1 = item(Programmer1, u"Station1"_s, u"Production &Station…"_s);
+  Station1 = item(Programmer1, u"Station1"_s, tr("Production &Station…"));
 }
 
 void TForm1::wireHandlers() {
@@ -217,6 +233,8 @@ void TForm1::wireHandlers() {
   connect(CheckBox3, &QCheckBox::clicked, &edits_, &EditActions::changed);
   connect(Edit1, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
   connect(Station1, &QAction::triggered, this, run(&TForm1::openStation));
+  for (const auto& [action, code] : {std::pair{LanguageChinese1, kLanguageDesigned}, std::pair{LanguageEnglish1, kLanguageEnglish}})
+    connect(action, &QAction::triggered, this, [this, code] { guarded(prompter_, [this, code] { chooseLanguage(code); }); });
 
   connect(&runPanel_, &RunPanel::activeChanged, this, &TForm1::lockForRun);
   connect(&runPanel_, &RunPanel::finished, this, &TForm1::runFinished);
@@ -293,6 +311,20 @@ void TForm1::Read1Click() { Button1Click(); }
 void TForm1::Compare1Click() {
   checkFieldsBeforeRun();
   runPanel_.startComparing();
+}
+
+void TForm1::chooseLanguage(const QString& code) {
+  QAction* chosen = code == kLanguageEnglish ? LanguageEnglish1 : LanguageChinese1;
+  QString error;
+  if (!storeLanguage(store_.settings(), code, &error)) {
+    // The check stays where the stored choice is.
+    (storedLanguage(store_.settings()) == kLanguageEnglish ? LanguageEnglish1 : LanguageChinese1)->setChecked(true);
+    prompter_.warning(tr("The language could not be stored."), error);
+    return;
+  }
+  chosen->setChecked(true);
+  prompter_.inform(code == activeLanguage() ? tr("The window keeps this language at the next start.")
+                                            : tr("The window shows the chosen language from the next start of zelbrix."));
 }
 
 // ---------------------------------------------------------------- key editing and settings
@@ -453,7 +485,7 @@ void TForm1::setCaptionFor(const QString& path) {
 
 bool TForm1::saved(bool written, const QString& path, const QString& error) {
   if (written) return true;
-  prompter_.warning(u"The image could not be saved to\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(path), error));
+  prompter_.warning(tr("The image could not be saved to\n%1\n\n%2").arg(QDir::toNativeSeparators(path), error));
   return false;
 }
 
@@ -462,7 +494,7 @@ void TForm1::loadImageFile(const QString& path, bool asStep) {
   edits_.changed();
   QString error;
   if (!document_.open(path, &error)) {
-    prompter_.warning(u"The image could not be opened from\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(path), error));
+    prompter_.warning(tr("The image could not be opened from\n%1\n\n%2").arg(QDir::toNativeSeparators(path), error));
     return;
   }
   marks_.clear();
@@ -554,7 +586,7 @@ void TForm1::Saveas1Click() {
   const QString path = withDefaultSuffix(*chosen, suffixOfFilter(dialog.selectedNameFilter()));
   if (document_.needsOverwriteConfirmation(path)) {
     Form2->Label1->setText(QFileInfo(path).fileName());
-    Form2->Label2->setText(kOverwriteQuestion);
+    Form2->Label2->setText(tr(kOverwriteQuestion));
     prompter_.runModal(*Form2);
     return;
   }

@@ -96,6 +96,8 @@ class TForm1 : public QMainWindow {
   void Read1Click();
   // Programmer › Compare With Flash: the read run, compared with the window's image.
   void Compare1Click();
+  // View › Language: stored for the next start; the user is told so.
+  void chooseLanguage(const QString& code);
 
   // Key editing.
   void TabControl1Change();
@@ -210,6 +212,10 @@ class TForm1 : public QMainWindow {
   QAction* Undo1;
   QAction* Redo1;
   QAction* ClearMarks1;
+  QMenu* View1;
+  QMenu* Language1;
+  QAction* LanguageChinese1;
+  QAction* LanguageEnglish1;
   QMenu* Programmer1;
   QAction* Programming1;
   QAction* Read1;

@@ -8,34 +8,25 @@
 #include "../files/prompter.h"
 #include "../link/port_choice.h"
 #include "../link/serial_port.h"
-#include "../link/usb_adapters.h"
 #include "designed_controls.h"
+#include "device_words.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 namespace {
 
-const QStringList kPortErrorLines{u"COM Port 無法開啟! 請確認:"_s, u" "_s, u" 1 . 通訊埠設定是否正確 "_s,
-                                  u" 2 . 別的應用程式是否正在使用 COM Port "_s};
-
-// The device a port name leads to and the names udev keeps for it whatever
-// the order adapters are plugged in, one a line.
-QString deviceWords(const QString& devicePath) {
-  QStringList lines{devicePath};
-  const StableNames names = AdapterDiscovery(systemRoot()).stableNamesOf(devicePath);
-  if (!names.device.isEmpty() && names.device != devicePath) lines << PortBar::tr("leads to %1").arg(names.device);
-  for (const QString& name : names.byPath) lines << u"by-path: "_s + name;
-  for (const QString& name : names.byId) lines << u"by-id: "_s + name;
-  return lines.join(u'\n');
-}
+const char* const kPortErrorLines[] = {QT_TRANSLATE_NOOP("zelbrix::PortBar", "COM Port 無法開啟! 請確認:"),
+                                       " ",
+                                       QT_TRANSLATE_NOOP("zelbrix::PortBar", " 1 . 通訊埠設定是否正確 "),
+                                       QT_TRANSLATE_NOOP("zelbrix::PortBar", " 2 . 別的應用程式是否正在使用 COM Port ")};
 
 }  // namespace
 
 PortBar::PortBar(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWidget* client, QObject* parent)
     : QObject(parent), prompter_(prompter), store_(store), port_(port) {
   Panel3 = panel(client, u"Panel3"_s, {200, 10, 300, 42});
-  Label1 = make<QLabel>(Panel3, u"Label1"_s, {8, 14, 49, 13}, u"Com Port"_s);
+  Label1 = make<QLabel>(Panel3, u"Label1"_s, {8, 14, 49, 13}, tr("Com Port"));
   ComboBox1 = pickList(Panel3, u"ComboBox1"_s, {64, 12, 73, 19});
   Label18 = make<QLabel>(Panel3, u"Label18"_s, {142, 14, 142, 16}, u"Label18"_s);
   nameAfterLabel(ComboBox1, Label1);
@@ -80,10 +71,10 @@ bool PortBar::SavePara() {
   QString error;
   QString damage;
   if (!store_.saveIndex(ComboBox1->currentIndex(), &error, &damage)) {
-    prompter_.warning(u"The port choice could not be stored."_s, error);
+    prompter_.warning(tr("The port choice could not be stored."), error);
     return false;
   }
-  if (!damage.isEmpty()) prompter_.warning(u"The port choice was stored, but the settings file had to be rewritten."_s, damage);
+  if (!damage.isEmpty()) prompter_.warning(tr("The port choice was stored, but the settings file had to be rewritten."), damage);
   return true;
 }
 
@@ -103,35 +94,37 @@ void PortBar::OpenPort() {
                       : path.isEmpty()          ? PortName
                                                 : u"%1 → %2"_s.arg(PortName, deviceWords(path)));
   if (opened) {
-    Label18->setText(kPortReady);
+    Label18->setText(shownStatus(kPortReady));
     return;
   }
-  Label18->setText(kPortFailed);
+  Label18->setText(shownStatus(kPortFailed));
   ShowPortError(path, target.problem);
 }
 
 void PortBar::portLost() {
   // No box and no beep: nobody asked for anything. A run under way finds the
   // port gone at its next exchange and reports the device as not answering.
-  Label18->setText(kPortFailed);
+  Label18->setText(shownStatus(kPortFailed));
 }
 
 QString PortBar::heldDevice() const { return port_.isOpen() ? openedDevice_ : QString(); }
 
 void PortBar::closePort() {
   port_.ClosePort();
-  Label18->setText(kPortFailed);
-  Label18->setToolTip(u"%1 was closed; pick it in the list to open it again."_s.arg(PortName));
+  Label18->setText(shownStatus(kPortFailed));
+  Label18->setToolTip(tr("%1 was closed; pick it in the list to open it again.").arg(PortName));
 }
 
 void PortBar::setLocked(bool locked) { ComboBox1->setEnabled(!locked); }
 
 void PortBar::ShowPortError(const QString& devicePath, const QString& entryProblem) {
   const QString details =
-      !entryProblem.isEmpty() ? u"%1 leads to no device: %2."_s.arg(PortName, entryProblem)
-      : devicePath.isEmpty()  ? u"%1 leads to no device: no port is selected in the list."_s.arg(PortName)
-                              : u"%1 leads to the device %2.\n%3"_s.arg(PortName, devicePath, port_.failureReason());
-  prompter_.warning(kPortErrorLines.join(u'\n'), details);
+      !entryProblem.isEmpty() ? tr("%1 leads to no device: %2.").arg(PortName, entryProblem)
+      : devicePath.isEmpty()  ? tr("%1 leads to no device: no port is selected in the list.").arg(PortName)
+                              : tr("%1 leads to the device %2.\n%3").arg(PortName, devicePath, port_.failureReason());
+  QStringList lines;
+  for (const char* line : kPortErrorLines) lines << tr(line);
+  prompter_.warning(lines.join(u'\n'), details);
 }
 
 }  // namespace zelbrix

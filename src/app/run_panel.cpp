@@ -17,10 +17,10 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
-const QStringList kNoResponseLines{u"裝置沒有回應! 請確認:"_s, u" "_s, u" 1 . 通訊埠設定是否正確 "_s,
-                                   u" 2 . RS232連結線接好沒 "_s, u" 3 . 電源是否有給電"_s};
-
-const QString kStatusStopped = u"Run stopped"_s;
+const char* const kNoResponseLines[] = {QT_TRANSLATE_NOOP("zelbrix::RunPanel", "裝置沒有回應! 請確認:"), " ",
+                                        QT_TRANSLATE_NOOP("zelbrix::RunPanel", " 1 . 通訊埠設定是否正確 "),
+                                        QT_TRANSLATE_NOOP("zelbrix::RunPanel", " 2 . RS232連結線接好沒 "),
+                                        QT_TRANSLATE_NOOP("zelbrix::RunPanel", " 3 . 電源是否有給電")};
 
 }  // namespace
 
@@ -28,18 +28,18 @@ RunPanel::RunPanel(Prompter& prompter, FlashImage& image, SerialPort& port, RunE
                    QObject* parent)
     : QObject(parent), prompter_(prompter), editor_(std::move(editor)), runs_(image, port, *this) {
   Panel1 = panel(client, u"Panel1"_s, {10, 88, 178, 137});
-  Button3 = make<QPushButton>(Panel1, u"Button3"_s, {18, 20, 142, 32}, u"開'始燒錄"_s);
-  Button1 = make<QPushButton>(Panel1, u"Button1"_s, {18, 52, 142, 32}, u"讀取 Flash 內容"_s);
+  Button3 = make<QPushButton>(Panel1, u"Button3"_s, {18, 20, 142, 32}, tr("開'始燒錄"));
+  Button1 = make<QPushButton>(Panel1, u"Button1"_s, {18, 52, 142, 32}, tr("讀取 Flash 內容"));
 
   Label17 = make<QLabel>(client, u"Label17"_s, {41, 416, 145, 17}, u"   "_s);
   Label17->setAlignment(Qt::AlignCenter);
-  Label20 = make<QLabel>(client, u"Label20"_s, {12, 442, 33, 16}, u"進度"_s);
+  Label20 = make<QLabel>(client, u"Label20"_s, {12, 442, 33, 16}, tr("進度"));
   ProgressBar1 = make<QProgressBar>(client, u"ProgressBar1"_s, {48, 440, 142, 17});
   ProgressBar1->setRange(0, kProgressMax);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
   Label19 = make<QLabel>(client, u"Label19"_s, {200, 442, 25, 17}, u"0"_s);
-  Label21 = make<QLabel>(client, u"Label21"_s, {232, 442, 49, 17}, u"BYTES"_s);
+  Label21 = make<QLabel>(client, u"Label21"_s, {232, 442, 49, 17}, tr("BYTES"));
   nameAfterLabel(ProgressBar1, Label20);
 
   auto timer = [this](const QString& name) {
@@ -77,16 +77,20 @@ QString RunPanel::leavingQuestion() const {
   if (runs_.comparing())
     what = tr("A comparison with the device is going: leaving stops it, and its result is not shown.");
   else if (runTimers_->isActive(RunTimer::Read))
-    what = u"A read run is going: leaving stops it, and the editor does not get the device's flash."_s;
+    what = tr("A read run is going: leaving stops it, and the editor does not get the device's flash.");
   else if (runTimers_->isActive(RunTimer::Verify))
-    what = u"A programming run is verifying the device: leaving stops it, and whether the device holds the image "
-           u"stays unknown."_s;
+    what = tr("A programming run is verifying the device: leaving stops it, and whether the device holds the image "
+              "stays unknown.");
   else
-    what = u"A programming run is going: leaving stops it, and the device will be left half-programmed."_s;
-  return what + u"\n\nStop the run and leave?"_s;
+    what = tr("A programming run is going: leaving stops it, and the device will be left half-programmed.");
+  return what + u"\n\n"_s + tr("Stop the run and leave?");
 }
 
-void RunPanel::ShowNoResponse() { prompter_.warning(kNoResponseLines.join(u'\n')); }
+void RunPanel::ShowNoResponse() {
+  QStringList lines;
+  for (const char* line : kNoResponseLines) lines << tr(line);
+  prompter_.warning(lines.join(u'\n'));
+}
 
 void RunPanel::startRunTimer(RunTimer timer) { runTimers_->start(timer); }
 
@@ -99,12 +103,12 @@ void RunPanel::setProgramButtonEnabled(bool enabled) { Button3->setEnabled(enabl
 void RunPanel::setReadButtonEnabled(bool enabled) { Button1->setEnabled(enabled); }
 
 void RunPanel::setStatus(const QString& text) {
-  Label17->setText(text);
+  Label17->setText(shownStatus(text));
   Label17->setToolTip(QString());
 }
 
 void RunPanel::runEnded(const RunOutcome& outcome) {
-  if (outcome.end == RunOutcome::Stopped) setStatus(kStatusStopped);
+  if (outcome.end == RunOutcome::Stopped) setStatus(tr("Run stopped"));
   emit finished(outcome);
 }
 

@@ -30,24 +30,24 @@ SettingsPanel::SettingsPanel(FlashImage& image, QWidget* client, QObject* parent
     button->setFocusPolicy(Qt::NoFocus);
     return button;
   };
-  SpeedButtonU = speedButton(u"SpeedButtonU"_s, 16, u"上"_s);
-  SpeedButtonS = speedButton(u"SpeedButtonS"_s, 56, u"停"_s);
-  SpeedButtonD = speedButton(u"SpeedButtonD"_s, 96, u"下"_s);
-  CheckBox3 = make<QCheckBox>(GroupBox1, u"CheckBox3"_s, {16, 136, 121, 17}, u"With 12 Keys"_s);
-  CheckBox2 = make<QCheckBox>(GroupBox1, u"CheckBox2"_s, {16, 152, 121, 17}, u"Relay 觸發式"_s);
+  SpeedButtonU = speedButton(u"SpeedButtonU"_s, 16, tr("上"));
+  SpeedButtonS = speedButton(u"SpeedButtonS"_s, 56, tr("停"));
+  SpeedButtonD = speedButton(u"SpeedButtonD"_s, 96, tr("下"));
+  CheckBox3 = make<QCheckBox>(GroupBox1, u"CheckBox3"_s, {16, 136, 121, 17}, tr("With 12 Keys"));
+  CheckBox2 = make<QCheckBox>(GroupBox1, u"CheckBox2"_s, {16, 152, 121, 17}, tr("Relay 觸發式"));
 
-  GroupBox3 = make<QGroupBox>(client, u"GroupBox3"_s, {200, 80, 473, 345}, u"UART Setting"_s);
-  Label2 = autoLabel(GroupBox3, u"Label2"_s, {24, 14}, u"TYPE"_s);
+  GroupBox3 = make<QGroupBox>(client, u"GroupBox3"_s, {200, 80, 473, 345}, tr("UART Setting"));
+  Label2 = autoLabel(GroupBox3, u"Label2"_s, {24, 14}, tr("TYPE"));
   ComboBox2 = pickList(GroupBox3, u"ComboBox2"_s, {16, 30, 65, 19});
-  Label3 = autoLabel(GroupBox3, u"Label3"_s, {88, 14}, u"Bit / Sec"_s);
+  Label3 = autoLabel(GroupBox3, u"Label3"_s, {88, 14}, tr("Bit / Sec"));
   ComboBox3 = pickList(GroupBox3, u"ComboBox3"_s, {88, 30, 65, 19});
-  Label4 = autoLabel(GroupBox3, u"Label4"_s, {168, 14}, u"Parity"_s);
+  Label4 = autoLabel(GroupBox3, u"Label4"_s, {168, 14}, tr("Parity"));
   ComboBox4 = pickList(GroupBox3, u"ComboBox4"_s, {168, 30, 57, 19});
-  Label5 = autoLabel(GroupBox3, u"Label5"_s, {232, 14}, u"Data bit"_s);
+  Label5 = autoLabel(GroupBox3, u"Label5"_s, {232, 14}, tr("Data bit"));
   ComboBox5 = pickList(GroupBox3, u"ComboBox5"_s, {232, 30, 41, 19});
-  Label6 = autoLabel(GroupBox3, u"Label6"_s, {280, 14}, u"Stop bit"_s);
+  Label6 = autoLabel(GroupBox3, u"Label6"_s, {280, 14}, tr("Stop bit"));
   ComboBox6 = pickList(GroupBox3, u"ComboBox6"_s, {280, 30, 41, 19});
-  CheckBox1 = make<QCheckBox>(GroupBox3, u"CheckBox1"_s, {328, 32, 137, 17}, u"以 ASCII 方式下達"_s);
+  CheckBox1 = make<QCheckBox>(GroupBox3, u"CheckBox1"_s, {328, 32, 137, 17}, tr("以 ASCII 方式下達"));
 
   const std::pair<QComboBox*, QLabel*> labelled[] = {
       {ComboBox2, Label2}, {ComboBox3, Label3}, {ComboBox4, Label4}, {ComboBox5, Label5}, {ComboBox6, Label6}};

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "language.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
@@ -12,7 +14,8 @@ EditorArguments parseEditorArguments(const QStringList& arguments) {
   const QCommandLineOption help({u"h"_s, u"help"_s}, u"Shows this help."_s);
   const QCommandLineOption version({u"v"_s, u"version"_s}, u"Shows the version."_s);
   const QCommandLineOption station(u"station"_s, u"Opens the production station."_s);
-  parser.addOptions({help, version, station});
+  const QCommandLineOption language(u"lang"_s, u"The language of the window's texts."_s, u"LANG"_s);
+  parser.addOptions({help, version, station, language});
 
   EditorArguments result;
   if (!parser.parse(arguments)) {
@@ -30,6 +33,9 @@ EditorArguments parseEditorArguments(const QStringList& arguments) {
         u"  FILE           an image file to open at start-up, as File > Open does\n"
         u"  --station      opens the production station (many devices at once, one slot each)\n"
         u"                 instead of the editor, with IMAGE loaded when given\n"
+        u"  --lang LANG    the language of the window's texts for this start: zh_TW (the\n"
+        u"                 designed Chinese and English texts) or en (English); without it\n"
+        u"                 the choice of View > Language holds, else zh_TW\n"
         u"  -h, --help     shows this help\n"
         u"  -v, --version  shows the version\n"_s;
     return result;
@@ -43,6 +49,15 @@ EditorArguments parseEditorArguments(const QStringList& arguments) {
     result.action = EditorArguments::UsageError;
     result.message = u"only one image file can be opened, %1 were given"_s.arg(files.size());
     return result;
+  }
+  if (parser.isSet(language)) {
+    const QString typed = parser.value(language);
+    result.language = languageCode(typed);
+    if (!result.language) {
+      result.action = EditorArguments::UsageError;
+      result.message = u"unknown language '%1'; the languages are: %2"_s.arg(typed, languageCodes().join(u", "_s));
+      return result;
+    }
   }
   if (!files.isEmpty()) result.imagePath = QFileInfo(files.constFirst()).absoluteFilePath();
   result.station = parser.isSet(station);

@@ -17,6 +17,9 @@ struct EditorArguments {
   // --station: the production station opens instead of the editor, with the
   // image file if one is given.
   bool station = false;
+  // --lang: the language of this start, over the stored choice; one of
+  // languageCodes().
+  std::optional<QString> language;
   // The help text, or what was wrong with the arguments.
   QString message;
 };

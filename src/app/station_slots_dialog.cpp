@@ -14,14 +14,16 @@
 #include "../files/prompter.h"
 #include "../link/port_choice.h"
 #include "../link/port_names.h"
+#include "device_words.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 
 StationSlotsDialog::StationSlotsDialog(Prompter& prompter, const QStringList& ports,
-                                       std::function<QString(const QStringList&)> problem, QWidget* parent)
-    : QDialog(parent), prompter_(prompter), problem_(std::move(problem)) {
+                                       std::function<QString(const QStringList&)> problem,
+                                       std::function<QString(const QString&)> deviceOf, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), problem_(std::move(problem)), deviceOf_(std::move(deviceOf)) {
   setObjectName(u"StationSlotsDialog"_s);
   setWindowTitle(tr("燒錄座"));
   slotList = new QListWidget(this);
@@ -72,6 +74,17 @@ StationSlotsDialog::StationSlotsDialog(Prompter& prompter, const QStringList& po
   connect(downButton, &QPushButton::clicked, this, [this] { movePort(1); });
   connect(buttons, &QDialogButtonBox::accepted, this, &StationSlotsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &StationSlotsDialog::reject);
+  showDevices();
+}
+
+void StationSlotsDialog::showDevices() {
+  if (!deviceOf_) return;
+  for (int i = 0; i < slotList->count(); ++i) {
+    QListWidgetItem* item = slotList->item(i);
+    item->setToolTip(deviceWords(deviceOf_(item->text())));
+  }
+  for (int i = 0; i < portEdit->count(); ++i)
+    portEdit->setItemData(i, deviceWords(deviceOf_(portEdit->itemText(i))), Qt::ToolTipRole);
 }
 
 QStringList StationSlotsDialog::ports() const {
@@ -89,6 +102,7 @@ bool StationSlotsDialog::append(const QStringList& added) {
     return false;
   }
   slotList->addItems(ports);
+  showDevices();
   slotList->setCurrentRow(slotList->count() - 1);
   return true;
 }

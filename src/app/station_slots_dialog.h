@@ -18,9 +18,12 @@ class Prompter;
 class StationSlotsDialog final : public QDialog {
   Q_OBJECT
  public:
-  // `problem` says why a list of ports cannot be the slots; empty when it can.
+  // `problem` says why a list of ports cannot be the slots; empty when it
+  // can. `deviceOf` gives the device a port leads to (empty: none), whose
+  // stable names each slot's tooltip shows.
   StationSlotsDialog(Prompter& prompter, const QStringList& ports,
-                     std::function<QString(const QStringList&)> problem, QWidget* parent = nullptr);
+                     std::function<QString(const QStringList&)> problem,
+                     std::function<QString(const QString&)> deviceOf = {}, QWidget* parent = nullptr);
 
   QStringList ports() const;
 
@@ -43,9 +46,12 @@ class StationSlotsDialog final : public QDialog {
  private:
   // Appends the ports when the list takes them all.
   bool append(const QStringList& ports);
+  // The tooltips of the slots and of the offered port names.
+  void showDevices();
 
   Prompter& prompter_;
   std::function<QString(const QStringList&)> problem_;
+  std::function<QString(const QString&)> deviceOf_;
 };
 
 }  // namespace zelbrix

@@ -29,19 +29,19 @@ QString phaseText(const ProductionStation::Slot& slot) {
   if (slot.running) {
     switch (slot.phase) {
       case RunPhase::Starting: return SlotTile::tr("連線中...");
-      case RunPhase::Writing: return kStatusProgramming;
-      case RunPhase::Verifying: return kStatusVerifying;
-      case RunPhase::Reading: return kStatusReading;
+      case RunPhase::Writing: return shownStatus(kStatusProgramming);
+      case RunPhase::Verifying: return shownStatus(kStatusVerifying);
+      case RunPhase::Reading: return shownStatus(kStatusReading);
     }
   }
   if (!slot.last) return {};
   switch (slot.last->result) {
-    case RunResult::Ok: return kStatusVerifyOk;
-    case RunResult::VerifyFailed: return kStatusVerifyFailed;
-    case RunResult::NoResponse: return kStatusNoResponse;
-    case RunResult::PortUnavailable: return kPortFailed;
+    case RunResult::Ok: return shownStatus(kStatusVerifyOk);
+    case RunResult::VerifyFailed: return shownStatus(kStatusVerifyFailed);
+    case RunResult::NoResponse: return shownStatus(kStatusNoResponse);
+    case RunResult::PortUnavailable: return shownStatus(kPortFailed);
     case RunResult::Interrupted: return SlotTile::tr("已停止");
-    case RunResult::OutputFailed: return kStatusReadDone;
+    case RunResult::OutputFailed: return shownStatus(kStatusReadDone);
   }
   return {};
 }
@@ -158,7 +158,7 @@ void SlotTile::draw(const ProductionStation::Slot& slot) {
   reason->setToolTip(details);
   startButton->setEnabled(!slot.running);
 
-  setAccessibleName(u"Slot %1 %2: %3"_s.arg(index_ + 1).arg(slot.port, word));
+  setAccessibleName(tr("Slot %1 %2: %3").arg(index_ + 1).arg(slot.port, word));
   QStringList description{slot.devicePath};
   if (!phase->text().trimmed().isEmpty()) description << phase->text().trimmed();
   if (slot.running) description << u"%1/%2, %3"_s.arg(slot.done).arg(kProgressMax).arg(secondsLeft->text());

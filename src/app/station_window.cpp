@@ -47,7 +47,7 @@ QString imageSummaryText(const FlashImage& image) {
     if (image.at(key, kSendCountOffset) > 0) keys << u"K%1"_s.arg(key + 1);
   const QString keyText = keys.isEmpty() ? StationWindow::tr("沒有按鍵有指令")
                                          : StationWindow::tr("有指令的按鍵: %1").arg(keys.join(u' '));
-  return u"%1, %2 bit/s; %3"_s.arg(words[0].value, words[1].value, keyText);
+  return StationWindow::tr("%1, %2 bit/s; %3").arg(words[0].value, words[1].value, keyText);
 }
 
 int columnsFor(int count) {
@@ -369,8 +369,9 @@ void StationWindow::editSlots() {
     prompter_.warning(tr("燒錄座執行中時不能變更燒錄座。"));
     return;
   }
-  StationSlotsDialog dialog(prompter_, station_.ports(),
-                            [this](const QStringList& ports) { return station_.portsProblem(ports); }, this);
+  StationSlotsDialog dialog(
+      prompter_, station_.ports(), [this](const QStringList& ports) { return station_.portsProblem(ports); },
+      [this](const QString& port) { return station_.devicePathOf(port); }, this);
   prompter_.runModal(dialog);
   if (dialog.result() != QDialog::Accepted) return;
   QString error;

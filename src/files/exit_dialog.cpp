@@ -25,20 +25,20 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 TForm3::TForm3(std::function<bool()> fileOpened, QWidget* parent)
     : QDialog(parent), fileOpened_(std::move(fileOpened)) {
   setObjectName(u"Form3"_s);
-  setWindowTitle(u"警告"_s);
+  setWindowTitle(tr("警告"));
   setFixedSize(292, 130);
   move(448, 160);
   setFont(designFont(11));
 
-  Label1 = new QLabel(u" 確定要離開嗎 ?"_s, this);
+  Label1 = new QLabel(tr(" 確定要離開嗎 ?"), this);
   Label1->setObjectName(u"Label1"_s);
   Label1->setGeometry(8, 16, 249, 41);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Label1->setFont(designFont(16));
 
-  Button1 = makeButton(this, u"Button1"_s, u"存檔並離開"_s, {8, 80, 105, 33});
-  Button2 = makeButton(this, u"Button2"_s, u"離開"_s, {128, 80, 65, 33});
-  Button3 = makeButton(this, u"Button3"_s, u"放棄"_s, {208, 80, 65, 33});
+  Button1 = makeButton(this, u"Button1"_s, tr("存檔並離開"), {8, 80, 105, 33});
+  Button2 = makeButton(this, u"Button2"_s, tr("離開"), {128, 80, 65, 33});
+  Button3 = makeButton(this, u"Button3"_s, tr("放棄"), {208, 80, 65, 33});
 
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);

@@ -1,6 +1,7 @@
 #include "image_sheet.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -20,6 +21,14 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
+// The sheet's own words, marked for translation.
+struct SheetText {
+  Q_DECLARE_TR_FUNCTIONS(ImageSheet)
+};
+
+}  // namespace
+namespace {
+
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
 // Bytes and command texts keep every space and wrap only where they must.
@@ -35,14 +44,14 @@ QString headerHtml(const SheetSource& source) {
   const QFileInfo file(source.filePath);
   QString rows;
   if (source.filePath.isEmpty()) {
-    rows += row(u"File"_s, u"(not saved to a file)"_s);
+    rows += row(SheetText::tr("File"), SheetText::tr("(not saved to a file)"));
   } else {
-    rows += row(u"File"_s, escaped(file.fileName()));
-    rows += row(u"Folder"_s, escaped(QDir::toNativeSeparators(file.absolutePath())));
+    rows += row(SheetText::tr("File"), escaped(file.fileName()));
+    rows += row(SheetText::tr("Folder"), escaped(QDir::toNativeSeparators(file.absolutePath())));
   }
-  rows += row(u"Date"_s, escaped(source.date.toString(u"yyyy-MM-dd HH:mm"_s)));
+  rows += row(SheetText::tr("Date"), escaped(source.date.toString(u"yyyy-MM-dd HH:mm"_s)));
   rows += row(u"SHA-256"_s, code(imageSha256(source.image)));
-  return u"<h2>ZELBRIX configuration sheet</h2><table>%1</table>"_s.arg(rows);
+  return u"<h2>%1</h2><table>%2</table>"_s.arg(SheetText::tr("ZELBRIX configuration sheet"), rows);
 }
 
 QString settingsHtml(const FlashImage& image) {
@@ -57,10 +66,10 @@ QString settingsHtml(const FlashImage& image) {
                                                                                   escaped(settings[i + 1].value));
     rows += u"</tr>"_s;
   }
-  QString html = u"<h3>Shared settings</h3><table>%1</table>"_s.arg(rows);
+  QString html = u"<h3>%1</h3><table>%2</table>"_s.arg(SheetText::tr("Shared settings"), rows);
   const QStringList disagreements = sharedDisagreementLines(image);
   if (!disagreements.isEmpty()) {
-    html += u"<p>Shared settings that differ from block 0:</p><ul>"_s;
+    html += u"<p>%1</p><ul>"_s.arg(SheetText::tr("Shared settings that differ from block 0:"));
     for (const QString& line : disagreements) html += u"<li>%1</li>"_s.arg(escaped(line));
     html += u"</ul>"_s;
   }
@@ -78,11 +87,12 @@ QString keyRow(const QString& key, const QString& count, const QString& relay, c
 }
 
 QString keysHtml(const FlashImage& image) {
-  QString html = u"<h3>Keys</h3>"_s +
-                 keyRow(u"Key"_s, u"Count"_s, u"Relay"_s, u"Command (hexadecimal, then as text)"_s, u"th"_s);
+  QString html = u"<h3>%1</h3>"_s.arg(SheetText::tr("Keys")) +
+                 keyRow(SheetText::tr("Key"), SheetText::tr("Count"), SheetText::tr("Relay"),
+                        SheetText::tr("Command (hexadecimal, then as text)"), u"th"_s);
   for (int key = 0; key < kKeyCount; ++key) {
     const KeyWords words = keyWords(image, key);
-    QString command = words.hex.isEmpty() ? u"(nothing sent)"_s
+    QString command = words.hex.isEmpty() ? SheetText::tr("(nothing sent)")
                                           : code(words.hex) + u"<br>"_s + code(u"\"%1\""_s.arg(words.text));
     if (!words.countNote.isEmpty()) command += u"<br><i>(%1)</i>"_s.arg(escaped(words.countNote));
     html += keyRow(u"K%1"_s.arg(key + 1), escaped(words.count), escaped(words.relay), command, u"td"_s);
@@ -113,7 +123,7 @@ void keepKeysWhole(QTextDocument& sheet, const QString& name) {
     continued.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     continued.setBottomMargin(6);
     cursor.insertBlock(continued);
-    cursor.insertText(u"%1, keys continued"_s.arg(name));
+    cursor.insertText(SheetText::tr("%1, keys continued").arg(name));
   }
 }
 
@@ -131,10 +141,10 @@ std::unique_ptr<QTextDocument> makeSheet(const SheetSource& source) {
   const QSizeF page = a4Size();
   sheet->setPageSize(page);
   sheet->setDocumentMargin(page.width() * 15 / 210);  // 15 mm
-  const QString name = source.filePath.isEmpty() ? u"unsaved image"_s : QFileInfo(source.filePath).fileName();
+  const QString name = source.filePath.isEmpty() ? SheetText::tr("unsaved image") : QFileInfo(source.filePath).fileName();
   keepKeysWhole(*sheet, name);
   // After setHtml, which resets it.
-  sheet->setMetaInformation(QTextDocument::DocumentTitle, u"ZELBRIX configuration sheet: "_s + name);
+  sheet->setMetaInformation(QTextDocument::DocumentTitle, SheetText::tr("ZELBRIX configuration sheet: %1").arg(name));
   return sheet;
 }
 
@@ -152,7 +162,7 @@ bool writeSheetPdf(const QTextDocument& sheet, const QString& path, QString* err
         }
         // print() reports nothing: a writer that could not paint wrote nothing.
         if (file.pos() > 0) return true;
-        if (why) *why = u"the PDF could not be made"_s;
+        if (why) *why = SheetText::tr("the PDF could not be made");
         return false;
       },
       error);

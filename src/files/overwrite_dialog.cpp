@@ -14,7 +14,7 @@ namespace zelbrix {
 TForm2::TForm2(Prompter& prompter, std::function<void()> confirm, QWidget* parent)
     : QDialog(parent), confirm_(std::move(confirm)) {
   setObjectName(u"Form2"_s);
-  setWindowTitle(u"警告"_s);
+  setWindowTitle(tr("警告"));
   setFixedSize(242, 128);
   move(288, 284);
 
@@ -27,11 +27,11 @@ TForm2::TForm2(Prompter& prompter, std::function<void()> confirm, QWidget* paren
   Label2->setGeometry(16, 48, 217, 25);
   Label2->setFont(designFont(13));
 
-  Button1 = new QPushButton(u"確認"_s, this);
+  Button1 = new QPushButton(tr("確認"), this);
   Button1->setObjectName(u"Button1"_s);
   Button1->setGeometry(40, 88, 65, 33);
   Button1->setFont(designFont(11));
-  Button2 = new QPushButton(u"放棄"_s, this);
+  Button2 = new QPushButton(tr("放棄"), this);
   Button2->setObjectName(u"Button2"_s);
   Button2->setGeometry(136, 88, 65, 33);
   Button2->setFont(designFont(11));

@@ -9,6 +9,11 @@
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
+namespace {
+
+QString warningTitle() { return QCoreApplication::translate("zelbrix::QtPrompter", "Warning"); }
+
+}  // namespace
 
 std::optional<QString> QtPrompter::chooseFile(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -19,8 +24,13 @@ void QtPrompter::runModal(QDialog& dialog) { dialog.exec(); }
 
 void QtPrompter::warning(const QString& text, const QString& details) {
   QApplication::beep();
-  QMessageBox box(QMessageBox::Warning, u"Warning"_s, text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Warning, warningTitle(), text, QMessageBox::Ok);
   if (!details.isEmpty()) box.setDetailedText(details);
+  box.exec();
+}
+
+void QtPrompter::inform(const QString& text) {
+  QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok);
   box.exec();
 }
 
@@ -31,7 +41,7 @@ void QtPrompter::error(const QString& message) {
 
 bool QtPrompter::ask(const QString& text, const QString& details) {
   QApplication::beep();
-  QMessageBox box(QMessageBox::Warning, u"Warning"_s, text, QMessageBox::Yes | QMessageBox::No);
+  QMessageBox box(QMessageBox::Warning, warningTitle(), text, QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
   if (!details.isEmpty()) box.setDetailedText(details);

@@ -2,6 +2,7 @@
 // boxes. The window asks through this interface so that tests can answer.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -23,6 +24,8 @@ class Prompter {
   virtual void runModal(QDialog& dialog) = 0;
   // The warning beep, then a "Warning" box with one OK button and no owner.
   virtual void warning(const QString& text, const QString& details = {}) = 0;
+  // A box that tells something and asks nothing: no beep, one OK button.
+  virtual void inform(const QString& text) = 0;
   // The standard box for an error that ended a command.
   virtual void error(const QString& message) = 0;
   // The warning beep, then a "Warning" box asking Yes or No, No the default;
@@ -37,6 +40,7 @@ class QtPrompter final : public Prompter {
   std::optional<QString> chooseFile(QFileDialog& dialog) override;
   void runModal(QDialog& dialog) override;
   void warning(const QString& text, const QString& details) override;
+  void inform(const QString& text) override;
   void error(const QString& message) override;
   bool ask(const QString& text, const QString& details) override;
   bool setUpPrinter(QPrinter& printer) override;
@@ -52,7 +56,7 @@ bool guarded(Prompter& prompter, F&& handler) {
   } catch (const std::exception& e) {
     prompter.error(QString::fromUtf8(e.what()));
   } catch (...) {
-    prompter.error(QStringLiteral("Unknown error."));
+    prompter.error(QCoreApplication::translate("zelbrix::Prompter", "Unknown error."));
   }
   return false;
 }

@@ -32,7 +32,7 @@ ComparisonMarks ComparisonMarks::compare(const FlashImage& expected, const Flash
 }
 
 QString ComparisonMarks::statusText() const {
-  return equal() ? kStatusCompareEqual : u"%1 %2"_s.arg(kStatusCompareDiffer).arg(count());
+  return equal() ? shownStatus(kStatusCompareEqual) : u"%1 %2"_s.arg(shownStatus(kStatusCompareDiffer)).arg(count());
 }
 
 const ByteDifference* ComparisonMarks::at(int offset) const {

@@ -13,12 +13,13 @@
 
 #include "flash_image.h"
 #include "image_report.h"
+#include "status_texts.h"
 
 namespace zelbrix {
 
-// Status line texts of a comparison.
-inline const QString kStatusCompareEqual = QStringLiteral("比對相同");
-inline const QString kStatusCompareDiffer = QStringLiteral("比對不同");
+// Status line texts of a comparison (marked for translation: status_texts.h).
+inline const QString kStatusCompareEqual = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "比對相同"));
+inline const QString kStatusCompareDiffer = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "比對不同"));
 
 // How many differences outside the key commands the list gives in full.
 inline constexpr int kListedOutsideDifferences = 20;
@@ -38,7 +39,8 @@ class ComparisonMarks {
   // Ascending by offset.
   const std::vector<ByteDifference>& differences() const { return differences_; }
 
-  // "比對相同", or "比對不同" and the number of differing bytes after a space.
+  // "比對相同", or "比對不同" and the number of differing bytes after a space,
+  // in the chosen language.
   QString statusText() const;
 
   // Command byte `cell` (0 to 111) of key `key` (0 to 8).

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "../image/status_texts.h"
+
 class QTemporaryDir;
 
 #include <memory>
@@ -15,9 +17,9 @@ namespace zelbrix {
 
 inline constexpr int kPortCount = 18;
 
-// The port status texts of the editor.
-inline const QString kPortReady = QStringLiteral("COM Port 準備燒錄");
-inline const QString kPortFailed = QStringLiteral("COM Port 無法開啟");
+// The port status texts of the editor (marked for translation: status_texts.h).
+inline const QString kPortReady = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "COM Port 準備燒錄"));
+inline const QString kPortFailed = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "COM Port 無法開啟"));
 
 // "COM1" to "COM18", in list order.
 QStringList portListItems();

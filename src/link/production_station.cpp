@@ -89,6 +89,12 @@ QString ProductionStation::portsProblem(const QStringList& ports) const {
   return resolvePorts(given, store_, &error) ? QString() : error;
 }
 
+QString ProductionStation::devicePathOf(const QString& port) const {
+  QString error;
+  const auto resolved = resolvePorts({portAsGiven(port)}, store_, &error);
+  return resolved ? resolved->back().devicePath : QString();
+}
+
 QString ProductionStation::loadPorts() {
   QStringList kept;
   QStringList refused;

@@ -69,6 +69,8 @@ class ProductionStation final : public QObject {
   bool setPorts(const QStringList& ports, QString* error);
   // Why these ports cannot be the slots; empty when they can.
   QString portsProblem(const QStringList& ports) const;
+  // The device a port leads to; empty when it leads nowhere.
+  QString devicePathOf(const QString& port) const;
   // The stored slots. A stored port that cannot be used is left out; the
   // result then says which and why.
   QString loadPorts();

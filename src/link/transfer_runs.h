@@ -12,6 +12,7 @@
 
 #include "../image/flash_image.h"
 #include "../image/image_report.h"
+#include "../image/status_texts.h"
 #include "run_timers.h"
 #include "serial_port.h"
 
@@ -22,13 +23,13 @@ inline constexpr int kRequestTick = 20;
 inline constexpr int kAnswerTick = 128;
 inline constexpr int kProgressMax = 128;
 
-inline const QString kStatusNoResponse = QStringLiteral("裝置無回應");
-inline const QString kStatusProgramming = QStringLiteral("燒錄中...");
-inline const QString kStatusVerifying = QStringLiteral("檢驗內容中 ...");
-inline const QString kStatusVerifyFailed = QStringLiteral("檢驗內容失敗 !");
-inline const QString kStatusVerifyOk = QStringLiteral("檢驗內容成功 ");
-inline const QString kStatusReading = QStringLiteral("讀取中...");
-inline const QString kStatusReadDone = QStringLiteral("讀取完畢...");
+inline const QString kStatusNoResponse = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "裝置無回應"));
+inline const QString kStatusProgramming = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "燒錄中..."));
+inline const QString kStatusVerifying = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "檢驗內容中 ..."));
+inline const QString kStatusVerifyFailed = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "檢驗內容失敗 !"));
+inline const QString kStatusVerifyOk = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "檢驗內容成功 "));
+inline const QString kStatusReading = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "讀取中..."));
+inline const QString kStatusReadDone = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "讀取完畢..."));
 
 // How a run ended, with what the status text alone does not say.
 struct RunOutcome {

@@ -1,0 +1,903 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>ImageSheet</name>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(not saved to a file)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZELBRIX configuration sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shared settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shared settings that differ from block 0:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command (hexadecimal, then as text)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(nothing sent)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, keys continued</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unsaved image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZELBRIX configuration sheet: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the PDF could not be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::CompareMarks</name>
+    <message>
+        <source>Differences outside the key commands:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The differing bytes are marked in the grid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K%1: 1 byte differs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K%1: %2 bytes differ</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::EditHistory</name>
+    <message>
+        <source>read from device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit / Sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hex/ASCII display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>12 keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>relay trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>relay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::KeyEditor</name>
+    <message>
+        <source>傳送字數 :</source>
+        <translation>Bytes :</translation>
+    </message>
+    <message>
+        <source>連結Relay </source>
+        <translation>Link Relay </translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K%1 byte </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::Language</name>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::PortBar</name>
+    <message>
+        <source>COM Port 無法開啟! 請確認:</source>
+        <translation>Cannot open the COM Port! Please check:</translation>
+    </message>
+    <message>
+        <source> 1 . 通訊埠設定是否正確 </source>
+        <translation> 1 . Is the port setting right? </translation>
+    </message>
+    <message>
+        <source> 2 . 別的應用程式是否正在使用 COM Port </source>
+        <translation> 2 . Is another program using the COM Port? </translation>
+    </message>
+    <message>
+        <source>leads to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Com Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port choice could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port choice was stored, but the settings file had to be rewritten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was closed; pick it in the list to open it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 leads to no device: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 leads to no device: no port is selected in the list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 leads to the device %2.
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::ProductionStation</name>
+    <message>
+        <source>燒錄座執行中時不能變更燒錄座。</source>
+        <translation>The slots cannot be changed while slots are running.</translation>
+    </message>
+    <message>
+        <source>燒錄座無法儲存: %1</source>
+        <translation>The slots could not be stored: %1</translation>
+    </message>
+    <message>
+        <source>%1: 記錄檔無法寫入: %2</source>
+        <translation>%1: the record file cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>記錄檔的設定無法儲存: %1</source>
+        <translation>The record file setting could not be stored: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::Prompter</name>
+    <message>
+        <source>Unknown error.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::QtPrompter</name>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::RecentFilesMenu</name>
+    <message>
+        <source>The list of recent files could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file is not there now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::RunPanel</name>
+    <message>
+        <source>裝置沒有回應! 請確認:</source>
+        <translation>The device does not answer! Please check:</translation>
+    </message>
+    <message>
+        <source> 1 . 通訊埠設定是否正確 </source>
+        <translation> 1 . Is the port setting right? </translation>
+    </message>
+    <message>
+        <source> 2 . RS232連結線接好沒 </source>
+        <translation> 2 . Is the RS232 cable connected? </translation>
+    </message>
+    <message>
+        <source> 3 . 電源是否有給電</source>
+        <translation> 3 . Is the device powered?</translation>
+    </message>
+    <message>
+        <source>開&apos;始燒錄</source>
+        <translation>Start Programming</translation>
+    </message>
+    <message>
+        <source>讀取 Flash 內容</source>
+        <translation>Read Flash</translation>
+    </message>
+    <message>
+        <source>進度</source>
+        <translation>Prog.</translation>
+    </message>
+    <message>
+        <source>BYTES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A comparison with the device is going: leaving stops it, and its result is not shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A read run is going: leaving stops it, and the editor does not get the device&apos;s flash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A programming run is verifying the device: leaving stops it, and whether the device holds the image stays unknown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A programming run is going: leaving stops it, and the device will be left half-programmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the run and leave?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::SettingsPanel</name>
+    <message>
+        <source>上</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>停</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>Dn</translation>
+    </message>
+    <message>
+        <source>With 12 Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relay 觸發式</source>
+        <translation>Relay Trigger</translation>
+    </message>
+    <message>
+        <source>UART Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit / Sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以 ASCII 方式下達</source>
+        <translation>Send as ASCII</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::SheetActions</name>
+    <message>
+        <source>The sheet could not be printed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sheet could not be written to
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::SlotTile</name>
+    <message>
+        <source>連線中...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>待機</source>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <source>執行中</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>失敗</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>剩 %1 秒</source>
+        <translation>%1 s left</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>記錄未寫入: %1</source>
+        <translation>Record not written: %1</translation>
+    </message>
+    <message>
+        <source>Slot %1 %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationSlotsDialog</name>
+    <message>
+        <source>燒錄座</source>
+        <translation>Slots</translation>
+    </message>
+    <message>
+        <source>燒錄座 (依序為第 1, 2, 3... 座):</source>
+        <translation>Slots (in order: slot 1, 2, 3...):</translation>
+    </message>
+    <message>
+        <source>COM1 或 /dev/serial/by-path/...</source>
+        <translation>COM1 or /dev/serial/by-path/...</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>匯入...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>這個 port 不能成為燒錄座。</source>
+        <translation>This port cannot be a slot.</translation>
+    </message>
+    <message>
+        <source>匯入 ports 檔</source>
+        <translation>Import Ports File</translation>
+    </message>
+    <message>
+        <source>Ports 檔 (*.ports *.txt)</source>
+        <translation>Ports files (*.ports *.txt)</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>ports 檔無法讀取。</source>
+        <translation>The ports file could not be read.</translation>
+    </message>
+    <message>
+        <source>燒錄座無法使用。</source>
+        <translation>The slots cannot be used.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationWindow</name>
+    <message>
+        <source>沒有按鍵有指令</source>
+        <translation>no key has a command</translation>
+    </message>
+    <message>
+        <source>有指令的按鍵: %1</source>
+        <translation>keys with commands: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 bit/s; %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZELBRIX 生產燒錄站</source>
+        <translation>ZELBRIX Production Station</translation>
+    </message>
+    <message>
+        <source>鍵盤: 1–9, 0 開始第 1–10 座   空白鍵 / Enter 開始所有待機的座   Esc 停止全部</source>
+        <translation>Keys: 1–9, 0 start slot 1–10   Space / Enter start all idle slots   Esc stops all</translation>
+    </message>
+    <message>
+        <source>第 %1 座的生產記錄無法寫入: %2</source>
+        <translation>The production record of slot %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
+        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
+    </message>
+    <message>
+        <source>設定檔中的燒錄座有些不能使用:
+%1</source>
+        <translation>Some slots in the settings file cannot be used:
+%1</translation>
+    </message>
+    <message>
+        <source>燒錄檔</source>
+        <translation>Image File</translation>
+    </message>
+    <message>
+        <source>開啟...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>使用編輯器的檔案</source>
+        <translation>Use the Editor&apos;s Image</translation>
+    </message>
+    <message>
+        <source>重新載入</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>工作</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <source>燒錄並檢驗</source>
+        <translation>Program and Verify</translation>
+    </message>
+    <message>
+        <source>只檢驗</source>
+        <translation>Verify Only</translation>
+    </message>
+    <message>
+        <source>燒錄座...</source>
+        <translation>Slots...</translation>
+    </message>
+    <message>
+        <source>計數</source>
+        <translation>Counts</translation>
+    </message>
+    <message>
+        <source>歸零</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>生產記錄</source>
+        <translation>Production Record</translation>
+    </message>
+    <message>
+        <source>變更記錄檔...</source>
+        <translation>Change Record File...</translation>
+    </message>
+    <message>
+        <source>開啟資料夾</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>還沒有燒錄座: 按「燒錄座...」加入 port。</source>
+        <translation>No slots yet: press “Slots...” to add ports.</translation>
+    </message>
+    <message>
+        <source>(尚未載入燒錄檔)</source>
+        <translation>(no image file loaded)</translation>
+    </message>
+    <message>
+        <source>(編輯器中未存檔的內容)</source>
+        <translation>(unsaved content of the editor)</translation>
+    </message>
+    <message>
+        <source> (編輯器)</source>
+        <translation> (editor)</translation>
+    </message>
+    <message>
+        <source>燒錄檔無法開啟。</source>
+        <translation>The image file could not be opened.</translation>
+    </message>
+    <message>
+        <source>開啟燒錄檔</source>
+        <translation>Open Image File</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>燒錄座執行中時不能變更燒錄座。</source>
+        <translation>The slots cannot be changed while slots are running.</translation>
+    </message>
+    <message>
+        <source>燒錄座無法變更。</source>
+        <translation>The slots could not be changed.</translation>
+    </message>
+    <message>
+        <source>尚未載入燒錄檔: 先開啟燒錄檔。</source>
+        <translation>No image file loaded: open an image file first.</translation>
+    </message>
+    <message>
+        <source>停止所有執行中的燒錄座 (%1 座)?</source>
+        <translation>Stop all running slots (%1)?</translation>
+    </message>
+    <message>
+        <source>燒錄中的裝置會只燒錄了一部分，要重新燒錄。</source>
+        <translation>Devices being programmed are left half-programmed and must be programmed again.</translation>
+    </message>
+    <message>
+        <source>有 %1 座正在執行。停止它們並關閉生產燒錄站?</source>
+        <translation>%1 slots are running. Stop them and close the production station?</translation>
+    </message>
+    <message>
+        <source>成功: %1</source>
+        <translation>OK: %1</translation>
+    </message>
+    <message>
+        <source>失敗: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>每小時: %1 台</source>
+        <translation>Per hour: %1</translation>
+    </message>
+    <message>
+        <source>每天一個檔案</source>
+        <translation>One file per day</translation>
+    </message>
+    <message>
+        <source>生產記錄檔</source>
+        <translation>Production Record File</translation>
+    </message>
+    <message>
+        <source>生產記錄 (*.jsonl)</source>
+        <translation>Production records (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>生產記錄檔無法使用。</source>
+        <translation>The production record file cannot be used.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::Status</name>
+    <message>
+        <source>比對相同</source>
+        <translation>Identical</translation>
+    </message>
+    <message>
+        <source>比對不同</source>
+        <translation>Differences:</translation>
+    </message>
+    <message>
+        <source>COM Port 準備燒錄</source>
+        <translation>COM Port Ready</translation>
+    </message>
+    <message>
+        <source>COM Port 無法開啟</source>
+        <translation>Cannot Open COM Port</translation>
+    </message>
+    <message>
+        <source>裝置無回應</source>
+        <translation>Device Not Responding</translation>
+    </message>
+    <message>
+        <source>燒錄中...</source>
+        <translation>Programming...</translation>
+    </message>
+    <message>
+        <source>檢驗內容中 ...</source>
+        <translation>Verifying ...</translation>
+    </message>
+    <message>
+        <source>檢驗內容失敗 !</source>
+        <translation>Verify Failed !</translation>
+    </message>
+    <message>
+        <source>檢驗內容成功 </source>
+        <translation>Verify OK </translation>
+    </message>
+    <message>
+        <source>讀取中...</source>
+        <translation>Reading...</translation>
+    </message>
+    <message>
+        <source>讀取完畢...</source>
+        <translation>Read Done...</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TForm1</name>
+    <message>
+        <source>檔案已經存在,您要覆蓋它嗎?</source>
+        <translation>The file exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent &amp;Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;ave as...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Compare With File…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print S&amp;heet…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export Sheet as PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear &amp;Marks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Programmer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Programming Flash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Read From Flash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Compare With Flash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Production &amp;Station…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image could not be saved to
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image to compare with could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>繁體中文</source>
+        <translation>Chinese (Traditional)</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window keeps this language at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window shows the chosen language from the next start of zelbrix.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TForm2</name>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>放棄</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TForm3</name>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source> 確定要離開嗎 ?</source>
+        <translation> Do you really want to exit ?</translation>
+    </message>
+    <message>
+        <source>存檔並離開</source>
+        <translation>Save and Exit</translation>
+    </message>
+    <message>
+        <source>離開</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>放棄</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>
