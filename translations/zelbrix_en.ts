@@ -73,6 +73,643 @@
     </message>
 </context>
 <context>
+    <name>zelbrix-cli</name>
+    <message>
+        <source>Exit status:
+  0    every port succeeded (diff: the images are equal; doctor: no problem)
+  1    a device or port failed: not available, no answer, verification
+       failed, short answer, output not written (diff: the images differ;
+       doctor: a problem was found)
+  2    usage error, or an input or output file that cannot be used
+       (nothing was sent)
+  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands:
+  ports                        port names, devices, adapters&apos; stable names
+  info IMAGE                   what an image holds
+  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
+  diff IMAGE_A IMAGE_B         the bytes in which two images differ
+  program IMAGE --port PORT    program a device and verify it (about 32 s)
+  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
+  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
+  report FILE...               what production records say: per day and image,
+                               devices ok and failed, devices per hour, slowest slot
+  doctor [--port PORT]         what on this machine stands in the way of a bench,
+                               each check ok, warning or problem, with what to do
+
+PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
+of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
+or a device path. Several --port options, or --ports-from, run every port at
+once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
+IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
+object per run that ends (the --json object with time, host, slot, image,
+image_sha256 and program_version) to FILE, in one write per line.
+</source>
+        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: %1
+Try &apos;zelbrix-cli --help&apos;.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 leads to no device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped by Ctrl-C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped by SIGTERM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 needs at least one --port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>with several ports, OUTPUT must hold {port} (for example dump-{port}.232)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exists and is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exists; give --force to replace it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder cannot be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 would both read into %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record cannot be written: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 appeared while the device was read; not replaced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: %1: the record of %2 could not be written: %3
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ended at once by a second signal; the device may be half written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Programs, verifies and reads ZELBRIX keypad controllers; decodes and compares their image files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows the version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A port to run on (may be given several times).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ports to run on, one per line (&apos;#&apos; starts a comment).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>read: replace an existing OUTPUT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prints JSON: one object per port as its run ends (doctor: per check).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>info: writes the image&apos;s printable sheet into FILE (PDF).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>program, verify, read: appends a record of every run as it ends to FILE (one JSON object per line).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ports, info, diff, program, verify, read, report or doctor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The command&apos;s files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 takes %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 is not used by %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no arguments</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one IMAGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--json is not used with --pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>two images, IMAGE_A and IMAGE_B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one OUTPUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--log needs a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report takes one or more record files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the sheet needs a GUI application to lay out its text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is the image itself; the sheet would replace it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: standard output cannot be written (%1): nothing more is printed there; every run goes on to its end, and the exit status tells how they ended
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no such device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the link leads to %1, which does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug the adapter in, or point the name at the right device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug the adapter into the USB socket this name stands for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug in the adapter this name stands for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; `zelbrix-cli ports` lists the adapters there are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device exists: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, but %1 is a plain device name: it can lead to another adapter when the adapters are plugged in another order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use its stable name in the settings file: [Ports] %1=%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use its stable name: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its owner and mode cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may open it (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may not open it yet (%2): %1 is in group %3, but this login started before that</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log out and in again (or start a shell in the group with: newgrp %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may not open it (%2): only group %3 may, and %1 is not in it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add yourself to the group: sudo usermod -aG %1 %2, then log out and in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only its owner may open it (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give it to group dialout with a udev rule in /etc/udev/rules.d/70-zelbrix-bench.rules, plug it in again, and join the group (sudo usermod -aG dialout %1, then log in again):
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the lock file %1 names no process that can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>See which program made it: ls -l %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>process %1 (%2) holds it: lock file %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close that program, or wait for its run to end, and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the lock file %1 is left over from process %2, which no longer runs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This program removes it by itself; for other programs remove it: sudo rm %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no other program has locked it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>opens at 19200 bit/s 8N1 (opened and closed, nothing sent)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be opened at 19200 bit/s 8N1: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>or, if this machine uses no modem, stop it: sudo systemctl disable --now ModemManager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>running: it may open serial adapters and send them its own probes when they are plugged in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run this check again with the bench&apos;s adapters plugged in for the rule that keeps it off them, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>running, and told by a udev rule to leave the adapters present alone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>running, and nothing tells it to leave adapters with USB id %1 alone: it may open them and send them its own probes when they are plugged in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put this in /etc/udev/rules.d/99-zelbrix-bench.rules, run sudo udevadm control --reload and plug the adapters in again (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>installed, but its udev rules are switched off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>installed; its udev rules claim none of the common USB serial chips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If no braille display is used here, remove it: sudo apt remove brltty; or switch its rules off: sudo ln -s /dev/null /etc/udev/rules.d/%1. Then plug the adapters in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the USB device %1 (%2) in socket %3 has no serial port: brltty has most likely taken it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>installed, and its udev rules claim %1 for braille displays: it takes such an adapter from its serial driver when it is plugged in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (present: %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB serial adapters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none plugged in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>serial number %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; it has no /dev/serial/by-path name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These names come from udev: check that systemd-udevd runs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use their /dev/serial/by-path names, which stand for the USB socket (see the ports file below).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 have no serial number, so their /dev/serial/by-id names cannot tell them apart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 have the same serial number and so the same /dev/serial/by-id name, which leads to one of them only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, serial number </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, no stable name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ports file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a ports file for this bench, with by-path names in the order the adapters were plugged in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save these lines as bench.ports and give --ports-from bench.ports: each USB socket then keeps its place in the list:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no settings file yet, so COMn leads to /dev/ttyS(n-1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make it yours and readable: sudo chown $USER %1 &amp;&amp; chmod u+rw %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be understood: it is not a settings file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move it aside; the editor makes a new one when it stores the port choice.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>readable; no [Ports] entries, so COMn leads to /dev/ttyS(n-1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>readable; %1 [Ports] %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the path in double quotes: %1=&quot;/dev/serial/by-path/...&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a port name of the list, so no name leads here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use COM1 to COM%1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>leads to a device that exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>leads to a device that does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug the adapter in, or correct the entry; `zelbrix-cli ports` lists the adapters there are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 problems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port names (settings: %1):
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1  refused: %2
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>present</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>      reached as %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+USB serial adapters:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  none found
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>serial number </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>      no stable names (is udev running?)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Other serial devices:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>programmed and verified in %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the flash matches the image (%1 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>flash read into %1 in %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 after %3 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DEVICE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SECONDS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DIFFERENCES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 ok</source>
+        <extracomment>&quot;ok&quot; is the result word of the RESULT column.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 after %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 [%4%5] %6 s left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ports: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: stopping every run...
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::CompareMarks</name>
     <message>
         <source>Differences outside the key commands:</source>

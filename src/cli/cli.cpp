@@ -36,38 +36,44 @@ using namespace Qt::StringLiterals;
 namespace zelbrix::cli {
 namespace {
 
-const QString kExitStatuses = u"Exit status:\n"
-                              u"  0    every port succeeded (diff: the images are equal; doctor: no problem)\n"
-                              u"  1    a device or port failed: not available, no answer, verification\n"
-                              u"       failed, short answer, output not written (diff: the images differ;\n"
-                              u"       doctor: a problem was found)\n"
-                              u"  2    usage error, or an input or output file that cannot be used\n"
-                              u"       (nothing was sent)\n"
-                              u"  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped\n"_s;
+const char* const kExitStatuses =
+    QT_TRANSLATE_NOOP("zelbrix-cli",
+                      "Exit status:\n"
+                      "  0    every port succeeded (diff: the images are equal; doctor: no problem)\n"
+                      "  1    a device or port failed: not available, no answer, verification\n"
+                      "       failed, short answer, output not written (diff: the images differ;\n"
+                      "       doctor: a problem was found)\n"
+                      "  2    usage error, or an input or output file that cannot be used\n"
+                      "       (nothing was sent)\n"
+                      "  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped\n");
 
-const QString kCommands = u"Commands:\n"
-                          u"  ports                        port names, devices, adapters' stable names\n"
-                          u"  info IMAGE                   what an image holds\n"
-                          u"  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF\n"
-                          u"  diff IMAGE_A IMAGE_B         the bytes in which two images differ\n"
-                          u"  program IMAGE --port PORT    program a device and verify it (about 32 s)\n"
-                          u"  verify IMAGE --port PORT     compare a device's flash with an image (about 7 s)\n"
-                          u"  read OUTPUT --port PORT      read a device's flash into a file (about 7 s)\n"
-                          u"  report FILE...               what production records say: per day and image,\n"
-                          u"                               devices ok and failed, devices per hour, slowest slot\n"
-                          u"  doctor [--port PORT]         what on this machine stands in the way of a bench,\n"
-                          u"                               each check ok, warning or problem, with what to do\n"
-                          u"\n"
-                          u"PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section\n"
-                          u"of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),\n"
-                          u"or a device path. Several --port options, or --ports-from, run every port at\n"
-                          u"once. With several ports, read's OUTPUT must hold {port}, e.g. dump-{port}.232.\n"
-                          u"IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON\n"
-                          u"object per run that ends (the --json object with time, host, slot, image,\n"
-                          u"image_sha256 and program_version) to FILE, in one write per line.\n"_s;
+//: Command, option and file names, and the check words ok, warning and problem, are typed or read by
+//: scripts: they stay as they are.
+const char* const kCommands =
+    QT_TRANSLATE_NOOP("zelbrix-cli",
+                      "Commands:\n"
+                      "  ports                        port names, devices, adapters' stable names\n"
+                      "  info IMAGE                   what an image holds\n"
+                      "  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF\n"
+                      "  diff IMAGE_A IMAGE_B         the bytes in which two images differ\n"
+                      "  program IMAGE --port PORT    program a device and verify it (about 32 s)\n"
+                      "  verify IMAGE --port PORT     compare a device's flash with an image (about 7 s)\n"
+                      "  read OUTPUT --port PORT      read a device's flash into a file (about 7 s)\n"
+                      "  report FILE...               what production records say: per day and image,\n"
+                      "                               devices ok and failed, devices per hour, slowest slot\n"
+                      "  doctor [--port PORT]         what on this machine stands in the way of a bench,\n"
+                      "                               each check ok, warning or problem, with what to do\n"
+                      "\n"
+                      "PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section\n"
+                      "of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),\n"
+                      "or a device path. Several --port options, or --ports-from, run every port at\n"
+                      "once. With several ports, read's OUTPUT must hold {port}, e.g. dump-{port}.232.\n"
+                      "IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON\n"
+                      "object per run that ends (the --json object with time, host, slot, image,\n"
+                      "image_sha256 and program_version) to FILE, in one write per line.\n");
 
 int usageError(const QString& message) {
-  say(stderr, u"zelbrix-cli: %1\nTry 'zelbrix-cli --help'.\n"_s.arg(message));
+  say(stderr, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1\nTry 'zelbrix-cli --help'.\n").arg(message));
   return kExitUsage;
 }
 
@@ -124,7 +130,8 @@ int doctorCommand(const QStringList& given, bool asJson) {
     QString error;
     const auto device = resolvePort(port, store, &error);
     if (!device) return usageError(error);
-    if (device->isEmpty()) return usageError(u"%1 leads to no device"_s.arg(port));
+    if (device->isEmpty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "%1 leads to no device").arg(port));
     setup.ports.push_back({port, *device});
   }
   const auto findings = examine(setup);
@@ -143,10 +150,15 @@ struct DeviceJob {
   bool json = false;
 };
 
-QString stoppedBy(int signo) { return signo == SIGINT ? u"stopped by Ctrl-C"_s : u"stopped by SIGTERM"_s; }
+QString stoppedBy(int signo) {
+  return signo == SIGINT ? QCoreApplication::translate("zelbrix-cli", "stopped by Ctrl-C")
+                         : QCoreApplication::translate("zelbrix-cli", "stopped by SIGTERM");
+}
 
 int deviceCommand(const DeviceJob& job, const Engine& engine) {
-  if (job.ports.isEmpty()) return usageError(u"%1 needs at least one --port"_s.arg(commandName(job.command)));
+  if (job.ports.isEmpty())
+    return usageError(
+        QCoreApplication::translate("zelbrix-cli", "%1 needs at least one --port").arg(commandName(job.command)));
 
   // Every check comes before any port is touched.
   PortChoiceStore store;
@@ -165,20 +177,29 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   std::vector<QString> outputs(requests.size());
   if (job.command == RunCommand::Read) {
     if (requests.size() > 1 && !job.file.contains(u"{port}"_s))
-      return usageError(u"with several ports, OUTPUT must hold {port} (for example dump-{port}.232)"_s);
+      return usageError(QCoreApplication::translate(
+          "zelbrix-cli", "with several ports, OUTPUT must hold {port} (for example dump-{port}.232)"));
     std::map<QString, QString> seen;
     for (std::size_t i = 0; i < requests.size(); ++i) {
       const QString path = outputPathFor(job.file, requests[i].port);
       const QFileInfo info(path);
-      if (info.exists() && !info.isFile()) return fileError(path, u"exists and is not a regular file"_s);
-      if (info.exists() && !job.force) return fileError(path, u"exists; give --force to replace it"_s);
-      if (!info.absoluteDir().exists()) return fileError(path, u"its folder does not exist"_s);
+      if (info.exists() && !info.isFile())
+        return fileError(path, QCoreApplication::translate("zelbrix-cli", "exists and is not a regular file"));
+      if (info.exists() && !job.force)
+        return fileError(path, QCoreApplication::translate("zelbrix-cli", "exists; give --force to replace it"));
+      if (!info.absoluteDir().exists())
+        return fileError(path, QCoreApplication::translate("zelbrix-cli", "its folder does not exist"));
       // The flash goes into a new file beside OUTPUT, renamed over it once
       // complete: the folder must take one, which only trying tells for sure.
       QTemporaryFile probe(info.absolutePath() + u"/.zelbrix-cli-XXXXXX"_s);
-      if (!probe.open()) return fileError(path, u"its folder cannot be written: %1"_s.arg(probe.errorString()));
+      if (!probe.open())
+        return fileError(
+            path,
+            QCoreApplication::translate("zelbrix-cli", "its folder cannot be written: %1").arg(probe.errorString()));
       const QString key = QDir::cleanPath(info.absoluteFilePath());
-      if (seen.count(key)) return usageError(u"%1 and %2 would both read into %3"_s.arg(seen[key], requests[i].port, path));
+      if (seen.count(key))
+        return usageError(QCoreApplication::translate("zelbrix-cli", "%1 and %2 would both read into %3")
+                              .arg(seen[key], requests[i].port, path));
       seen[key] = requests[i].port;
       outputs[i] = path;
     }
@@ -192,7 +213,8 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   if (job.command != RunCommand::Read) imageSha = imageSha256(requests.front().image);
   if (!job.log.isEmpty()) {
     QString error;
-    if (!recordFileUsable(job.log, &error)) return fileError(job.log, u"the record cannot be written: "_s + error);
+    if (!recordFileUsable(job.log, &error))
+      return fileError(job.log, QCoreApplication::translate("zelbrix-cli", "the record cannot be written: ") + error);
   }
 
   // From here on every port is reported and the command ends only when every
@@ -219,10 +241,11 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
       QString error;
       if (!job.force && QFileInfo::exists(path)) {
         report.result = RunResult::OutputFailed;
-        report.message = u"%1 appeared while the device was read; not replaced"_s.arg(path);
+        report.message =
+            QCoreApplication::translate("zelbrix-cli", "%1 appeared while the device was read; not replaced").arg(path);
       } else if (!writeImageFile(path, report.flash, &error, WriteMode::AtomicOnly)) {
         report.result = RunResult::OutputFailed;
-        report.message = u"%1 could not be written: %2"_s.arg(path, error);
+        report.message = QCoreApplication::translate("zelbrix-cli", "%1 could not be written: %2").arg(path, error);
       } else {
         report.output = path;
       }
@@ -244,8 +267,9 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
       if (!appendRecord(job.log, recordJson(report, context), &error)) {
         // The run's own result stands; only the exit status tells of the record.
         recordFailed = true;
-        say(engine.err, u"zelbrix-cli: %1: the record of %2 could not be written: %3\n"_s.arg(
-                            QDir::toNativeSeparators(job.log), shown(report.port), error));
+        say(engine.err,
+            QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 could not be written: %3\n")
+                .arg(QDir::toNativeSeparators(job.log), shown(report.port), error));
       }
     }
   };
@@ -264,7 +288,8 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
             for (std::size_t i = 0; i < requests.size(); ++i) {
               if (ended[i]) continue;
               PortRunReport report = PortRun::reportFor(requests[i]);
-              report.message = u"ended at once by a second signal; the device may be half written"_s;
+              report.message = QCoreApplication::translate(
+                  "zelbrix-cli", "ended at once by a second signal; the device may be half written");
               portEnded(int(i), report);
             }
             display.allFinished();
@@ -297,25 +322,39 @@ int run(const QStringList& arguments, const Engine& engine) {
   // to a closed pipe fails instead, and say() gives the stream up.
   std::signal(SIGPIPE, SIG_IGN);
   QCommandLineParser parser;
-  parser.setApplicationDescription(u"Programs, verifies and reads ZELBRIX keypad controllers; decodes and "
-                                   u"compares their image files."_s);
-  const QCommandLineOption help({u"h"_s, u"help"_s}, u"Shows this help."_s);
-  const QCommandLineOption version({u"v"_s, u"version"_s}, u"Shows the version."_s);
-  const QCommandLineOption port({u"p"_s, u"port"_s}, u"A port to run on (may be given several times)."_s,
-                                u"PORT"_s);
-  const QCommandLineOption portsFrom(u"ports-from"_s, u"Ports to run on, one per line ('#' starts a comment)."_s,
-                                     u"FILE"_s);
-  const QCommandLineOption force(u"force"_s, u"read: replace an existing OUTPUT."_s);
-  const QCommandLineOption asJson(u"json"_s,
-                                  u"Prints JSON: one object per port as its run ends (doctor: per check)."_s);
-  const QCommandLineOption pdf(u"pdf"_s, u"info: writes the image's printable sheet into FILE (PDF)."_s, u"FILE"_s);
-  const QCommandLineOption log(u"log"_s,
-                               u"program, verify, read: appends a record of every run as it ends to FILE "
-                               u"(one JSON object per line)."_s,
-                               u"FILE"_s);
+  parser.setApplicationDescription(
+      QCoreApplication::translate("zelbrix-cli",
+                                  "Programs, verifies and reads ZELBRIX keypad controllers; decodes and "
+                                  "compares their image files."));
+  const QCommandLineOption help({u"h"_s, u"help"_s}, QCoreApplication::translate("zelbrix-cli", "Shows this help."));
+  const QCommandLineOption version({u"v"_s, u"version"_s},
+                                   QCoreApplication::translate("zelbrix-cli", "Shows the version."));
+  const QCommandLineOption port(
+      {u"p"_s, u"port"_s}, QCoreApplication::translate("zelbrix-cli", "A port to run on (may be given several times)."),
+      u"PORT"_s);
+  const QCommandLineOption portsFrom(
+      u"ports-from"_s,
+      QCoreApplication::translate("zelbrix-cli", "Ports to run on, one per line ('#' starts a comment)."), u"FILE"_s);
+  const QCommandLineOption force(u"force"_s,
+                                 QCoreApplication::translate("zelbrix-cli", "read: replace an existing OUTPUT."));
+  const QCommandLineOption asJson(
+      u"json"_s, QCoreApplication::translate("zelbrix-cli",
+                                             "Prints JSON: one object per port as its run ends (doctor: per check)."));
+  const QCommandLineOption pdf(
+      u"pdf"_s, QCoreApplication::translate("zelbrix-cli", "info: writes the image's printable sheet into FILE (PDF)."),
+      u"FILE"_s);
+  const QCommandLineOption log(
+      u"log"_s,
+      QCoreApplication::translate("zelbrix-cli",
+                                  "program, verify, read: appends a record of every run as it ends to FILE "
+                                  "(one JSON object per line)."),
+      u"FILE"_s);
   parser.addOptions({help, version, port, portsFrom, force, asJson, pdf, log});
-  parser.addPositionalArgument(u"command"_s, u"ports, info, diff, program, verify, read, report or doctor."_s);
-  parser.addPositionalArgument(u"arguments"_s, u"The command's files."_s, u"[arguments...]"_s);
+  parser.addPositionalArgument(
+      u"command"_s,
+      QCoreApplication::translate("zelbrix-cli", "ports, info, diff, program, verify, read, report or doctor."));
+  parser.addPositionalArgument(u"arguments"_s, QCoreApplication::translate("zelbrix-cli", "The command's files."),
+                               u"[arguments...]"_s);
 
   if (!parser.parse(arguments)) return usageError(parser.errorText());
   if (parser.isSet(help)) {
@@ -323,7 +362,8 @@ int run(const QStringList& arguments, const Engine& engine) {
     QString text = parser.helpText();
     const QString started = u"Usage: "_s + QCoreApplication::arguments().value(0);
     if (text.startsWith(started)) text.replace(0, started.size(), u"Usage: zelbrix-cli"_s);
-    say(stdout, text + u"\n"_s + kCommands + u"\n"_s + kExitStatuses);
+    say(stdout, text + u"\n"_s + QCoreApplication::translate("zelbrix-cli", kCommands) + u"\n"_s +
+                    QCoreApplication::translate("zelbrix-cli", kExitStatuses));
     return kExitOk;
   }
   if (parser.isSet(version)) {
@@ -332,7 +372,7 @@ int run(const QStringList& arguments, const Engine& engine) {
   }
 
   QStringList args = parser.positionalArguments();
-  if (args.isEmpty()) return usageError(u"no command given"_s);
+  if (args.isEmpty()) return usageError(QCoreApplication::translate("zelbrix-cli", "no command given"));
   const QString command = args.takeFirst();
   // Every --port and every --ports-from file, in the order given.
   QStringList ports;
@@ -354,11 +394,14 @@ int run(const QStringList& arguments, const Engine& engine) {
     }
   }
   auto expect = [&](qsizetype count, const QString& what) -> std::optional<int> {
-    if (args.size() != count) return usageError(u"%1 takes %2"_s.arg(command, what));
+    if (args.size() != count)
+      return usageError(QCoreApplication::translate("zelbrix-cli", "%1 takes %2").arg(command, what));
     return std::nullopt;
   };
   auto refuse = [&](const QCommandLineOption& option) -> std::optional<int> {
-    if (parser.isSet(option)) return usageError(u"--%1 is not used by %2"_s.arg(option.names().constLast(), command));
+    if (parser.isSet(option))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--%1 is not used by %2")
+                            .arg(option.names().constLast(), command));
     return std::nullopt;
   };
   const bool deviceCommandGiven = command == u"program"_s || command == u"verify"_s || command == u"read"_s;
@@ -374,18 +417,19 @@ int run(const QStringList& arguments, const Engine& engine) {
     if (auto refused = refuse(log)) return *refused;
 
   if (command == u"ports"_s) {
-    if (auto bad = expect(0, u"no arguments"_s)) return *bad;
+    if (auto bad = expect(0, QCoreApplication::translate("zelbrix-cli", "no arguments"))) return *bad;
     if (auto refused = refuse(asJson)) return *refused;
     return portsCommand();
   }
   if (command == u"doctor"_s) {
-    if (auto bad = expect(0, u"no arguments"_s)) return *bad;
+    if (auto bad = expect(0, QCoreApplication::translate("zelbrix-cli", "no arguments"))) return *bad;
     return doctorCommand(ports, parser.isSet(asJson));
   }
   if (command == u"info"_s) {
-    if (auto bad = expect(1, u"one IMAGE"_s)) return *bad;
+    if (auto bad = expect(1, QCoreApplication::translate("zelbrix-cli", "one IMAGE"))) return *bad;
     if (parser.isSet(pdf)) {
-      if (parser.isSet(asJson)) return usageError(u"--json is not used with --pdf"_s);
+      if (parser.isSet(asJson))
+        return usageError(QCoreApplication::translate("zelbrix-cli", "--json is not used with --pdf"));
       QString failedPath;
       QString reason;
       if (!writeImageSheet(args[0], parser.value(pdf), &failedPath, &reason)) return fileError(failedPath, reason);
@@ -394,11 +438,14 @@ int run(const QStringList& arguments, const Engine& engine) {
     return infoCommand(args[0], parser.isSet(asJson));
   }
   if (command == u"diff"_s) {
-    if (auto bad = expect(2, u"two images, IMAGE_A and IMAGE_B"_s)) return *bad;
+    if (auto bad = expect(2, QCoreApplication::translate("zelbrix-cli", "two images, IMAGE_A and IMAGE_B")))
+      return *bad;
     return diffCommand(args[0], args[1], parser.isSet(asJson));
   }
   if (deviceCommandGiven) {
-    if (auto bad = expect(1, command == u"read"_s ? u"one OUTPUT"_s : u"one IMAGE"_s)) return *bad;
+    if (auto bad = expect(1, command == u"read"_s ? QCoreApplication::translate("zelbrix-cli", "one OUTPUT")
+                                                  : QCoreApplication::translate("zelbrix-cli", "one IMAGE")))
+      return *bad;
     DeviceJob job;
     job.command = command == u"program"_s ? RunCommand::Program
                   : command == u"verify"_s ? RunCommand::Verify
@@ -408,14 +455,16 @@ int run(const QStringList& arguments, const Engine& engine) {
     job.force = parser.isSet(force);
     job.json = parser.isSet(asJson);
     job.log = parser.value(log);
-    if (parser.isSet(log) && job.log.isEmpty()) return usageError(u"--log needs a file name"_s);
+    if (parser.isSet(log) && job.log.isEmpty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--log needs a file name"));
     return deviceCommand(job, engine);
   }
   if (command == u"report"_s) {
-    if (args.isEmpty()) return usageError(u"report takes one or more record files"_s);
+    if (args.isEmpty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "report takes one or more record files"));
     return reportCommand(args, parser.isSet(asJson));
   }
-  return usageError(u"unknown command '%1'"_s.arg(command));
+  return usageError(QCoreApplication::translate("zelbrix-cli", "unknown command '%1'").arg(command));
 }
 
 }  // namespace zelbrix::cli

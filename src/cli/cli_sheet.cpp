@@ -31,14 +31,15 @@ bool writeImageSheet(const QString& imagePath, const QString& pdfPath, QString* 
     return false;
   };
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    return fail(pdfPath, u"the sheet needs a GUI application to lay out its text"_s);
+    return fail(pdfPath,
+                QCoreApplication::translate("zelbrix-cli", "the sheet needs a GUI application to lay out its text"));
 
   FlashImage image;
   QString error;
   if (!readWholeImageFile(imagePath, image, &error)) return fail(imagePath, error);
   const QFileInfo out(pdfPath);
   if (out.exists() && out.canonicalFilePath() == QFileInfo(imagePath).canonicalFilePath())
-    return fail(pdfPath, u"is the image itself; the sheet would replace it"_s);
+    return fail(pdfPath, QCoreApplication::translate("zelbrix-cli", "is the image itself; the sheet would replace it"));
 
   const auto sheet = makeSheet({image, imagePath, QDateTime::currentDateTime()});
   if (!writeSheetPdf(*sheet, pdfPath, &error)) return fail(pdfPath, error);

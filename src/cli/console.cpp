@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -31,9 +33,11 @@ void say(std::FILE* stream, const QString& text) {
   const int error = errno;
   givenUp()[stream] = true;
   if (stream == stdout)
-    say(stderr, u"zelbrix-cli: standard output cannot be written (%1): nothing more is printed there; every "
-                  u"run goes on to its end, and the exit status tells how they ended\n"_s
-                      .arg(QString::fromLocal8Bit(std::strerror(error))));
+    say(stderr, QCoreApplication::translate(
+                    "zelbrix-cli",
+                    "zelbrix-cli: standard output cannot be written (%1): nothing more is printed there; every "
+                    "run goes on to its end, and the exit status tells how they ended\n")
+                    .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void giveUpTerminals() {

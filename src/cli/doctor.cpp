@@ -1,5 +1,6 @@
 #include "doctor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,7 +181,8 @@ Finding finding(Verdict verdict, const QString& check, const QString& subject, c
 
 QString joinedNames(const QStringList& names) {
   if (names.size() <= 1) return names.join(QString());
-  return names.mid(0, names.size() - 1).join(u", "_s) + u" and "_s + names.last();
+  return names.mid(0, names.size() - 1).join(u", "_s) + QCoreApplication::translate("zelbrix-cli", " and ") +
+         names.last();
 }
 
 struct Port {
@@ -269,15 +271,18 @@ class Doctor {
     const QString host = system_.hostPath(port.path);
     const QFileInfo info(host);
     if (!info.exists()) {
-      QString message = u"there is no such device"_s;
+      QString message = QCoreApplication::translate("zelbrix-cli", "there is no such device");
       if (info.isSymLink())
-        message = u"the link leads to %1, which does not exist"_s.arg(system_.systemPath(info.symLinkTarget()));
-      QString action = u"Plug the adapter in, or point the name at the right device"_s;
+        message = QCoreApplication::translate("zelbrix-cli", "the link leads to %1, which does not exist")
+                      .arg(system_.systemPath(info.symLinkTarget()));
+      QString action =
+          QCoreApplication::translate("zelbrix-cli", "Plug the adapter in, or point the name at the right device");
       if (port.path.startsWith(u"/dev/serial/by-path/"_s))
-        action = u"Plug the adapter into the USB socket this name stands for"_s;
+        action =
+            QCoreApplication::translate("zelbrix-cli", "Plug the adapter into the USB socket this name stands for");
       else if (port.path.startsWith(u"/dev/serial/by-id/"_s))
-        action = u"Plug in the adapter this name stands for"_s;
-      action += u"; `zelbrix-cli ports` lists the adapters there are."_s;
+        action = QCoreApplication::translate("zelbrix-cli", "Plug in the adapter this name stands for");
+      action += QCoreApplication::translate("zelbrix-cli", "; `zelbrix-cli ports` lists the adapters there are.");
       Finding f = finding(Verdict::Problem, u"device"_s, port.subject, message, action);
       f.details = portDetails(port);
       add(f);
@@ -287,7 +292,9 @@ class Doctor {
     const StableNames names = system_.stableNamesOf(port.path);
     Finding exists =
         finding(Verdict::Ok, u"device"_s, port.subject,
-                names.device == port.path ? u"the device exists"_s : u"the device exists: %1"_s.arg(names.device));
+                names.device == port.path
+                    ? QCoreApplication::translate("zelbrix-cli", "the device exists")
+                    : QCoreApplication::translate("zelbrix-cli", "the device exists: %1").arg(names.device));
     exists.details = portDetails(port);
     exists.details[u"device"_s] = names.device;
     exists.details[u"by_id"_s] = QJsonArray::fromStringList(names.byId);
@@ -296,12 +303,16 @@ class Doctor {
     if (port.chosenByUser && !stableName && !(names.byPath.isEmpty() && names.byId.isEmpty())) {
       const QString better = names.byPath.isEmpty() ? names.byId.first() : names.byPath.first();
       exists.verdict = Verdict::Warning;
-      exists.message +=
-          u", but %1 is a plain device name: it can lead to another adapter when the adapters "
-          u"are plugged in another order"_s.arg(port.path);
-      exists.action = isListName(port.given)
-                          ? u"Use its stable name in the settings file: [Ports] %1=%2"_s.arg(port.given, better)
-                          : u"Use its stable name: %1"_s.arg(better);
+      exists.message += QCoreApplication::translate(
+                            "zelbrix-cli",
+                            ", but %1 is a plain device name: it can lead to another adapter when the adapters "
+                            "are plugged in another order")
+                            .arg(port.path);
+      exists.action =
+          isListName(port.given)
+              ? QCoreApplication::translate("zelbrix-cli", "Use its stable name in the settings file: [Ports] %1=%2")
+                    .arg(port.given, better)
+              : QCoreApplication::translate("zelbrix-cli", "Use its stable name: %1").arg(better);
     }
     add(exists);
 
@@ -315,14 +326,16 @@ class Doctor {
   bool checkPermission(const Port& port, const QString& host) {
     struct stat st {};
     if (::stat(QFile::encodeName(host).constData(), &st) != 0) {
-      add(finding(Verdict::Problem, u"permission"_s, port.subject, u"its owner and mode cannot be read"_s));
+      add(finding(Verdict::Problem, u"permission"_s, port.subject,
+                  QCoreApplication::translate("zelbrix-cli", "its owner and mode cannot be read")));
       return false;
     }
     const Credentials& who = setup_.credentials;
     const QString user = accounts_.userName(who.uid);
     const QString group = accounts_.groupName(st.st_gid);
     const QString mode = u"%1 %2 %3"_s.arg(modeText(st.st_mode), accounts_.userName(st.st_uid), group);
-    Finding f = finding(Verdict::Ok, u"permission"_s, port.subject, u"%1 may open it (%2)"_s.arg(user, mode));
+    Finding f = finding(Verdict::Ok, u"permission"_s, port.subject,
+                        QCoreApplication::translate("zelbrix-cli", "%1 may open it (%2)").arg(user, mode));
     f.details = portDetails(port);
     f.details[u"user"_s] = user;
     f.details[u"mode"_s] = mode;
@@ -331,22 +344,32 @@ class Doctor {
       f.verdict = Verdict::Problem;
       const bool groupMay = (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP);
       if (groupMay && accounts_.memberOf(who.uid, st.st_gid)) {
-        f.message = u"%1 may not open it yet (%2): %1 is in group %3, but this login started before that"_s.arg(
-            user, mode, group);
-        f.action = u"Log out and in again (or start a shell in the group with: newgrp %1)."_s.arg(group);
+        f.message =
+            QCoreApplication::translate(
+                "zelbrix-cli", "%1 may not open it yet (%2): %1 is in group %3, but this login started before that")
+                .arg(user, mode, group);
+        f.action = QCoreApplication::translate("zelbrix-cli",
+                                               "Log out and in again (or start a shell in the group with: newgrp %1).")
+                       .arg(group);
       } else if (groupMay) {
-        f.message = u"%1 may not open it (%2): only group %3 may, and %1 is not in it"_s.arg(user, mode, group);
-        f.action = u"Add yourself to the group: sudo usermod -aG %1 %2, then log out and in again."_s.arg(group, user);
+        f.message = QCoreApplication::translate("zelbrix-cli",
+                                                "%1 may not open it (%2): only group %3 may, and %1 is not in it")
+                        .arg(user, mode, group);
+        f.action = QCoreApplication::translate(
+                       "zelbrix-cli", "Add yourself to the group: sudo usermod -aG %1 %2, then log out and in again.")
+                       .arg(group, user);
       } else {
-        f.message = u"only its owner may open it (%1)"_s.arg(mode);
+        f.message = QCoreApplication::translate("zelbrix-cli", "only its owner may open it (%1)").arg(mode);
         const UsbAdapter* adapter = adapterAt(port.path);
         const QString match = adapter ? u"ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\""_s.arg(adapter->vendorId(),
                                                                                                    adapter->productId())
                                       : u"KERNEL==\"%1\""_s.arg(QFileInfo(host).canonicalFilePath().section(u'/', -1));
-        f.action =
-            u"Give it to group dialout with a udev rule in /etc/udev/rules.d/70-zelbrix-bench.rules, "
-            u"plug it in again, and join the group (sudo usermod -aG dialout %1, then log in again):\n"
-            u"SUBSYSTEM==\"tty\", %2, GROUP=\"dialout\", MODE=\"0660\""_s.arg(user, match);
+        f.action = QCoreApplication::translate(
+                       "zelbrix-cli",
+                       "Give it to group dialout with a udev rule in /etc/udev/rules.d/70-zelbrix-bench.rules, "
+                       "plug it in again, and join the group (sudo usermod -aG dialout %1, then log in again):\n")
+                       .arg(user) +
+                   u"SUBSYSTEM==\"tty\", %1, GROUP=\"dialout\", MODE=\"0660\""_s.arg(match);
       }
     }
     add(f);
@@ -378,26 +401,37 @@ class Doctor {
         const qint64 pid =
             file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine(64)).trimmed().toLongLong(&ok) : 0;
         if (!ok) {
-          f.message = u"the lock file %1 names no process that can be read"_s.arg(shown);
-          f.action = u"See which program made it: ls -l %1"_s.arg(shown);
+          f.message = QCoreApplication::translate("zelbrix-cli", "the lock file %1 names no process that can be read")
+                          .arg(shown);
+          f.action = QCoreApplication::translate("zelbrix-cli", "See which program made it: ls -l %1").arg(shown);
         } else if (const auto process = processes_.find(pid); process != processes_.end()) {
           held = true;
           f.verdict = Verdict::Problem;
-          f.message = u"process %1 (%2) holds it: lock file %3"_s.arg(pid).arg(
-              process->second.isEmpty() ? u"name unknown"_s : process->second, shown);
-          f.action = u"Close that program, or wait for its run to end, and try again."_s;
+          f.message = QCoreApplication::translate("zelbrix-cli", "process %1 (%2) holds it: lock file %3")
+                          .arg(pid)
+                          .arg(process->second.isEmpty() ? QCoreApplication::translate("zelbrix-cli", "name unknown")
+                                                         : process->second,
+                               shown);
+          f.action = QCoreApplication::translate("zelbrix-cli",
+                                                 "Close that program, or wait for its run to end, and try again.");
           f.details[u"pid"_s] = pid;
           f.details[u"process"_s] = process->second;
         } else {
-          f.message = u"the lock file %1 is left over from process %2, which no longer runs"_s.arg(shown).arg(pid);
-          f.action = u"This program removes it by itself; for other programs remove it: sudo rm %1"_s.arg(shown);
+          f.message = QCoreApplication::translate("zelbrix-cli",
+                                                  "the lock file %1 is left over from process %2, which no longer runs")
+                          .arg(shown)
+                          .arg(pid);
+          f.action = QCoreApplication::translate(
+                         "zelbrix-cli", "This program removes it by itself; for other programs remove it: sudo rm %1")
+                         .arg(shown);
           f.details[u"pid"_s] = pid;
         }
         add(f);
       }
     }
     if (!any) {
-      Finding f = finding(Verdict::Ok, u"lock"_s, port.subject, u"no other program has locked it"_s);
+      Finding f = finding(Verdict::Ok, u"lock"_s, port.subject,
+                          QCoreApplication::translate("zelbrix-cli", "no other program has locked it"));
       f.details = portDetails(port);
       add(f);
     }
@@ -406,10 +440,14 @@ class Doctor {
 
   void checkOpen(const Port& port, const QString& host) {
     const QString failure = setup_.tryOpen ? setup_.tryOpen(host) : openAndClose(host);
-    Finding f = failure.isEmpty() ? finding(Verdict::Ok, u"open"_s, port.subject,
-                                            u"opens at 19200 bit/s 8N1 (opened and closed, nothing sent)"_s)
-                                  : finding(Verdict::Problem, u"open"_s, port.subject,
-                                            u"cannot be opened at 19200 bit/s 8N1: %1"_s.arg(failure));
+    Finding f =
+        failure.isEmpty()
+            ? finding(Verdict::Ok, u"open"_s, port.subject,
+                      QCoreApplication::translate("zelbrix-cli",
+                                                  "opens at 19200 bit/s 8N1 (opened and closed, nothing sent)"))
+            : finding(
+                  Verdict::Problem, u"open"_s, port.subject,
+                  QCoreApplication::translate("zelbrix-cli", "cannot be opened at 19200 bit/s 8N1: %1").arg(failure));
     f.details = portDetails(port);
     add(f);
   }
@@ -420,7 +458,8 @@ class Doctor {
     const bool running = std::any_of(processes_.begin(), processes_.end(),
                                      [](const auto& process) { return process.second == u"ModemManager"_s; });
     if (!running) {
-      add(finding(Verdict::Ok, u"modemmanager"_s, u"ModemManager"_s, u"not running"_s));
+      add(finding(Verdict::Ok, u"modemmanager"_s, u"ModemManager"_s,
+                  QCoreApplication::translate("zelbrix-cli", "not running")));
       return;
     }
     // Only rules that name the adapters' ids count: a rule with other
@@ -439,25 +478,38 @@ class Doctor {
                                        [&](const auto& rule) { return idMatches(rule, adapter.usbId()); });
       if (!covered && !unguarded.contains(adapter.usbId())) unguarded << adapter.usbId();
     }
-    const QString stop = u"or, if this machine uses no modem, stop it: sudo systemctl disable --now ModemManager"_s;
+    const QString stop = QCoreApplication::translate(
+        "zelbrix-cli", "or, if this machine uses no modem, stop it: sudo systemctl disable --now ModemManager");
     if (adapters_.empty()) {
-      add(finding(Verdict::Warning, u"modemmanager"_s, u"ModemManager"_s,
-                  u"running: it may open serial adapters and send them its own probes when they are plugged in"_s,
-                  u"Run this check again with the bench's adapters plugged in for the rule that keeps it off them, "_s +
-                      stop + u'.'));
+      add(finding(
+          Verdict::Warning, u"modemmanager"_s, u"ModemManager"_s,
+          QCoreApplication::translate(
+              "zelbrix-cli",
+              "running: it may open serial adapters and send them its own probes when they are plugged in"),
+          QCoreApplication::translate(
+              "zelbrix-cli",
+              "Run this check again with the bench's adapters plugged in for the rule that keeps it off them, ") +
+              stop + u'.'));
       return;
     }
     if (unguarded.isEmpty()) {
       add(finding(Verdict::Ok, u"modemmanager"_s, u"ModemManager"_s,
-                  u"running, and told by a udev rule to leave the adapters present alone"_s));
+                  QCoreApplication::translate("zelbrix-cli",
+                                              "running, and told by a udev rule to leave the adapters present alone")));
       return;
     }
-    Finding f = finding(Verdict::Warning, u"modemmanager"_s, u"ModemManager"_s,
-                        u"running, and nothing tells it to leave adapters with USB id %1 alone: it may open them and "
-                        u"send them its own probes when they are plugged in"_s.arg(joinedNames(unguarded)),
-                        u"Put this in /etc/udev/rules.d/99-zelbrix-bench.rules, run sudo udevadm control --reload "
-                        u"and plug the adapters in again ("_s +
-                            stop + u"):\n"_s + modemManagerRule(unguarded));
+    Finding f =
+        finding(Verdict::Warning, u"modemmanager"_s, u"ModemManager"_s,
+                QCoreApplication::translate(
+                    "zelbrix-cli",
+                    "running, and nothing tells it to leave adapters with USB id %1 alone: it may open them and "
+                    "send them its own probes when they are plugged in")
+                    .arg(joinedNames(unguarded)),
+                QCoreApplication::translate(
+                    "zelbrix-cli",
+                    "Put this in /etc/udev/rules.d/99-zelbrix-bench.rules, run sudo udevadm control --reload "
+                    "and plug the adapters in again (") +
+                    stop + u"):\n"_s + modemManagerRule(unguarded));
     f.details[u"usb_ids"_s] = QJsonArray::fromStringList(unguarded);
     f.details[u"rule"_s] = modemManagerRule(unguarded);
     add(f);
@@ -477,7 +529,7 @@ class Doctor {
     for (const QString& program : {u"/usr/bin/brltty"_s, u"/bin/brltty"_s, u"/usr/sbin/brltty"_s, u"/sbin/brltty"_s})
       installed = installed || QFileInfo::exists(system_.hostPath(program));
     if (!installed) {
-      add(finding(Verdict::Ok, u"brltty"_s, u"brltty"_s, u"not installed"_s));
+      add(finding(Verdict::Ok, u"brltty"_s, u"brltty"_s, QCoreApplication::translate("zelbrix-cli", "not installed")));
       return;
     }
     auto isClaimed = [&](const QString& usbId) {
@@ -489,14 +541,17 @@ class Doctor {
         chips << u"%1 (%2)"_s.arg(QString::fromUtf16(chip.name), QString::fromUtf16(chip.usbId));
     if (chips.isEmpty()) {
       add(finding(Verdict::Ok, u"brltty"_s, u"brltty"_s,
-                  ruleFiles.isEmpty() ? u"installed, but its udev rules are switched off"_s
-                                      : u"installed; its udev rules claim none of the common USB serial chips"_s));
+                  ruleFiles.isEmpty()
+                      ? QCoreApplication::translate("zelbrix-cli", "installed, but its udev rules are switched off")
+                      : QCoreApplication::translate(
+                            "zelbrix-cli", "installed; its udev rules claim none of the common USB serial chips")));
       return;
     }
-    const QString action =
-        u"If no braille display is used here, remove it: sudo apt remove brltty; or switch its "
-        u"rules off: sudo ln -s /dev/null /etc/udev/rules.d/%1. Then plug the adapters in again."_s.arg(
-            QFileInfo(ruleFiles.first()).fileName());
+    const QString action = QCoreApplication::translate(
+                               "zelbrix-cli",
+                               "If no braille display is used here, remove it: sudo apt remove brltty; or switch its "
+                               "rules off: sudo ln -s /dev/null /etc/udev/rules.d/%1. Then plug the adapters in again.")
+                               .arg(QFileInfo(ruleFiles.first()).fileName());
     // An adapter it has taken has a USB device but no serial port.
     std::set<QString> withPort;
     for (const UsbAdapter& adapter : adapters_) withPort.insert(adapter.usb.sysName);
@@ -505,11 +560,13 @@ class Doctor {
       const QString usbId = usb.vendorId + u':' + usb.productId;
       if (withPort.count(usb.sysName) || !isClaimed(usbId)) continue;
       taken = true;
-      Finding f =
-          finding(Verdict::Problem, u"brltty"_s, u"brltty"_s,
-                  u"the USB device %1 (%2) in socket %3 has no serial port: brltty has most likely taken it"_s.arg(
-                      usbId, usb.product.isEmpty() ? u"no name"_s : usb.product, usb.sysName),
-                  action);
+      Finding f = finding(
+          Verdict::Problem, u"brltty"_s, u"brltty"_s,
+          QCoreApplication::translate(
+              "zelbrix-cli", "the USB device %1 (%2) in socket %3 has no serial port: brltty has most likely taken it")
+              .arg(usbId, usb.product.isEmpty() ? QCoreApplication::translate("zelbrix-cli", "no name") : usb.product,
+                   usb.sysName),
+          action);
       f.details[u"usb_id"_s] = usbId;
       add(f);
     }
@@ -517,11 +574,17 @@ class Doctor {
     QStringList present;
     for (const UsbAdapter& adapter : adapters_)
       if (isClaimed(adapter.usbId())) present << adapter.kernelName;
-    Finding f = finding(Verdict::Warning, u"brltty"_s, u"brltty"_s,
-                        u"installed, and its udev rules claim %1 for braille displays: it takes such an adapter "
-                        u"from its serial driver when it is plugged in"_s.arg(joinedNames(chips)) +
-                            (present.isEmpty() ? QString() : u" (present: %1)"_s.arg(joinedNames(present))),
-                        action);
+    Finding f =
+        finding(Verdict::Warning, u"brltty"_s, u"brltty"_s,
+                QCoreApplication::translate(
+                    "zelbrix-cli",
+                    "installed, and its udev rules claim %1 for braille displays: it takes such an adapter "
+                    "from its serial driver when it is plugged in")
+                        .arg(joinedNames(chips)) +
+                    (present.isEmpty()
+                         ? QString()
+                         : QCoreApplication::translate("zelbrix-cli", " (present: %1)").arg(joinedNames(present))),
+                action);
     f.details[u"rule_files"_s] = QJsonArray::fromStringList(ruleFiles);
     add(f);
   }
@@ -530,20 +593,24 @@ class Doctor {
 
   void checkAdapters() {
     if (adapters_.empty()) {
-      add(finding(Verdict::Ok, u"adapters"_s, u"USB serial adapters"_s, u"none plugged in"_s));
+      add(finding(Verdict::Ok, u"adapters"_s, QCoreApplication::translate("zelbrix-cli", "USB serial adapters"),
+                  QCoreApplication::translate("zelbrix-cli", "none plugged in")));
       return;
     }
     for (const UsbAdapter& adapter : adapters_) {
       QStringList about{
           u"USB %1 %2"_s.arg(adapter.usbId(), adapter.description()),
-          adapter.serialNumber().isEmpty() ? u"no serial number"_s : u"serial number %1"_s.arg(adapter.serialNumber())};
+          adapter.serialNumber().isEmpty()
+              ? QCoreApplication::translate("zelbrix-cli", "no serial number")
+              : QCoreApplication::translate("zelbrix-cli", "serial number %1").arg(adapter.serialNumber())};
       for (const QString& name : adapter.byPath) about << name;
       for (const QString& name : adapter.byId) about << name;
       Finding f = finding(Verdict::Ok, u"adapter"_s, adapter.device, about.join(u", "_s));
       if (adapter.byPath.isEmpty()) {
         f.verdict = Verdict::Warning;
-        f.message += u"; it has no /dev/serial/by-path name"_s;
-        f.action = u"These names come from udev: check that systemd-udevd runs."_s;
+        f.message += QCoreApplication::translate("zelbrix-cli", "; it has no /dev/serial/by-path name");
+        f.action =
+            QCoreApplication::translate("zelbrix-cli", "These names come from udev: check that systemd-udevd runs.");
       }
       f.details = {{u"device"_s, adapter.device},
                    {u"vendor_id"_s, adapter.vendorId()},
@@ -558,9 +625,10 @@ class Doctor {
 
     // udev builds the by-id name from the USB identity: adapters without a
     // serial number, or with the same one, cannot be told apart by it.
-    const QString useByPath =
-        u"Use their /dev/serial/by-path names, which stand for the USB socket (see the ports "
-        u"file below)."_s;
+    const QString useByPath = QCoreApplication::translate(
+        "zelbrix-cli",
+        "Use their /dev/serial/by-path names, which stand for the USB socket (see the ports "
+        "file below).");
     // Ports by the identity udev names them from, in the system's order;
     // several ports of one adapter are told apart by their interface.
     std::map<QString, std::pair<std::set<QString>, QStringList>> byIdentity;  // -> (USB sockets, ports)
@@ -575,16 +643,21 @@ class Doctor {
       group.second << adapter.kernelName;
     }
     if (withoutSerial.first.size() >= 2) {
-      add(finding(Verdict::Warning, u"adapters"_s, u"USB serial adapters"_s,
-                  u"%1 have no serial number, so their /dev/serial/by-id names cannot tell them apart"_s.arg(
-                      joinedNames(withoutSerial.second)),
-                  useByPath));
+      add(finding(
+          Verdict::Warning, u"adapters"_s, QCoreApplication::translate("zelbrix-cli", "USB serial adapters"),
+          QCoreApplication::translate(
+              "zelbrix-cli", "%1 have no serial number, so their /dev/serial/by-id names cannot tell them apart")
+              .arg(joinedNames(withoutSerial.second)),
+          useByPath));
     }
     for (const auto& [identity, group] : byIdentity) {
       if (group.first.size() < 2) continue;
-      add(finding(Verdict::Warning, u"adapters"_s, u"USB serial adapters"_s,
-                  u"%1 have the same serial number and so the same /dev/serial/by-id name, which leads to one of "
-                  u"them only"_s.arg(joinedNames(group.second)),
+      add(finding(Verdict::Warning, u"adapters"_s, QCoreApplication::translate("zelbrix-cli", "USB serial adapters"),
+                  QCoreApplication::translate(
+                      "zelbrix-cli",
+                      "%1 have the same serial number and so the same /dev/serial/by-id name, which leads to one of "
+                      "them only")
+                      .arg(joinedNames(group.second)),
                   useByPath));
     }
 
@@ -592,15 +665,20 @@ class Doctor {
     for (const UsbAdapter& adapter : inPlugOrder(adapters_)) {
       const QString name = !adapter.byPath.isEmpty() ? adapter.byPath.first() : adapter.device;
       QString about = adapter.kernelName + u", "_s + adapter.description();
-      if (!adapter.serialNumber().isEmpty()) about += u", serial number "_s + adapter.serialNumber();
-      if (adapter.byPath.isEmpty()) about += u", no stable name"_s;
+      if (!adapter.serialNumber().isEmpty())
+        about += QCoreApplication::translate("zelbrix-cli", ", serial number ") + adapter.serialNumber();
+      if (adapter.byPath.isEmpty()) about += QCoreApplication::translate("zelbrix-cli", ", no stable name");
       lines << u"%1  # %2"_s.arg(name, about);
     }
-    Finding f = finding(Verdict::Ok, u"ports-file"_s, u"ports file"_s,
-                        u"a ports file for this bench, with by-path names in the order the adapters were plugged in"_s,
-                        u"Save these lines as bench.ports and give --ports-from bench.ports: each USB socket then "
-                        u"keeps its place in the list:\n"_s +
-                            lines.join(u'\n'));
+    Finding f = finding(
+        Verdict::Ok, u"ports-file"_s, QCoreApplication::translate("zelbrix-cli", "ports file"),
+        QCoreApplication::translate(
+            "zelbrix-cli", "a ports file for this bench, with by-path names in the order the adapters were plugged in"),
+        QCoreApplication::translate(
+            "zelbrix-cli",
+            "Save these lines as bench.ports and give --ports-from bench.ports: each USB socket then "
+            "keeps its place in the list:\n") +
+            lines.join(u'\n'));
     f.details[u"lines"_s] = QJsonArray::fromStringList(lines);
     add(f);
   }
@@ -612,52 +690,70 @@ class Doctor {
     const QString path = setup_.store->location();
     const QFileInfo info(path);
     if (!info.exists()) {
-      add(finding(Verdict::Ok, u"settings"_s, path, u"no settings file yet, so COMn leads to /dev/ttyS(n-1)"_s));
+      add(finding(Verdict::Ok, u"settings"_s, path,
+                  QCoreApplication::translate("zelbrix-cli", "no settings file yet, so COMn leads to /dev/ttyS(n-1)")));
       return;
     }
     QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-      add(finding(Verdict::Problem, u"settings"_s, path,
-                  u"cannot be read: %1"_s.arg(info.isDir() ? u"it is a folder"_s : file.errorString()),
-                  u"Make it yours and readable: sudo chown $USER %1 && chmod u+rw %1"_s.arg(path)));
+      add(finding(
+          Verdict::Problem, u"settings"_s, path,
+          QCoreApplication::translate("zelbrix-cli", "cannot be read: %1")
+              .arg(info.isDir() ? QCoreApplication::translate("zelbrix-cli", "it is a folder") : file.errorString()),
+          QCoreApplication::translate("zelbrix-cli", "Make it yours and readable: sudo chown $USER %1 && chmod u+rw %1")
+              .arg(path)));
       return;
     }
     file.close();
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
-      add(finding(Verdict::Problem, u"settings"_s, path, u"cannot be understood: it is not a settings file"_s,
-                  u"Move it aside; the editor makes a new one when it stores the port choice."_s));
+      add(finding(Verdict::Problem, u"settings"_s, path,
+                  QCoreApplication::translate("zelbrix-cli", "cannot be understood: it is not a settings file"),
+                  QCoreApplication::translate(
+                      "zelbrix-cli", "Move it aside; the editor makes a new one when it stores the port choice.")));
       return;
     }
     const auto entries = portEntries();
-    add(finding(
-        Verdict::Ok, u"settings"_s, path,
-        entries.empty()
-            ? u"readable; no [Ports] entries, so COMn leads to /dev/ttyS(n-1)"_s
-            : u"readable; %1 [Ports] %2"_s.arg(entries.size()).arg(entries.size() == 1 ? u"entry"_s : u"entries"_s)));
+    add(finding(Verdict::Ok, u"settings"_s, path,
+                entries.empty()
+                    ? QCoreApplication::translate("zelbrix-cli",
+                                                  "readable; no [Ports] entries, so COMn leads to /dev/ttyS(n-1)")
+                    : QCoreApplication::translate("zelbrix-cli", "readable; %1 [Ports] %2")
+                          .arg(entries.size())
+                          .arg(entries.size() == 1 ? QCoreApplication::translate("zelbrix-cli", "entry")
+                                                   : QCoreApplication::translate("zelbrix-cli", "entries"))));
     std::set<QString> checkedDevices;
     for (const Port& port : checked) checkedDevices.insert(system_.deviceKey(port.path));
     for (const auto& [name, target, problem] : entries) {
       const QString subject = u"[Ports] %1=%2"_s.arg(name, target);
       if (!problem.isEmpty()) {
         add(finding(Verdict::Problem, u"settings"_s, u"[Ports] %1"_s.arg(name), problem,
-                    u"Write the path in double quotes: %1=\"/dev/serial/by-path/...\""_s.arg(name)));
+                    QCoreApplication::translate("zelbrix-cli",
+                                                "Write the path in double quotes: %1=\"/dev/serial/by-path/...\"")
+                        .arg(name)));
         continue;
       }
       if (!isListName(name)) {
         add(finding(Verdict::Warning, u"settings"_s, subject,
-                    u"%1 is not a port name of the list, so no name leads "
-                    u"here"_s.arg(name),
-                    u"Use COM1 to COM%1."_s.arg(kPortCount)));
+                    QCoreApplication::translate("zelbrix-cli",
+                                                "%1 is not a port name of the list, so no name leads "
+                                                "here")
+                        .arg(name),
+                    QCoreApplication::translate("zelbrix-cli", "Use COM1 to COM%1.").arg(kPortCount)));
         continue;
       }
       // A port checked above has had its device looked at already.
       if (checkedDevices.count(system_.deviceKey(target))) continue;
       if (QFileInfo::exists(system_.hostPath(target))) {
-        add(finding(Verdict::Ok, u"settings"_s, subject, u"leads to a device that exists"_s));
+        add(finding(Verdict::Ok, u"settings"_s, subject,
+                    QCoreApplication::translate("zelbrix-cli", "leads to a device that exists")));
       } else {
-        add(finding(Verdict::Problem, u"settings"_s, subject, u"leads to a device that does not exist"_s,
-                    u"Plug the adapter in, or correct the entry; `zelbrix-cli ports` lists the adapters there are."_s));
+        add(finding(
+            Verdict::Problem, u"settings"_s, subject,
+            QCoreApplication::translate("zelbrix-cli", "leads to a device that does not exist"),
+            QCoreApplication::translate(
+                "zelbrix-cli",
+                "Plug the adapter in, or correct the entry; `zelbrix-cli ports` lists the adapters there are.")));
       }
     }
   }
@@ -721,8 +817,13 @@ QString findingsText(const std::vector<Finding>& findings) {
     text += u'\n';
     for (qsizetype i = 1; i < action.size(); ++i) text += u"           "_s + action[i] + u'\n';
   }
-  auto count = [](int n, const QString& word) { return u"%1 %2%3"_s.arg(n).arg(word, n == 1 ? u""_s : u"s"_s); };
-  text += u"\n%1, %2.\n"_s.arg(count(problems, u"problem"_s), count(warnings, u"warning"_s));
+  // Whole phrases, one for one and one for more, so that a translation can say them its own way.
+  auto count = [](int n, const char* one, const char* more) {
+    return QCoreApplication::translate("zelbrix-cli", n == 1 ? one : more).arg(n);
+  };
+  text += u"\n%1, %2.\n"_s.arg(
+      count(problems, QT_TRANSLATE_NOOP("zelbrix-cli", "%1 problem"), QT_TRANSLATE_NOOP("zelbrix-cli", "%1 problems")),
+      count(warnings, QT_TRANSLATE_NOOP("zelbrix-cli", "%1 warning"), QT_TRANSLATE_NOOP("zelbrix-cli", "%1 warnings")));
   return text;
 }
 

@@ -1,5 +1,6 @@
 #include "run_display.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -29,10 +30,14 @@ QString portAndDevice(const QString& port, const QString& device) {
 
 QString okText(const PortRunReport& report) {
   switch (report.command) {
-    case RunCommand::Program: return u"programmed and verified in %1 s"_s.arg(seconds(report.seconds));
-    case RunCommand::Verify: return u"the flash matches the image (%1 s)"_s.arg(seconds(report.seconds));
+    case RunCommand::Program:
+      return QCoreApplication::translate("zelbrix-cli", "programmed and verified in %1 s").arg(seconds(report.seconds));
+    case RunCommand::Verify:
+      return QCoreApplication::translate("zelbrix-cli", "the flash matches the image (%1 s)")
+          .arg(seconds(report.seconds));
     case RunCommand::Read:
-      return u"flash read into %1 in %2 s"_s.arg(report.output, seconds(report.seconds));
+      return QCoreApplication::translate("zelbrix-cli", "flash read into %1 in %2 s")
+          .arg(report.output, seconds(report.seconds));
   }
   return {};
 }
@@ -58,14 +63,18 @@ QString indented(const QString& text) {
 QString resultLine(const PortRunReport& report) {
   const QString who = portAndDevice(report.port, report.devicePath);
   if (report.result == RunResult::Ok) return u"%1: ok, %2"_s.arg(who, okText(report));
-  QString line = u"%1: %2 after %3 s"_s.arg(who, resultName(report.result), seconds(report.seconds));
+  QString line = QCoreApplication::translate("zelbrix-cli", "%1: %2 after %3 s")
+                     .arg(who, resultName(report.result), seconds(report.seconds));
   if (report.message.isEmpty() || report.result == RunResult::Interrupted) return line;
   if (!report.message.contains(u'\n')) return line + u": "_s + report.message;
   return line + u":\n"_s + indented(report.message);
 }
 
 QString summaryTable(const std::vector<PortRunReport>& reports) {
-  const QStringList heads{u"PORT"_s, u"DEVICE"_s, u"RESULT"_s, u"SECONDS"_s, u"DIFFERENCES"_s};
+  const QStringList heads{
+      QCoreApplication::translate("zelbrix-cli", "PORT"), QCoreApplication::translate("zelbrix-cli", "DEVICE"),
+      QCoreApplication::translate("zelbrix-cli", "RESULT"), QCoreApplication::translate("zelbrix-cli", "SECONDS"),
+      QCoreApplication::translate("zelbrix-cli", "DIFFERENCES")};
   std::vector<QStringList> rows;
   int ok = 0;
   for (const PortRunReport& r : reports) {
@@ -87,7 +96,8 @@ QString summaryTable(const std::vector<PortRunReport>& reports) {
   };
   QStringList lines{format(heads)};
   for (const QStringList& row : rows) lines << format(row);
-  lines << u"%1 of %2 ok"_s.arg(ok).arg(reports.size());
+  //: "ok" is the result word of the RESULT column.
+  lines << QCoreApplication::translate("zelbrix-cli", "%1 of %2 ok").arg(ok).arg(reports.size());
   return lines.join(u'\n');
 }
 
@@ -131,11 +141,14 @@ QString RunDisplay::progressText(std::size_t index, int columns) const {
   QString tail;
   if (line.report) {
     const PortRunReport& r = *line.report;
-    tail = r.result == RunResult::Ok ? u"ok, "_s + okText(r)
-                                     : u"%1 after %2 s"_s.arg(resultName(r.result), seconds(r.seconds));
+    tail =
+        r.result == RunResult::Ok
+            ? u"ok, "_s + okText(r)
+            : QCoreApplication::translate("zelbrix-cli", "%1 after %2 s").arg(resultName(r.result), seconds(r.seconds));
   } else {
     const int filled = line.done * barWidth / kProgressMax;
-    tail = u"%1 %2/%3 [%4%5] %6 s left"_s.arg(phaseName(line.phase).leftJustified(9))
+    tail = QCoreApplication::translate("zelbrix-cli", "%1 %2/%3 [%4%5] %6 s left")
+               .arg(phaseName(line.phase).leftJustified(9))
                .arg(line.done, 3)
                .arg(kProgressMax)
                .arg(QString(filled, u'#'), QString(barWidth - filled, u'-'))
@@ -161,8 +174,9 @@ QString RunDisplay::overallText(int columns) const {
     if (count > 0) parts << u"%1 %2"_s.arg(count).arg(phaseName(phase));
   }
   const auto ended = std::count_if(lines_.begin(), lines_.end(), [](const Line& line) { return bool(line.report); });
-  parts << u"%1 ended"_s.arg(ended);
-  const QString text = u"%1 ports: %2"_s.arg(lines_.size()).arg(parts.join(u", "_s));
+  parts << QCoreApplication::translate("zelbrix-cli", "%1 ended").arg(ended);
+  const QString text =
+      QCoreApplication::translate("zelbrix-cli", "%1 ports: %2").arg(lines_.size()).arg(parts.join(u", "_s));
   return columns > 0 ? shortened(text, columns - 1) : text;
 }
 
@@ -227,8 +241,10 @@ void RunDisplay::portFinished(int index, const PortRunReport& report) {
 }
 
 void RunDisplay::interrupting() {
-  if (mode_ == DisplayMode::Terminal) heldErrors_ << u"zelbrix-cli: stopping every run...\n"_s;
-  else say(err_, u"zelbrix-cli: stopping every run...\n"_s);
+  if (mode_ == DisplayMode::Terminal)
+    heldErrors_ << QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: stopping every run...\n");
+  else
+    say(err_, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: stopping every run...\n"));
 }
 
 void RunDisplay::allFinished() {
