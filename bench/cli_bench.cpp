@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include "bench_sim.h"
+#include "bench_usage.h"
 
 extern char** environ;
 
@@ -63,8 +64,6 @@ std::optional<Goal> goalFor(int size) {
   return std::nullopt;
 }
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-double ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
 double secondsSinceBoot(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
 struct Row {
@@ -221,9 +220,9 @@ Row benchGang(int size, const QString& cliPath, bool log) {
   }
 
   row.wallSeconds = std::chrono::duration<double>(run.exited - run.spawned).count();
-  row.cliUserMs = ms(run.usage.ru_utime);
-  row.cliSystemMs = ms(run.usage.ru_stime);
-  row.cliPeakMB = double(run.usage.ru_maxrss) * 1024.0 / 1e6;
+  row.cliUserMs = timevalMs(run.usage.ru_utime);
+  row.cliSystemMs = timevalMs(run.usage.ru_stime);
+  row.cliPeakMB = peakMB(run.usage);
   if (simCpuKnown) row.simCpuMs = simCpuAfter - simCpuBefore;
 
   if (run.killed) row.problems << u"zelbrix-cli was still running after %1 s and was killed"_s.arg(kRunDeadlineMs / 1000);

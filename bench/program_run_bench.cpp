@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include "app/main_window.h"
+#include "bench_usage.h"
 #include "files/prompter.h"
 #include "link/device_protocol.h"
 #include "link/port_choice.h"
@@ -40,6 +41,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace zelbrix;
+using namespace zelbrix::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -87,20 +89,6 @@ class PrintingPrompter final : public Prompter {
 };
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-double ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
-
-rusage usageNow() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage;
-}
-
-double cpuMs(const rusage& usage) { return ms(usage.ru_utime) + ms(usage.ru_stime); }
-// ru_maxrss is in KiB; goals are in MB of 10^6 bytes.
-double peakMB(const rusage& usage) { return double(usage.ru_maxrss) * 1024.0 / 1e6; }
-double peakMiB(const rusage& usage) { return double(usage.ru_maxrss) / 1024.0; }
-
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 // Lets the event loop run for a while, as an idle editor does.
 void runEventsFor(int milliseconds) {
@@ -245,7 +233,7 @@ int runProgram() {
               verdict(minGap >= kWriteTickMs));
   std::printf("  closing sync->request %9.1f ms (nominal %d ms)\n", syncToRequest, (kRequestTick)*kReadTickMs);
   std::printf("  peak memory (RSS)     %9.1f MiB\n", peakMiB(usage));
-  std::printf("  editor CPU time       %9.1f ms user, %.1f ms system\n", ms(usage.ru_utime), ms(usage.ru_stime));
+  std::printf("  editor CPU time       %9.1f ms user, %.1f ms system\n", timevalMs(usage.ru_utime), timevalMs(usage.ru_stime));
   return 0;
 }
 
@@ -305,10 +293,10 @@ int runVanish() {
   std::printf("idle editor, device vanishes (%s closed at both ends)\n", qPrintable(pty.path()));
   std::printf("  CPU before the loss   %9.1f ms in %d ms (user %.1f, system %.1f)\n",
               cpuMs(idleAfter) - cpuMs(idleBefore), kVanishWatchMs,
-              ms(idleAfter.ru_utime) - ms(idleBefore.ru_utime), ms(idleAfter.ru_stime) - ms(idleBefore.ru_stime));
+              timevalMs(idleAfter.ru_utime) - timevalMs(idleBefore.ru_utime), timevalMs(idleAfter.ru_stime) - timevalMs(idleBefore.ru_stime));
   std::printf("  CPU after the loss    %9.1f ms in %.0f ms (user %.1f, system %.1f), %ld+%ld context switches"
               "  [goal <= %.0f ms in 3 s: %s]\n",
-              cpu, wallMs, ms(after.ru_utime) - ms(before.ru_utime), ms(after.ru_stime) - ms(before.ru_stime),
+              cpu, wallMs, timevalMs(after.ru_utime) - timevalMs(before.ru_utime), timevalMs(after.ru_stime) - timevalMs(before.ru_stime),
               after.ru_nvcsw - before.ru_nvcsw, after.ru_nivcsw - before.ru_nivcsw, kVanishCpuGoalMs,
               verdict(cpu <= kVanishCpuGoalMs));
   std::printf("  port label            '%s' before, '%s' after", qPrintable(labelBefore), qPrintable(label));
@@ -382,7 +370,7 @@ int runFlood() {
   std::printf("  peak memory (RSS)     %9.1f MB (%.1f MiB); %.1f MB before the flood  [goal <= %.0f MB: %s]\n",
               peakMB(after), peakMiB(after), peakMB(before), kFloodRssGoalMB, verdict(peakMB(after) <= kFloodRssGoalMB));
   std::printf("  CPU during the flood  %9.1f ms (user %.1f, system %.1f)\n", cpuMs(after) - cpuMs(before),
-              ms(after.ru_utime) - ms(before.ru_utime), ms(after.ru_stime) - ms(before.ru_stime));
+              timevalMs(after.ru_utime) - timevalMs(before.ru_utime), timevalMs(after.ru_stime) - timevalMs(before.ru_stime));
   std::printf("  afterwards            port %s, %zu bytes waiting, label '%s'\n",
               editor->port.isOpen() ? "open" : "closed", editor->port.pendingInput(),
               qPrintable(editor->window.Label18->text()));

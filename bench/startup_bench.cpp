@@ -30,12 +30,14 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench_usage.h"
 #include "files/prompter.h"
 #include "link/port_choice.h"
 #include "link/qt_serial_port.h"
 
 using namespace Qt::StringLiterals;
 using namespace zelbrix;
+using namespace zelbrix::bench;
 
 namespace {
 
@@ -52,11 +54,6 @@ qint64 monotonicNs() {
   return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-double peakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;
-}
 
 // Nobody is there to answer: boxes are printed to stderr, never shown.
 class SilentPrompter final : public Prompter {
@@ -142,7 +139,7 @@ int runChild(int argc, char** argv, const QString& editorSettings, qint64 launch
   });
   poll.start(kPollMs);
   QApplication::exec();
-  std::printf("%.1f %.2f\n", appearedMs, peakMiB());
+  std::printf("%.1f %.2f\n", appearedMs, peakMiB(usageNow()));
   return appearedMs >= 0 ? 0 : 1;
 }
 
@@ -173,7 +170,6 @@ bool runOnce(const QString& editorSettings, std::vector<Sample>& samples) {
   return true;
 }
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 int runDriver(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -24,6 +24,7 @@
 
 #include "app/station_window.h"
 #include "bench_sim.h"
+#include "bench_usage.h"
 #include "files/prompter.h"
 #include "link/port_choice.h"
 
@@ -42,20 +43,6 @@ constexpr double kPeakGoalMB = 80;
 constexpr int kLateStartMs = 10000;
 constexpr int kRoundDeadlineMs = 90000;
 
-double cpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double peakMB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) * 1024.0 / 1e6;
-}
-
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 // Runs the event loop until `done` or `ms` have passed, looking every 20 ms.
 void waitUntil(const std::function<bool()>& done, int ms) {
@@ -99,7 +86,7 @@ int main(int argc, char** argv) {
 
   zelbrix::QtPrompter prompter;
   zelbrix::PortChoiceStore store(dir.filePath(u"settings.ini"_s));
-  const double cpuBefore = cpuMs();
+  const double cpuBefore = cpuMs(usageNow());
   zelbrix::StationWindow window(prompter, store);
   zelbrix::ProductionStation& station = window.station();
   const QString records = dir.filePath(u"records.jsonl"_s);
@@ -140,7 +127,7 @@ int main(int argc, char** argv) {
   waitUntil([&] { return !station.anyRunning(); }, kRoundDeadlineMs);
   const double round2 = double(round.nsecsElapsed()) / 1e9;
   if (station.anyRunning()) problems << u"round 2 did not end in %1 s"_s.arg(kRoundDeadlineMs / 1000);
-  const double cpu = cpuMs() - cpuBefore;
+  const double cpu = cpuMs(usageNow()) - cpuBefore;
   for (auto& sim : sims) sim->stop();
 
   double early = 0;
@@ -195,8 +182,8 @@ int main(int argc, char** argv) {
   std::printf("  ... seen at the devices  min %.2f ms (with the simulators' own wake-up delays)\n", seenMin);
   std::printf("  station CPU time         %.1f ms for %d devices, %.1f ms per device  [goal < %.0f ms: %s]\n", cpu,
               devices, cpu / devices, kCpuPerDeviceGoalMs, verdict(ok && cpu / devices < kCpuPerDeviceGoalMs));
-  std::printf("  station peak memory      %.1f MB  [goal <= %.0f MB: %s]\n", peakMB(), kPeakGoalMB,
-              verdict(ok && peakMB() <= kPeakGoalMB));
+  std::printf("  station peak memory      %.1f MB  [goal <= %.0f MB: %s]\n", peakMB(usageNow()), kPeakGoalMB,
+              verdict(ok && peakMB(usageNow()) <= kPeakGoalMB));
   std::printf("  record                   %d lines, %.0f bytes per device\n", recorded,
               recorded > 0 ? double(QFileInfo(records).size()) / recorded : 0.0);
   return ok ? 0 : 1;
