@@ -21,7 +21,7 @@
 #include "cli/cli.h"
 #include "cli/cli_ports.h"
 #include "files/ports_file.h"
-#include "files/production_record.h"
+#include "production/production_record.h"
 #include "link/port_names.h"
 #include "fake_serial_port.h"
 #include "image/image_report.h"

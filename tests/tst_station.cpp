@@ -12,7 +12,7 @@
 #include "app/station_slots_dialog.h"
 #include "app/station_tile.h"
 #include "app/station_window.h"
-#include "files/production_record.h"
+#include "production/production_record.h"
 #include "image/image_report.h"
 #include "link/device_protocol.h"
 #include "link/port_choice.h"

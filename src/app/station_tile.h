@@ -5,7 +5,7 @@
 
 #include <QFrame>
 
-#include "../link/production_station.h"
+#include "production/production_station.h"
 
 class QLabel;
 class QProgressBar;

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 #include "../files/image_file.h"
-#include "../files/production_record.h"
+#include "production/production_record.h"
 #include "../files/prompter.h"
 #include "../image/image_report.h"
 #include "station_slots_dialog.h"

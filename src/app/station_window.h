@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "../link/production_station.h"
+#include "production/production_station.h"
 
 class QFileSystemWatcher;
 class QGridLayout;

@@ -5,13 +5,10 @@
 
 #include <cstdio>
 
-#include "link/gang_run.h"
+#include "cli_common.h"
+#include "production/gang_run.h"
 
 namespace zelbrix::cli {
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
 
 // What device commands run on and print to: serial ports in threads of
 // their own, standard output and standard error. Tests put in-memory ports,

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "../image/flash_image.h"
+#include "image/flash_image.h"
 #include "gang_run.h"
 
 namespace zelbrix {

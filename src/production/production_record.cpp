@@ -23,9 +23,9 @@
 #include <cstring>
 #endif
 
-#include "../image/image_report.h"
-#include "../link/run_report.h"
-#include "image_file.h"
+#include "image/image_report.h"
+#include "link/run_report.h"
+#include "files/image_file.h"
 
 using namespace Qt::StringLiterals;
 

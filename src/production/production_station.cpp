@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "../files/production_record.h"
-#include "../image/image_report.h"
-#include "port_choice.h"
-#include "port_names.h"
-#include "qt_serial_port.h"
+#include "production_record.h"
+#include "image/image_report.h"
+#include "link/port_choice.h"
+#include "link/port_names.h"
+#include "link/qt_serial_port.h"
 
 using namespace Qt::StringLiterals;
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-#include "port_run.h"
+#include "link/port_run.h"
 
 class QThread;
 

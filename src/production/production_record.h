@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "../link/port_run.h"
+#include "link/port_run.h"
 
 namespace zelbrix {
 

@@ -1,0 +1,24 @@
+// program, verify and read: runs on one or many ports at once.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "cli.h"
+
+namespace zelbrix::cli {
+
+struct DeviceJob {
+  RunCommand command;
+  QString file;  // IMAGE, or OUTPUT (a pattern with several ports)
+  QStringList ports;
+  QString log;  // the production record to append to, if any
+  bool force = false;
+  bool json = false;
+};
+
+// Checks everything before any port is touched; from then on every port is
+// reported and the command ends only when every run has.
+int deviceCommand(const DeviceJob& job, const Engine& engine);
+
+}  // namespace zelbrix::cli
