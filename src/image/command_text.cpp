@@ -2,18 +2,14 @@
 
 #include <array>
 
+#include "key_cells.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 namespace {
 
-int hexValue(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  return -1;
-}
+int hexValue(QChar c) { return hexDigitValue(c); }
 
 // A character as the user sees it in a message; a space or a control
 // character has no face of its own.

@@ -9,6 +9,10 @@ namespace {
 
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 
+bool isDecimalDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+}  // namespace
+
 int hexDigitValue(QChar c) {
   const char16_t u = c.unicode();
   if (u >= u'0' && u <= u'9') return u - u'0';
@@ -16,10 +20,6 @@ int hexDigitValue(QChar c) {
   if (u >= u'a' && u <= u'f') return u - u'a' + 10;
   return -1;
 }
-
-bool isDecimalDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-
-}  // namespace
 
 InvalidIntegerError::InvalidIntegerError(const QString& text)
     : std::runtime_error(u"'%1' is not a valid integer value."_s.arg(text).toStdString()) {}

@@ -30,6 +30,9 @@ class CountRangeError : public std::runtime_error {
 
 inline constexpr int kSendCountMax = 255;
 
+// 0 to 15 for a hexadecimal digit of either case, -1 for anything else.
+int hexDigitValue(QChar c);
+
 // Two upper-case hexadecimal digits.
 QString ByteToHex(std::uint8_t value);
 
