@@ -2,7 +2,9 @@
 // root folder before any check runs: the USB serial adapters and their
 // /dev/serial names, the ports to check and what lies behind each, users
 // and groups, processes, lock files, udev rules and the settings file. The
-// checks only judge what is here; only the trial open touches a device.
+// checks judge what is here (asking it, besides, whether a path exists or
+// leads to the same device as another); only the trial open touches a
+// device.
 #pragma once
 
 #include <QString>
