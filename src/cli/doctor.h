@@ -77,20 +77,5 @@ QString findingsText(const std::vector<Finding>& findings);
 QString findingsJsonLines(const std::vector<Finding>& findings);
 QJsonObject findingJson(const Finding& finding);
 
-// Pure rules the checks are built from.
-
-// Whether the identity may open a device for reading and writing, judged
-// from its mode, owner and group alone (root may always).
-bool mayReadWrite(mode_t mode, uid_t owner, gid_t group, const Credentials& who);
-// "crw-rw----"
-QString modeText(mode_t mode);
-// The lock file names a program using Qt's serial port (or the usual UUCP
-// convention) makes for a port: "LCK..ttyUSB0" for /dev/ttyUSB0,
-// "LCK..serial_by-id_x" for /dev/serial/by-id/x.
-QString lockFileName(const QString& portPath);
-// The udev rule that keeps ModemManager off adapters with these USB ids
-// ("0403:6001").
-QString modemManagerRule(const QStringList& usbIds);
-
 }  // namespace cli
 }  // namespace zelbrix
