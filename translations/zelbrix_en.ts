@@ -788,6 +788,38 @@ Other serial devices:
     </message>
 </context>
 <context>
+    <name>zelbrix::FileActions</name>
+    <message>
+        <source>檔案已經存在,您要覆蓋它嗎?</source>
+        <translation>The file exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>The image could not be saved to
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image to compare with could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::KeyEditor</name>
     <message>
         <source>傳送字數 :</source>
@@ -814,6 +846,33 @@ Other serial devices:
     </message>
     <message>
         <source>%1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LanguageMenu</name>
+    <message>
+        <source>&amp;Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>繁體中文</source>
+        <translation>Chinese (Traditional)</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window keeps this language at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window shows the chosen language from the next start of zelbrix.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1370,10 +1429,6 @@ Other serial devices:
 <context>
     <name>zelbrix::TForm1</name>
     <message>
-        <source>檔案已經存在,您要覆蓋它嗎?</source>
-        <translation>The file exists. Overwrite it?</translation>
-    </message>
-    <message>
         <source>Open</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1446,56 +1501,7 @@ Other serial devices:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The image could not be saved to
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image could not be opened from
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image to compare with could not be opened from
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>繁體中文</source>
-        <translation>Chinese (Traditional)</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The language could not be stored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The window keeps this language at the next start.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The window shows the chosen language from the next start of zelbrix.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
