@@ -818,6 +818,12 @@ Other serial devices:
         <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The image in the window has changes that are not saved.
+Do you want to save them before %1 is opened?</source>
+        <translation>The image in the window has changes that are not saved.
+Do you want to save them before %1 is opened?</translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::KeyEditor</name>
@@ -1503,6 +1509,12 @@ Other serial devices:
     <message>
         <source>&amp;View</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image in the window has changes that are not saved.
+Do you want to save them before the device&apos;s image replaces it?</source>
+        <translation>The image in the window has changes that are not saved.
+Do you want to save them before the device&apos;s image replaces it?</translation>
     </message>
 </context>
 <context>

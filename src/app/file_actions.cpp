@@ -70,7 +70,7 @@ FileActions::FileActions(Prompter& prompter, QSettings& settings, ImageDocument&
   connect(&document_, &ImageDocument::pathChanged, this, [this](const QString& path) {
     emit captionChanged(captionFor(path));
     // Undoing the first Open leaves no file to save into.
-    emit fileNamed(!path.isEmpty());
+    tellSaving();
   });
   connect(&document_, &ImageDocument::saved, this, [this](const QString& path) {
     edits_.markSaved();
@@ -91,17 +91,42 @@ bool FileActions::saved(bool written, const QString& path, const QString& error)
 void FileActions::openFile(const QString& path, bool asStep) {
   // Typing not yet recorded stays one undo away.
   edits_.changed();
+  FlashImage image;
   QString error;
-  if (!document_.open(path, &error)) {
+  if (!readWholeImageFile(path, image, &error)) {
     prompter_.warning(tr("The image could not be opened from\n%1\n\n%2").arg(QDir::toNativeSeparators(path), error));
     return;
   }
+  if (!maybeSave(tr("The image in the window has changes that are not saved.\n"
+                    "Do you want to save them before %1 is opened?")
+                     .arg(QFileInfo(path).fileName())))
+    return;
+  document_.open(path, image);
   emit opened();
-  if (asStep)
-    edits_.replaced(openStepLabel(path));
-  else
-    edits_.markSaved();
+  if (asStep) edits_.replaced(openStepLabel(path));
+  edits_.markSaved();
   recent_->add(path);
+}
+
+bool FileActions::maybeSave(const QString& question) {
+  // Typing not yet recorded is a change too.
+  edits_.changed();
+  if (!edits_.isModified()) return true;
+  switch (prompter_.askToSave(question)) {
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::Save:
+      saveOrSaveAs();
+      // A cancelled name, a refused overwrite or a failed write save nothing.
+      return !edits_.isModified();
+    default: return false;
+  }
+}
+
+void FileActions::imageRead() {
+  if (!document_.namesFile()) return;
+  FlashImage held;
+  // A file that cannot be read now holds nothing the window holds.
+  if (readWholeImageFile(document_.path(), held, nullptr) && held == document_.image()) edits_.markMatchesFile();
 }
 
 // The file dialogs are made when first used: each reads its folder (icons,
@@ -149,8 +174,9 @@ void FileActions::compare() {
 
 void FileActions::compareWith(const QString& path) {
   if (locked_) return;
-  // The window's image as a save would write it.
-  const FlashImage expected = window_.collectedImage();
+  // The window's image as a save would write it: a field that cannot be
+  // stored stops the comparison.
+  window_.collectedImage();
   FlashImage found;
   QString error;
   if (!readWholeImageFile(path, found, &error)) {
@@ -158,18 +184,19 @@ void FileActions::compareWith(const QString& path) {
                           .arg(QDir::toNativeSeparators(path), error));
     return;
   }
-  emit compared(ComparisonMarks::compare(expected, found),
-                tr("Compared with %1: expected is the window's image, found the file's.")
-                    .arg(QDir::toNativeSeparators(path)));
+  emit compared(found, tr("Compared with %1: expected is the window's image, found the file's.")
+                          .arg(QDir::toNativeSeparators(path)));
 }
 
 bool FileActions::save() {
+  if (savesLocked_) return false;
   window_.collectSettings();
   QString error;
   return saved(document_.save(&error), document_.path(), error);
 }
 
 void FileActions::saveAs() {
+  if (savesLocked_) return;
   QFileDialog& dialog = saveDialog();
   dialog.selectNameFilter(kImageFilters.constFirst());
   const auto chosen = prompter_.chooseFile(dialog);
@@ -200,10 +227,14 @@ void FileActions::saveConfirmedOverwrite() {
   saved(written, document_.overwriteTarget(), error);
 }
 
-void FileActions::setLocked(bool locked) {
+void FileActions::setLocked(bool locked, bool savesLocked) {
   locked_ = locked;
+  savesLocked_ = savesLocked;
   recent_->setLocked(locked);
+  tellSaving();
 }
+
+void FileActions::tellSaving() { emit savingChanged(document_.namesFile() && !savesLocked_, !savesLocked_); }
 
 void FileActions::watchDrops(QObject* target) { target->installEventFilter(this); }
 

@@ -2,6 +2,8 @@
 // floppy button, Compare With File, the recent files, files dropped on the
 // window or named from outside, and the file dialogs. It asks the user
 // through the prompter and tells the window what to show by its signals.
+// Before an image the window holds with unsaved changes is replaced, the
+// user is asked whether to save them.
 #pragma once
 
 #include <QObject>
@@ -9,7 +11,6 @@
 
 #include <functional>
 
-#include "../image/comparison_marks.h"
 #include "../image/flash_image.h"
 
 class QDropEvent;
@@ -65,8 +66,19 @@ class FileActions : public QObject {
   // The write that the overwrite confirmation agreed to.
   void saveConfirmedOverwrite();
 
-  // While a run is active nothing is opened or compared with a file.
-  void setLocked(bool locked);
+  // Something is about to replace the window's image (`question` says what).
+  // With unsaved changes the user is asked whether to save them first: true
+  // when the replacing may go ahead (saved, or the changes discarded); false
+  // when the user cancelled or the save did not happen.
+  bool maybeSave(const QString& question);
+  // A read from the device replaced the image: the window holds what its
+  // file holds only when the two are byte for byte the same.
+  void imageRead();
+
+  // While a run is active nothing is opened or compared with a file; while
+  // a read or a comparison is active nothing is saved either, for its answer
+  // would change the image under a save dialog.
+  void setLocked(bool locked, bool savesLocked = false);
   // File drags over `target` go to the window: a dropped file is opened.
   void watchDrops(QObject* target);
 
@@ -76,18 +88,19 @@ class FileActions : public QObject {
  signals:
   // The window's caption, "[*]" where the modified mark goes.
   void captionChanged(const QString& caption);
-  // Whether the document names a file for Save to write into.
-  void fileNamed(bool named);
+  // What File › Save (a file is named, nothing locks it) and Save As may do now.
+  void savingChanged(bool save, bool saveAs);
   // A file was opened: the window's image is a new one.
   void opened();
-  // Compare With File's result: expected is the window's image, found the file's.
-  void compared(const zelbrix::ComparisonMarks& marks, const QString& detail);
+  // Compare With File: `found` is the file's image, to compare the window's with.
+  void compared(const zelbrix::FlashImage& found, const QString& detail);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void openFile(const QString& path, bool asStep = true);
+  void tellSaving();
   // The write's failure is told here; false then.
   bool saved(bool written, const QString& path, const QString& error);
   // Takes a file drag; false when it is no file drag.
@@ -104,6 +117,7 @@ class FileActions : public QObject {
   RecentFilesMenu* recent_;
   TForm2* overwrite_;
   bool locked_ = false;
+  bool savesLocked_ = false;
 
   QFileDialog* OpenDialog1 = nullptr;
   QFileDialog* SaveDialog1 = nullptr;

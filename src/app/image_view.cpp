@@ -20,6 +20,16 @@ FlashImage ImageView::collected() const {
   return image;
 }
 
+FlashImage ImageView::asShown() const {
+  FlashImage image = document_.image();
+  try {
+    collectInto(image);
+  } catch (const std::exception&) {
+    // The count's own message comes when the user stores it.
+  }
+  return image;
+}
+
 void ImageView::applySettings() {
   settings_.apply();
   keys_.setDisplayMode(settings_.CheckBox1->isChecked());

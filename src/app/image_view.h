@@ -27,6 +27,9 @@ class ImageView {
   // The document's image as a save would write it, in a copy; throws as
   // collectInto does.
   FlashImage collected() const;
+  // The same that never throws: with a count that cannot be stored, the
+  // cells are in and the count stays the image's.
+  FlashImage asShown() const;
   // Block 0 into the settings, the grid following the ASCII box.
   void applySettings();
   // The same with the ASCII box's change silenced.

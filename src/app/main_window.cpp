@@ -33,14 +33,16 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
       client_(buildClient()),
       portBar_(prompter, store, port, client_, this),
       runPanel_(prompter, document_.image(), port,
-                {[this] { CollectSettings(); }, [this] { view_.refreshSettings(); }, [this] { keys_.showShownKey(); }},
+                {[this] { CollectSettings(); }, [this] { view_.refreshSettings(); }, [this] { keys_.showShownKey(); },
+                 // Typing in a cell when a read ends is kept as a step of its own.
+                 [this] { edits_.changed(); }},
                 client_, this),
       settings_(document_.image(), client_, this),
       keys_(document_.image(), settings_.GroupBox3, this),
       view_(document_, settings_, keys_),
       edits_(prompter, {[this] { return view_.capture(); }, [this](const EditorState& state) { view_.show(state); }},
              this),
-      marks_(keys_, settings_.SpeedButtons, runPanel_.Label17, this),
+      marks_(keys_, settings_.SpeedButtons, runPanel_.Label17, [this] { return view_.asShown(); }, this),
       sheets_(prompter, this, [this] { return sheetSource(); }, this),
       language_(prompter, store.settings(), this),
       PortHandle(port) {
@@ -187,12 +189,16 @@ void TForm1::wireHandlers() {
   // open keeps what the window holds, unsaved edits included.
   connect(&document_, &ImageDocument::imageReplaced, this, &TForm1::refreshFromImage);
   connect(files_, &FileActions::captionChanged, this, &QWidget::setWindowTitle);
-  connect(files_, &FileActions::fileNamed, Save1, &QAction::setEnabled);
-  connect(files_, &FileActions::opened, &marks_, &CompareMarks::clear);
-  connect(files_, &FileActions::compared, this, [this](const ComparisonMarks& marks, const QString& detail) {
-    runPanel_.showStatus(marks.statusText());
-    marks_.show(marks, detail);
+  connect(files_, &FileActions::savingChanged, this, [this](bool save, bool saveAs) {
+    Save1->setEnabled(save);
+    Saveas1->setEnabled(saveAs);
+    BitBtn2->setEnabled(saveAs);
   });
+  connect(files_, &FileActions::opened, &marks_, &CompareMarks::clear);
+  connect(files_, &FileActions::compared, this,
+          [this](const FlashImage& found, const QString& detail) { marks_.show({found}, detail); });
+  // The marks follow the image through every step, undo and redo.
+  connect(&edits_, &EditActions::stepped, &marks_, &CompareMarks::follow);
   connect(&edits_, &EditActions::modifiedChanged, this, &QWidget::setWindowModified);
 }
 
@@ -214,7 +220,7 @@ void TForm1::FormCreate() {
     // receivers: a focused cell ends its edit also while the window is
     // destroyed, after them.)
     connect(cell, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
-    connect(cell, &QLineEdit::textEdited, &marks_, [this, i] { marks_.cellEdited(i); });
+    connect(cell, &QLineEdit::textEdited, &marks_, &CompareMarks::follow);
   }
   setTabOrder();
 
@@ -230,20 +236,6 @@ void TForm1::setTabOrder() {
   chain << Edit1 << CheckBox1 << Button3 << Button1 << BitBtn1 << BitBtn2 << ComboBox1;
   for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
-
-void TForm1::ComboBox2Change() { settings_.ComboBox2Change(); }
-
-void TForm1::CheckBox3Click() { settings_.CheckBox3Click(); }
-
-void TForm1::BitBtn1Click() { Open1Click(); }
-
-void TForm1::BitBtn2Click() { files_->saveOrSaveAs(); }
-
-void TForm1::Exit1Click() { close(); }
-
-void TForm1::Programming1Click() { Button3Click(); }
-
-void TForm1::Read1Click() { Button1Click(); }
 
 void TForm1::Compare1Click() {
   checkFieldsBeforeRun();
@@ -279,17 +271,11 @@ void TForm1::CollectSettings() {
   view_.collectInto(document_.image());
 }
 
-void TForm1::ApplySettings() { view_.applySettings(); }
-
 // ---------------------------------------------------------------- port
 
 void TForm1::LoadPara() {
   if (portBar_.LoadPara()) settings_.setSpeedColumnLeft(kSpeedColumnTwelveKeys);
 }
-
-bool TForm1::SavePara() { return portBar_.SavePara(); }
-
-void TForm1::ComboBox1Change() { portBar_.ComboBox1Change(); }
 
 // ---------------------------------------------------------------- transfer runs
 
@@ -318,14 +304,19 @@ void TForm1::openStation() {
 
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
 void TForm1::Timer2Timer() { runPanel_.verifyTick(); }
-void TForm1::Button1Click() { runPanel_.startReading(); }
+void TForm1::Button1Click() {
+  // Asked before the handshake: Cancel sends nothing.
+  if (!runPanel_.active() && files_->maybeSave(tr("The image in the window has changes that are not saved.\n"
+                                                  "Do you want to save them before the device's image replaces it?")))
+    runPanel_.startReading();
+}
 void TForm1::Timer3Timer() { runPanel_.readTick(); }
 
 void TForm1::lockForRun(bool active) {
   // Opening a file mid-run would replace the image being written or compared.
   Open1->setEnabled(!active);
   BitBtn1->setEnabled(!active);
-  files_->setLocked(active);
+  files_->setLocked(active, active && runPanel_.reading());
   // The status line is the run's.
   CompareFile1->setEnabled(!active);
   portBar_.setLocked(active);
@@ -336,9 +327,14 @@ void TForm1::lockForRun(bool active) {
 
 void TForm1::runFinished(const RunOutcome& outcome) {
   switch (outcome.end) {
-    case RunOutcome::ReadDone: edits_.replaced(readStepLabel()); break;
-    case RunOutcome::Compared: marks_.show(ComparisonMarks(outcome.differences)); break;
-    case RunOutcome::VerifyFailed: marks_.show(ComparisonMarks(outcome.differences), verificationDetail(outcome)); break;
+    case RunOutcome::ReadDone:
+      edits_.replaced(readStepLabel());
+      files_->imageRead();
+      break;
+    case RunOutcome::Compared: marks_.show({outcome.flash}); break;
+    case RunOutcome::VerifyFailed:
+      marks_.show({outcome.flash, int(outcome.bytesReceived), false}, verificationDetail(outcome));
+      break;
     default: break;
   }
 }

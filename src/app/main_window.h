@@ -79,8 +79,8 @@ class TForm1 : public QMainWindow {
  public:
   // Start-up and layout rules.
   void FormCreate();
-  void ComboBox2Change();
-  void CheckBox3Click();
+  void ComboBox2Change() { settings_.ComboBox2Change(); }
+  void CheckBox3Click() { settings_.CheckBox3Click(); }
   void SpeedButton1Click() { selectKey(1); }
   void SpeedButton2Click() { selectKey(2); }
   void SpeedButton3Click() { selectKey(3); }
@@ -90,11 +90,12 @@ class TForm1 : public QMainWindow {
   void SpeedButton7Click() { selectKey(7); }
   void SpeedButton8Click() { selectKey(8); }
   void SpeedButton9Click() { selectKey(9); }
-  void BitBtn1Click();
-  void BitBtn2Click();
-  void Exit1Click();
-  void Programming1Click();
-  void Read1Click();
+  void BitBtn1Click() { Open1Click(); }
+  // The floppy: into the file the caption names, else Save As.
+  void BitBtn2Click() { files_->saveOrSaveAs(); }
+  void Exit1Click() { close(); }
+  void Programming1Click() { Button3Click(); }
+  void Read1Click() { Button1Click(); }
   // Programmer › Compare With Flash: the read run, compared with the window's image.
   void Compare1Click();
 
@@ -105,26 +106,29 @@ class TForm1 : public QMainWindow {
   // Settings translation: the settings and the shown key into the image,
   // and the settings from it.
   void CollectSettings();
-  void ApplySettings();
+  void ApplySettings() { view_.applySettings(); }
   // The whole window from the image: settings (grid silenced), then the shown key.
   void refreshFromImage() { view_.refresh(); }
 
   // Port.
   void LoadPara();
   // False when the choice could not be stored; the user has been told.
-  bool SavePara();
-  void ComboBox1Change();
+  bool SavePara() { return portBar_.SavePara(); }
+  void ComboBox1Change() { portBar_.ComboBox1Change(); }
 
   // Transfer runs.
   void Button3Click();
   void Timer1Timer();
   void Timer2Timer();
+  // Read From Flash: over unsaved changes the user is first asked whether to
+  // save them; Cancel sends nothing.
   void Button1Click();
   void Timer3Timer();
   const TransferRuns& runs() const { return runPanel_.runs(); }
   TransferRuns& runs() { return runPanel_.runs(); }
 
-  // Image files and leaving.
+  // Image files and leaving. Save, Save As and the floppy button wait while a
+  // read or a comparison is active.
   void Open1Click() { files_->open(); }
   // A file named on the command line or dropped on the window: opened as
   // Open opens a chosen file. Refused while a run is active, as Open is.
