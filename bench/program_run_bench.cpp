@@ -86,6 +86,10 @@ class PrintingPrompter final : public Prompter {
     return false;
   }
   bool setUpPrinter(QPrinter&) override { return false; }
+  SaveAnswer askToSave(const QString& text) override {
+    std::printf("question, answered Cancel: %s\n", qPrintable(text));
+    return SaveAnswer::Cancel;
+  }
 };
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

@@ -67,6 +67,7 @@ class SilentPrompter final : public Prompter {
   void error(const QString& message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
   bool ask(const QString&, const QString&) override { return false; }
   bool setUpPrinter(QPrinter&) override { return false; }
+  SaveAnswer askToSave(const QString&) override { return SaveAnswer::Cancel; }
 };
 
 // The bare window: what any Qt window with this content costs.

@@ -60,6 +60,17 @@ bool TestPrompter::ask(const QString& text, const QString&) {
   return yes;
 }
 
+SaveAnswer TestPrompter::askToSave(const QString& text) {
+  saveQuestions << text;
+  if (saveAnswers.empty()) {
+    ++unexpectedDialogs;
+    return SaveAnswer::Cancel;
+  }
+  const SaveAnswer answer = saveAnswers.front();
+  saveAnswers.pop_front();
+  return answer;
+}
+
 bool TestPrompter::setUpPrinter(QPrinter& printer) {
   if (onPrint) return onPrint(printer);
   ++unexpectedDialogs;

@@ -45,6 +45,10 @@ class TestPrompter final : public Prompter {
   // of a real box goes on meanwhile.
   std::function<void()> whileAsking;
   QStringList questions;
+  // Answers to the next questions before unsaved changes are replaced, first
+  // to last; none left is an unexpected dialog, answered Cancel.
+  std::deque<SaveAnswer> saveAnswers;
+  QStringList saveQuestions;
   // Sets up the printer as the print dialog would; nothing counts as an
   // unexpected dialog, answered Cancel.
   std::function<bool(QPrinter&)> onPrint;
@@ -57,6 +61,7 @@ class TestPrompter final : public Prompter {
   void error(const QString& message) override;
   bool ask(const QString& text, const QString& details) override;
   bool setUpPrinter(QPrinter& printer) override;
+  SaveAnswer askToSave(const QString& text) override;
 };
 
 // A main window over an in-memory port, with its settings in a temporary file.

@@ -167,9 +167,14 @@ void CompareTest::marksInTheGrid() {
   w.SpeedButtons[2]->click();
   QCOMPARE(cell->toolTip(), u"expected 0x42 \"B\", found 0x41 \"A\""_s);
 
-  // Typing into the cell takes its mark away, and K3's with it.
+  // The marks follow typing: another byte is marked as what it now is; the
+  // device's byte takes the cell's mark away, and K3's with it.
   cell->selectAll();
   QTest::keyClicks(cell, u"C"_s);
+  QCOMPARE(cell->toolTip(), u"expected 0x43 \"C\", found 0x41 \"A\""_s);
+  QCOMPARE(tabs(w)->tabToolTip(2), u"K3: 1 byte differs"_s);
+  cell->selectAll();
+  QTest::keyClicks(cell, u"A"_s);
   QVERIFY(cell->toolTip().isEmpty() && cell->accessibleDescription().isEmpty() && !cell->font().bold());
   QVERIFY(tabs(w)->tabToolTip(2).isEmpty());
   QVERIFY(!tabs(w)->tabToolTip(0).isEmpty());
@@ -189,6 +194,7 @@ void CompareTest::marksInTheGrid() {
   const QString file = b.fx.path(u"other.232"_s);
   test::writeAll(file, test::bytesOf(b.device.flash()));
   b.fx.prompter.fileAnswers.push_back(file);
+  b.fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);  // the typing above is not saved
   w.Open1->trigger();
   QVERIFY(!w.ClearMarks1->isEnabled());
   QVERIFY(tabs(w)->tabToolTip(0).isEmpty() && cell->toolTip().isEmpty());
@@ -210,7 +216,8 @@ void CompareTest::marksAfterFailedVerification() {
   w.SpeedButtons[1]->click();
   QCOMPARE(w.CellEdits[5]->toolTip(), expectedFound(sent, std::uint8_t(sent ^ 0xFF)));
 
-  // The next run starts without them.
+  // The next run starts without them (a read, over an image no file holds).
+  b.fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);
   w.Button1->click();
   QVERIFY(tabs(w)->tabToolTip(1).isEmpty() && w.CellEdits[5]->toolTip().isEmpty());
 }

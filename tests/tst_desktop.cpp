@@ -74,6 +74,8 @@ void startReadRun(test::WindowFixture& fx) {
   fx.port.setDevice([written = 0](std::uint8_t) mutable {
     return ++written == 17 ? std::vector<std::uint8_t>{0x4B} : std::vector<std::uint8_t>{};
   });
+  // prepare()'s cell edit is not saved: the read asks first, and goes ahead.
+  fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);
   fx.window->Button1->click();
 }
 

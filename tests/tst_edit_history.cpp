@@ -59,11 +59,12 @@ class EditHistoryTest : public QObject {
  private slots:
   void eachKindOfStep_data();
   void eachKindOfStep();
-  void fileNameFollowsOnlyOpens();
+  void fileNameFollowsItsOpen();
   void modifiedThroughEditSaveAndUndo();
   void fiveHundredStepsKept_data();
   void fiveHundredStepsKept();
-  void suspendedAndUnchangedRecordNothing();
+  void lockedRecordsButDoesNotUndo();
+  void unchangedRecordsNothing();
   void restoringRecordsNothing();
   void menuActions();
 };
@@ -142,7 +143,7 @@ void EditHistoryTest::eachKindOfStep() {
   QCOMPARE(w.history.undoLabel(), label);
 }
 
-void EditHistoryTest::fileNameFollowsOnlyOpens() {
+void EditHistoryTest::fileNameFollowsItsOpen() {
   Window w;
   w.history.markSaved(w.shown.filePath);
   EditorState opened = w.shown;
@@ -161,10 +162,16 @@ void EditHistoryTest::fileNameFollowsOnlyOpens() {
   w.history.undo();  // the Open: the file before it, so Save cannot overwrite lift.IR with the old image
   QCOMPARE(w.shown.filePath, u"/site/lobby.232"_s);
   QCOMPARE(w.shown.image, test::patternImage());
+  QVERIFY(!w.history.isModified());  // lobby.232 holds it
+  // Forward again: the states opened from lift.IR were saved as lift-2.IR
+  // since, and keep that name; lift-2.IR holds the last one only.
   w.history.redo();
-  QCOMPARE(w.shown.filePath, u"/site/lift.IR"_s);
+  QCOMPARE(w.shown.filePath, u"/site/lift-2.IR"_s);
+  QVERIFY(w.history.isModified());
   w.history.redo();
-  QCOMPARE(w.shown.filePath, u"/site/lift.IR"_s);
+  QCOMPARE(w.shown.filePath, u"/site/lift-2.IR"_s);
+  QVERIFY(!w.history.isModified());
+  QCOMPARE(w.history.filePath(), u"/site/lift-2.IR"_s);
 }
 
 void EditHistoryTest::modifiedThroughEditSaveAndUndo() {
@@ -230,20 +237,31 @@ void EditHistoryTest::fiveHundredStepsKept() {
   QCOMPARE(w.restores, kKept);
 }
 
-void EditHistoryTest::suspendedAndUnchangedRecordNothing() {
+void EditHistoryTest::lockedRecordsButDoesNotUndo() {
   Window w;
   w.typeCell(0, u"01"_s);
   QSignalSpy changed(&w.history, &EditHistory::changed);
 
-  w.history.setSuspended(true);  // a run starts
+  w.history.setLocked(true);  // a run starts
   QCOMPARE(changed.size(), 1);
   QVERIFY(!w.history.canUndo());
-  w.typeCell(1, u"02"_s);  // the run's own writes to the window
+  w.typeCell(1, u"02"_s);  // the user edits meanwhile
+  QVERIFY(w.history.isModified());
   w.history.undo();
   QCOMPARE(w.restores, 0);
 
-  w.history.setSuspended(false);
-  QCOMPARE(w.history.undoLabel(), u"K1 byte 1"_s);
+  w.history.setLocked(false);
+  QCOMPARE(w.history.undoLabel(), u"K1 byte 2"_s);
+  w.history.undo();
+  QCOMPARE(w.shown.shownFields.cells[1], startState().shownFields.cells[1]);
+  QCOMPARE(w.shown.shownFields.cells[0], u"01"_s);
+  w.history.redo();
+  QCOMPARE(w.shown.shownFields.cells[1], u"02"_s);
+}
+
+void EditHistoryTest::unchangedRecordsNothing() {
+  Window w;
+  w.typeCell(0, u"01"_s);
   w.history.record(u"nothing"_s, w.shown, w.shown);  // a cell left unchanged
   QCOMPARE(w.history.undoLabel(), u"K1 byte 1"_s);
   w.history.undo();
@@ -299,10 +317,10 @@ void EditHistoryTest::menuActions() {
   w.step(openStepLabel(opened.filePath), opened);
   QCOMPARE(undo->text(), u"Undo: open a&&b.232"_s);
 
-  w.history.setSuspended(true);
+  w.history.setLocked(true);
   QVERIFY(!undo->isEnabled());
   QCOMPARE(undo->text(), u"Undo"_s);
-  w.history.setSuspended(false);
+  w.history.setLocked(false);
   QVERIFY(undo->isEnabled());
   QCOMPARE(undo->text(), u"Undo: open a&&b.232"_s);
 }

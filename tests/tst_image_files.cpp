@@ -133,6 +133,7 @@ void ImageFilesTest::openLoadsWholeImage() {
   w.CellEdits[0]->setText(u"EE"_s);
 
   fx.prompter.fileAnswers.push_back(path);
+  fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);  // the edits above are not saved
   w.Open1->trigger();
 
   QCOMPARE(test::bytesOf(w.flashImage), expected);

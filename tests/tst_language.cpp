@@ -140,6 +140,8 @@ QStringList runTexts(test::WindowFixture& fx) {
   sample();
   w.compareWithFile(fx.path(u"missing.232"_s));
   // A run stopped by leaving, and a device that does not answer.
+  // The image read is in no file: the next read asks first.
+  fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);
   w.Button1->click();
   w.runPanel().stop();
   sample();
@@ -151,7 +153,8 @@ QStringList runTexts(test::WindowFixture& fx) {
   w.ComboBox1Change();
   sample();
   shown += textsOf(&w);
-  shown += fx.prompter.warnings + fx.prompter.warningDetails + fx.prompter.questions + fx.prompter.errors;
+  shown += fx.prompter.warnings + fx.prompter.warningDetails + fx.prompter.questions + fx.prompter.saveQuestions +
+           fx.prompter.errors;
   return shown;
 }
 

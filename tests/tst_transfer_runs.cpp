@@ -338,6 +338,7 @@ void TransferRunsTest::readRun() {
   f.device.flash() = flash;
   w.SpeedButtons[2]->click();
   w.CellEdits[0]->setText(u"EE"_s);  // overwritten by what is read
+  f.fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);  // once the user has said so
 
   w.Read1->trigger();
   QCOMPARE(w.Label17->text(), u"讀取中..."_s);
@@ -401,6 +402,7 @@ void TransferRunsTest::readNoDevice() {
   TForm1& w = fx.open();
   w.CellEdits[0]->setText(u"77"_s);
   const FlashImage before = w.flashImage;
+  fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);
   w.Button1->click();
   QCOMPARE(w.Label17->text(), u"裝置無回應"_s);
   QCOMPARE(fx.prompter.warnings, QStringList{kNoResponseBox});

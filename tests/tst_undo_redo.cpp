@@ -1,5 +1,7 @@
 // Undo and redo in the editor window, each kind of step through the controls
-// as the user works them, and the modified mark in the caption.
+// as the user works them, the modified mark in the caption, and what the
+// window shows along a technician's sequences of edits, files, runs and
+// comparisons.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/file_actions.h"
 #include "app/tab_control.h"
 #include "image/key_cells.h"
 #include "link/device_protocol.h"
@@ -82,6 +85,143 @@ struct Editor {
   }
 };
 
+
+// K3's byte 1 and byte 18 tell the images of the sequences apart.
+FlashImage sequenceImage(std::uint8_t byte1, std::uint8_t byte18) {
+  FlashImage image = test::typicalImage();
+  image.setFlag(FlagAscii, false);
+  image.setFlag(FlagInfrared, false);
+  image.copySharedToKeyBlocks();
+  image.at(2, kKeyDataOffset) = byte1;
+  image.at(2, kKeyDataOffset + 17) = byte18;
+  return image;
+}
+
+// A shown window over a simulated device holding D (D1, D0), showing K3;
+// beside it the files A (A1, A0), B (B1, B0) and X (A1, 00). A script's
+// lines are played as the user would work:
+//   open F, drop F, compare F (Compare With File), save, save-as F,
+//   type N HEX (into K3's byte N, then Enter), typing N HEX (no Enter),
+//   relay-trigger, undo, redo, ctrl+z N (in byte N's cell),
+//   program, read (the menu items), finish (the run's ticks to its end),
+//   device F (the device now holds F), answer save|discard|cancel (to the
+//   next question about unsaved changes), expect ... (checked on the spot).
+struct Sequence {
+  test::WindowFixture fx;
+  sim::DeviceModel device;
+  TForm1* w = nullptr;
+  QHash<QString, FlashImage> files{{u"A.232"_s, sequenceImage(0xA1, 0xA0)},
+                                   {u"B.232"_s, sequenceImage(0xB1, 0xB0)},
+                                   {u"X.232"_s, sequenceImage(0xA1, 0x00)}};
+
+  Sequence() {
+    test::answerAs(fx.port, device);
+    device.flash() = sequenceImage(0xD1, 0xD0);
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+      test::writeAll(fx.path(file.key()), test::bytesOf(file.value()));
+    w = &fx.open();
+    w->show();
+    if (!QTest::qWaitForWindowActive(w)) qFatal("the window does not become active");
+    w->SpeedButtons[2]->click();
+  }
+
+  QLineEdit* cell(const QString& byte) const { return w->CellEdits[std::size_t(byte.toInt() - 1)]; }
+  QString cellText(const QString& check) const { return check.section(u'=', 0, 0) + u'=' + cell(check.section(u'=', 0, 0))->text(); }
+
+  void play(const QString& line) {
+    const QStringList t = line.split(u' ');
+    const QString& verb = t[0];
+    const QString arg = t.value(1);
+    if (verb == u"open"_s || verb == u"compare"_s || verb == u"save-as"_s) {
+      fx.prompter.fileAnswers.push_back(fx.path(arg));
+      (verb == u"open"_s ? w->Open1 : verb == u"compare"_s ? w->CompareFile1 : w->Saveas1)->trigger();
+    } else if (verb == u"drop"_s) {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(fx.path(arg))});
+      QVERIFY(test::dragAndDrop(w->CellEdits[7], data));
+      QCoreApplication::processEvents();
+    } else if (verb == u"type"_s || verb == u"typing"_s) {
+      cell(arg)->setFocus();
+      type(cell(arg), t[2], verb == u"type"_s);
+    } else if (verb == u"ctrl+z"_s) {
+      QTest::keyClick(cell(arg), Qt::Key_Z, Qt::ControlModifier);
+    } else if (verb == u"relay-trigger"_s) {
+      w->CheckBox2->click();
+    } else if (verb == u"save"_s) {
+      w->Save1->trigger();
+    } else if (verb == u"undo"_s) {
+      w->Undo1->trigger();
+    } else if (verb == u"redo"_s) {
+      w->Redo1->trigger();
+    } else if (verb == u"program"_s || verb == u"read"_s) {
+      fx.port.clearWritten();
+      (verb == u"program"_s ? w->Programming1 : w->Read1)->trigger();
+    } else if (verb == u"finish"_s) {
+      while (w->Timer1->isActive()) w->Timer1Timer();
+      while (w->Timer2->isActive()) w->Timer2Timer();
+      while (w->Timer3->isActive()) w->Timer3Timer();
+      QVERIFY(!w->runs().active());
+    } else if (verb == u"device"_s) {
+      device.flash() = files.value(arg);
+    } else if (verb == u"answer"_s) {
+      fx.prompter.saveAnswers.push_back(arg == u"save"_s      ? SaveAnswer::Save
+                                        : arg == u"discard"_s ? SaveAnswer::Discard
+                                                              : SaveAnswer::Cancel);
+    } else if (verb == u"expect"_s) {
+      expect(t.mid(1));
+    } else {
+      QFAIL(qPrintable(u"unknown line: "_s + line));
+    }
+  }
+
+  void expect(const QStringList& what) {
+    const QString& kind = what[0];
+    if (kind == u"modified"_s || kind == u"unmodified"_s) {
+      QCOMPARE(w->isWindowModified(), kind == u"modified"_s);
+    } else if (kind == u"cell"_s) {
+      QCOMPARE(cellText(what[1]), what[1]);
+    } else if (kind == u"file"_s) {
+      QCOMPARE(w->ImagePath, fx.path(what[1]));
+    } else if (kind == u"disk"_s) {  // disk F N=HEX: K3's byte N in file F
+      const QByteArray bytes = test::readAll(fx.path(what[1]));
+      const int byte = what[2].section(u'=', 0, 0).toInt();
+      QCOMPARE(ByteToHex(std::uint8_t(bytes.at(imageOffset(2, kKeyDataOffset + byte - 1)))),
+               what[2].section(u'=', 1));
+    } else if (kind == u"marked"_s) {
+      QVERIFY2(!cell(what[1])->toolTip().isEmpty(), qPrintable(what[1]));
+    } else if (kind == u"unmarked"_s) {
+      QCOMPARE(marks(), QStringList());
+    } else if (kind == u"sent-nothing"_s) {
+      QVERIFY(fx.port.written().empty());
+      QVERIFY(!w->runs().active());
+    } else if (kind == u"saves-locked"_s) {
+      QVERIFY(!w->Save1->isEnabled() && !w->Saveas1->isEnabled() && !w->BitBtn2->isEnabled());
+      // Reached another way, they wait too: no dialog, nothing written.
+      const qsizetype dialogs = fx.prompter.shownFilters.size();
+      const QByteArray onDisk = test::readAll(w->ImagePath);
+      w->Saveas1Click();
+      w->BitBtn2Click();
+      w->Save1Click();
+      QCOMPARE(fx.prompter.shownFilters.size(), dialogs);
+      QCOMPARE(test::readAll(w->ImagePath), onDisk);
+    } else if (kind == u"saves-free"_s) {
+      QVERIFY(w->Save1->isEnabled() && w->Saveas1->isEnabled() && w->BitBtn2->isEnabled());
+    } else {
+      QFAIL(qPrintable(u"unknown check: "_s + what.join(u' ')));
+    }
+  }
+
+  // The marks as the window shows them: K3's cells, then the keys' tabs.
+  QStringList marks() const {
+    QStringList shown;
+    for (int i = 0; i < kKeyDataLength; ++i)
+      if (const QString tip = w->CellEdits[std::size_t(i)]->toolTip(); !tip.isEmpty())
+        shown << u"byte %1: "_s.arg(i + 1) + tip;
+    for (int key = 0; key < kKeyCount; ++key)
+      if (const QString tip = w->TabControl1->tabBar()->tabToolTip(key); !tip.isEmpty()) shown << tip;
+    return shown;
+  }
+};
 }  // namespace
 
 class UndoRedoTest : public QObject {
@@ -90,9 +230,11 @@ class UndoRedoTest : public QObject {
   void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
   void eachKindOfStep_data();
   void eachKindOfStep();
-  void historyOffDuringRuns();
+  void undoOffDuringRuns();
   void modifiedMark();
   void undoKeysInACellTakeItsTypingFirst();
+  void sequences_data();
+  void sequences();
 };
 
 void UndoRedoTest::eachKindOfStep_data() {
@@ -143,16 +285,19 @@ void UndoRedoTest::eachKindOfStep() {
     type(w.CellEdits[2], u"41"_s, false);  // typed, then the switch stores it
     w.CheckBox1->click();
   } else if (step == u"open"_s) {
+    e.fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);  // the earlier step is not saved
     test::writeAll(e.fx.path(u"other.IR"_s), test::bytesOf(other));
     e.fx.prompter.fileAnswers.push_back(e.fx.path(u"other.IR"_s));
     w.Open1->trigger();
   } else if (step == u"drop"_s) {
+    e.fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);
     test::writeAll(e.fx.path(u"dropped.232"_s), test::bytesOf(other));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(e.fx.path(u"dropped.232"_s))});
     QVERIFY(test::dragAndDrop(w.CellEdits[7], data));
     QTRY_COMPARE(w.ImagePath, e.fx.path(u"dropped.232"_s));
   } else if (step == u"read"_s) {
+    e.fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);
     e.device.flash() = other;
     e.readFromDevice();
     QCOMPARE(w.flashImage, other);
@@ -173,9 +318,10 @@ void UndoRedoTest::eachKindOfStep() {
   QVERIFY(!w.Redo1->isEnabled());
   QVERIFY(e.fx.prompter.errors.isEmpty());
   QVERIFY(e.fx.prompter.warnings.isEmpty());
+  QCOMPARE(e.fx.prompter.unexpectedDialogs, 0);
 }
 
-void UndoRedoTest::historyOffDuringRuns() {
+void UndoRedoTest::undoOffDuringRuns() {
   Editor e;
   TForm1& w = *e.w;
   type(w.CellEdits[0], u"11"_s);
@@ -183,14 +329,21 @@ void UndoRedoTest::historyOffDuringRuns() {
   QVERIFY(w.runs().active());
   QVERIFY(!w.Undo1->isEnabled());
   QCOMPARE(w.Undo1->text(), u"Undo"_s);
-  // The user edits meanwhile; the run's own writes to the window come too.
+  // The user edits meanwhile: steps as at any other time, which the run's
+  // own writes to the window do not disturb.
   type(w.CellEdits[5], u"22"_s);
   w.CheckBox2->click();
+  QVERIFY(!w.Undo1->isEnabled());
   while (w.Timer1->isActive()) w.Timer1Timer();
   for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
   QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
 
   QVERIFY(w.Undo1->isEnabled());
+  QCOMPARE(w.Undo1->text(), u"Undo: relay trigger"_s);
+  w.Undo1->trigger();
+  QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 6"_s);
+  w.Undo1->trigger();
+  QCOMPARE(w.CellEdits[5]->text(), ByteToHex(test::typicalImage().at(2, kKeyDataOffset + 5)));
   QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 1"_s);
   w.Undo1->trigger();
   QCOMPARE(w.CellEdits[0]->text(), ByteToHex(test::typicalImage().at(2, kKeyDataOffset)));
@@ -222,13 +375,18 @@ void UndoRedoTest::modifiedMark() {
   w.Redo1->trigger();
   QVERIFY(!w.isWindowModified());
 
-  // A read from the device is what the window then holds.
+  // A read over unsaved work asks first; the device's image is not what the
+  // file holds.
   type(w.CellEdits[1], u"33"_s);
+  e.fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);
   e.readFromDevice();
-  QVERIFY(!w.isWindowModified());
+  QCOMPARE(e.fx.prompter.saveQuestions.size(), 1);
+  QVERIFY(w.isWindowModified());
   w.Undo1->trigger();
   QVERIFY(w.isWindowModified());
   QCOMPARE(w.CellEdits[1]->text(), u"33"_s);
+  w.Undo1->trigger();  // back to what was saved
+  QVERIFY(!w.isWindowModified());
 }
 
 void UndoRedoTest::undoKeysInACellTakeItsTypingFirst() {
@@ -251,6 +409,108 @@ void UndoRedoTest::undoKeysInACellTakeItsTypingFirst() {
   QCOMPARE(w.Redo1->text(), u"Redo: K3 count"_s);
   QTest::keyClick(cell, Qt::Key_Y, Qt::ControlModifier);
   QCOMPARE(w.Edit1->text(), u"9"_s);
+}
+
+void UndoRedoTest::sequences_data() {
+  QTest::addColumn<QStringList>("script");
+  // What the window shows at the end: K3's byte N as "N=HEX", the relay
+  // trigger box as "relay-trigger=on|off".
+  QTest::addColumn<QStringList>("shows");
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<QString>("file");      // ImagePath's file name; empty for none
+  QTest::addColumn<QStringList>("marks");  // as Sequence::marks() lists them
+  const QStringList none;
+  const QStringList byte18AgainstX{u"byte 18: expected 0xA0, found 0x00"_s, u"K3: 1 byte differs"_s};
+
+  QTest::newRow("edits during a programming run are steps")
+      << QStringList{u"open A.232"_s, u"save"_s, u"program"_s, u"type 6 22"_s, u"relay-trigger"_s,
+                     u"expect cell 6=22"_s, u"finish"_s, u"expect modified"_s, u"undo"_s, u"expect cell 6=22"_s,
+                     u"undo"_s, u"expect cell 6=00"_s, u"expect unmodified"_s, u"redo"_s}
+      << QStringList{u"6=22"_s, u"relay-trigger=off"_s} << true << u"A.232"_s << none;
+  QTest::newRow("Save As kept when undo and redo pass its Open")
+      << QStringList{u"open A.232"_s, u"type 1 11"_s,   u"save-as C.232"_s, u"undo"_s,
+                     u"undo"_s,       u"redo"_s,        u"expect file C.232"_s, u"expect modified"_s,
+                     u"redo"_s,       u"expect unmodified"_s, u"save"_s, u"expect disk A.232 1=A1"_s,
+                     u"expect disk C.232 1=11"_s}
+      << QStringList{u"1=11"_s} << false << u"C.232"_s << none;
+  QTest::newRow("Save As after undoing an Open")
+      << QStringList{u"open A.232"_s, u"type 1 11"_s, u"answer discard"_s, u"open B.232"_s, u"undo"_s,
+                     u"save-as C.232"_s, u"redo"_s, u"expect file B.232"_s, u"expect unmodified"_s, u"undo"_s}
+      << QStringList{u"1=11"_s} << false << u"C.232"_s << none;
+  QTest::newRow("read over unsaved work, discarded")
+      << QStringList{u"open A.232"_s, u"type 1 11"_s, u"answer discard"_s, u"read"_s, u"finish"_s,
+                     u"expect cell 1=D1"_s, u"expect modified"_s, u"undo"_s, u"expect cell 1=11"_s,
+                     u"expect modified"_s, u"undo"_s}
+      << QStringList{u"1=A1"_s, u"18=A0"_s} << false << u"A.232"_s << none;
+  QTest::newRow("read over unsaved work, cancelled")
+      << QStringList{u"open A.232"_s, u"type 1 11"_s, u"answer cancel"_s, u"read"_s, u"expect sent-nothing"_s}
+      << QStringList{u"1=11"_s} << true << u"A.232"_s << none;
+  QTest::newRow("read over unsaved work, saved first")
+      << QStringList{u"open A.232"_s, u"type 1 11"_s, u"answer save"_s, u"read"_s, u"finish"_s,
+                     u"expect disk A.232 1=11"_s, u"expect cell 1=D1"_s, u"expect modified"_s, u"undo"_s}
+      << QStringList{u"1=11"_s} << false << u"A.232"_s << none;
+  QTest::newRow("read of what the file holds")
+      << QStringList{u"open A.232"_s, u"device A.232"_s, u"read"_s, u"finish"_s}
+      << QStringList{u"1=A1"_s, u"18=A0"_s} << false << u"A.232"_s << none;
+  QTest::newRow("Open over unsaved work, undone")
+      << QStringList{u"open A.232"_s, u"type 1 11"_s, u"answer discard"_s, u"open B.232"_s,
+                     u"expect unmodified"_s, u"undo"_s, u"expect cell 1=11"_s, u"expect modified"_s, u"undo"_s}
+      << QStringList{u"1=A1"_s} << false << u"A.232"_s << none;
+  QTest::newRow("drop over unsaved work, cancelled")
+      << QStringList{u"open A.232"_s, u"type 1 11"_s, u"answer cancel"_s, u"drop B.232"_s}
+      << QStringList{u"1=11"_s, u"18=A0"_s} << true << u"A.232"_s << none;
+  QTest::newRow("marks follow the undo of typing")
+      << QStringList{u"open A.232"_s, u"type 18 5A"_s, u"compare X.232"_s, u"expect marked 18"_s, u"undo"_s}
+      << QStringList{u"18=A0"_s} << false << u"A.232"_s << byte18AgainstX;
+  QTest::newRow("marks follow the undo of an Open")
+      << QStringList{u"open A.232"_s, u"open B.232"_s, u"compare X.232"_s, u"expect marked 1"_s, u"undo"_s}
+      << QStringList{u"1=A1"_s, u"18=A0"_s} << false << u"A.232"_s << byte18AgainstX;
+  QTest::newRow("marks follow typing into a marked cell and its undo")
+      << QStringList{u"open A.232"_s, u"compare X.232"_s, u"expect marked 18"_s, u"type 18 00"_s,
+                     u"expect unmarked"_s, u"undo"_s}
+      << QStringList{u"18=A0"_s} << false << u"A.232"_s << byte18AgainstX;
+  QTest::newRow("second Ctrl+Z in a cell")
+      << QStringList{u"open A.232"_s, u"type 6 22"_s, u"type 1 11"_s, u"ctrl+z 1"_s, u"expect cell 1=A1"_s,
+                     u"expect cell 6=22"_s, u"ctrl+z 1"_s}
+      << QStringList{u"1=A1"_s, u"6=00"_s} << false << u"A.232"_s << none;
+  QTest::newRow("saves wait for a read")
+      << QStringList{u"open A.232"_s, u"read"_s, u"expect saves-locked"_s, u"finish"_s, u"expect saves-free"_s,
+                     u"expect disk A.232 1=A1"_s}
+      << QStringList{u"1=D1"_s} << true << u"A.232"_s << none;
+  QTest::newRow("typing in a cell when a read ends")
+      << QStringList{u"open A.232"_s, u"read"_s, u"typing 1 77"_s, u"finish"_s, u"expect cell 1=D1"_s, u"undo"_s}
+      << QStringList{u"1=77"_s} << true << u"A.232"_s << none;
+}
+
+void UndoRedoTest::sequences() {
+  QFETCH(QStringList, script);
+  QFETCH(QStringList, shows);
+  QFETCH(bool, modified);
+  QFETCH(QString, file);
+  QFETCH(QStringList, marks);
+  Sequence s;
+  for (const QString& line : script) {
+    s.play(line);
+    if (QTest::currentTestFailed()) {
+      qInfo("at: %s", qPrintable(line));
+      return;
+    }
+  }
+
+  QStringList shown;
+  for (const QString& check : shows)
+    shown << (check.startsWith(u"relay-trigger"_s) ? (s.w->CheckBox2->isChecked() ? u"relay-trigger=on"_s
+                                                                                  : u"relay-trigger=off"_s)
+                                                   : s.cellText(check));
+  QCOMPARE(shown, shows);
+  QCOMPARE(s.w->isWindowModified(), modified);
+  QCOMPARE(s.w->ImagePath, file.isEmpty() ? QString() : s.fx.path(file));
+  QCOMPARE(s.w->windowTitle(), FileActions::captionFor(s.w->ImagePath));
+  QCOMPARE(s.marks(), marks);
+  QCOMPARE(s.w->ClearMarks1->isEnabled(), !marks.isEmpty());
+  QCOMPARE(s.fx.prompter.unexpectedDialogs, 0);
+  QVERIFY(s.fx.prompter.saveAnswers.empty());
+  QVERIFY(s.fx.prompter.warnings.isEmpty() && s.fx.prompter.errors.isEmpty());
 }
 
 QTEST_MAIN(UndoRedoTest)

@@ -788,6 +788,44 @@ Other serial devices:
     </message>
 </context>
 <context>
+    <name>zelbrix::FileActions</name>
+    <message>
+        <source>檔案已經存在,您要覆蓋它嗎?</source>
+        <translation>The file exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>The image could not be saved to
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image to compare with could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image in the window has changes that are not saved.
+Do you want to save them before %1 is opened?</source>
+        <translation>The image in the window has changes that are not saved.
+Do you want to save them before %1 is opened?</translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::KeyEditor</name>
     <message>
         <source>傳送字數 :</source>
@@ -814,6 +852,33 @@ Other serial devices:
     </message>
     <message>
         <source>%1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LanguageMenu</name>
+    <message>
+        <source>&amp;Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>繁體中文</source>
+        <translation>Chinese (Traditional)</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window keeps this language at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window shows the chosen language from the next start of zelbrix.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1370,10 +1435,6 @@ Other serial devices:
 <context>
     <name>zelbrix::TForm1</name>
     <message>
-        <source>檔案已經存在,您要覆蓋它嗎?</source>
-        <translation>The file exists. Overwrite it?</translation>
-    </message>
-    <message>
         <source>Open</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1446,57 +1507,14 @@ Other serial devices:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The image could not be saved to
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image could not be opened from
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image to compare with could not be opened from
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>繁體中文</source>
-        <translation>Chinese (Traditional)</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The language could not be stored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The window keeps this language at the next start.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The window shows the chosen language from the next start of zelbrix.</source>
-        <translation type="unfinished"></translation>
+        <source>The image in the window has changes that are not saved.
+Do you want to save them before the device&apos;s image replaces it?</source>
+        <translation>The image in the window has changes that are not saved.
+Do you want to save them before the device&apos;s image replaces it?</translation>
     </message>
 </context>
 <context>

@@ -49,15 +49,31 @@ QIcon markIcon() {
 }  // namespace
 
 CompareMarks::CompareMarks(KeyEditor& keys, const std::array<QToolButton*, kKeyCount>& keyButtons, QLabel* status,
-                           QObject* parent)
-    : QObject(parent), keys_(keys), keyButtons_(keyButtons), status_(status) {
+                           std::function<FlashImage()> shown, QObject* parent)
+    : QObject(parent), keys_(keys), keyButtons_(keyButtons), status_(status), shown_(std::move(shown)) {
   connect(&keys_, &KeyEditor::keyShown, this, &CompareMarks::markCells);
 }
 
-void CompareMarks::show(ComparisonMarks marks, const QString& detail) {
+void CompareMarks::show(ComparedImage compared, const QString& detail) {
+  compared_ = std::move(compared);
+  detail_ = detail;
+  follow();
+}
+
+void CompareMarks::follow() {
+  if (!compared_) return;
+  const FlashImage shown = shown_();
+  ComparisonMarks marks = ComparisonMarks::compare(
+      shown, std::span<const std::uint8_t>(compared_->image.bytes()).first(std::size_t(compared_->length)));
+  if (compared_->comparison) status_->setText(marks.statusText());
+  showMarks(std::move(marks));
+}
+
+void CompareMarks::showMarks(ComparisonMarks marks) {
+  const bool had = any();
   marks_ = std::move(marks);
   QStringList tip;
-  if (!detail.isEmpty()) tip << detail;
+  if (!detail_.isEmpty()) tip << detail_;
   const QStringList outside = marks_.outsideCellLines();
   if (!outside.isEmpty())
     tip << tr("Differences outside the key commands:") + u'\n' + outside.join(u'\n');
@@ -66,11 +82,13 @@ void CompareMarks::show(ComparisonMarks marks, const QString& detail) {
   status_->setToolTip(tip.join(u"\n\n"));
   markCells();
   markKeys();
-  emit changed(any());
+  if (had || any()) emit changed(any());
 }
 
 void CompareMarks::clear() {
   const bool had = any();
+  compared_.reset();
+  detail_.clear();
   marks_ = ComparisonMarks();
   status_->setToolTip(QString());
   markCells();
@@ -113,14 +131,6 @@ void CompareMarks::markKeys() {
     button->setToolTip(text);
     button->setAccessibleDescription(text);
   }
-}
-
-void CompareMarks::cellEdited(int cell) {
-  if (!marks_.cell(keys_.ShownKey, cell)) return;
-  marks_.clearCell(keys_.ShownKey, cell);
-  markCell(cell);
-  markKeys();
-  if (!any()) clear();
 }
 
 }  // namespace zelbrix

@@ -24,50 +24,69 @@ void EditActions::show(const EditorState& state) {
   // Reached from a menu item or a shortcut: nothing may escape into Qt.
   guarded(prompter_, [&] { window_.show(state); });
   current_ = state;
+  emit stepped();
 }
 
 void EditActions::settle() { current_ = window_.capture(); }
 
+void EditActions::record(const QString& label, EditorState after) {
+  history_.record(label, current_, after);
+  current_ = std::move(after);
+  forgetTyping();
+  emit stepped();
+}
+
 void EditActions::changed() {
   EditorState after = window_.capture();
   const QString label = changeLabel(current_, after);
-  if (label.isEmpty()) return;
-  // While a run is active the history takes nothing, but the next step still
-  // starts from what the window shows.
-  history_.record(label, current_, after);
-  current_ = std::move(after);
+  if (!label.isEmpty()) record(label, std::move(after));
 }
 
 void EditActions::keySwitch(const std::function<void()>& switchKey) {
   const QString typed = changeLabel(current_, window_.capture());
   switchKey();
-  if (typed.isEmpty()) {
+  if (typed.isEmpty())
     settle();
-    return;
-  }
-  EditorState after = window_.capture();
-  history_.record(typed, current_, after);
-  current_ = std::move(after);
+  else
+    record(typed, window_.capture());
 }
 
-void EditActions::replaced(const QString& label) {
-  EditorState after = window_.capture();
-  history_.record(label, current_, after);
-  current_ = std::move(after);
-  history_.markSaved(current_.filePath);
-}
+void EditActions::replaced(const QString& label) { record(label, window_.capture()); }
 
 void EditActions::markSaved() {
   settle();
   history_.markSaved(current_.filePath);
 }
 
+void EditActions::markMatchesFile() { history_.markMatchesFile(); }
+
 void EditActions::setRunActive(bool active) {
   if (active) changed();
-  history_.setSuspended(active);
+  history_.setLocked(active);
 }
 
-void EditActions::watchLineEdit(QLineEdit* edit) { edit->installEventFilter(this); }
+void EditActions::forgetTyping() {
+  for (QLineEdit* edit : std::as_const(edits_)) {
+    if (edit == nullptr || !(edit->isUndoAvailable() || edit->isRedoAvailable())) continue;
+    // Setting the text is the one way to empty a line edit's own undo; the
+    // cursor and selection stay where the user left them, and nothing hears
+    // of it as a change.
+    const QSignalBlocker quiet(edit);
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectionLength();
+    edit->setText(edit->text());
+    if (selectionStart >= 0)
+      edit->setSelection(selectionStart, selectionLength);
+    else
+      edit->setCursorPosition(cursor);
+  }
+}
+
+void EditActions::watchLineEdit(QLineEdit* edit) {
+  edit->installEventFilter(this);
+  edits_.append(edit);
+}
 
 bool EditActions::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);

@@ -1,11 +1,12 @@
 // The editor's undo and redo: the window says when the user has changed
 // something or when the image was replaced; this keeps what the window showed
 // before each step and hands a state back for the window to show on undo and
-// redo. It also says whether the window holds what was last opened, saved or
-// read from the device.
+// redo. It also says whether the window holds what its file holds.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -41,16 +42,20 @@ class EditActions : public QObject {
   // key it was typed in), else none.
   void keySwitch(const std::function<void()>& switchKey);
   // The image was replaced as a whole (an Open, a drop, a read from the
-  // device): a step with this label, and what the window now shows counts
-  // as saved.
+  // device): a step with this label.
   void replaced(const QString& label);
-  // The window holds what was just written to its file.
+  // The window holds what was just opened from its file or written to it.
   void markSaved();
+  // The window holds what its file holds, which was not touched (a read
+  // that brought the file's bytes).
+  void markMatchesFile();
 
-  // While a run is active nothing is recorded and undo and redo are unavailable.
+  // While a run is active undo and redo are unavailable; the user's changes
+  // are still steps.
   void setRunActive(bool active);
   // Ctrl+Z and Ctrl+Y in `edit` undo and redo its own typing first, as a line
-  // edit does; when it has none, they reach the history.
+  // edit does; when it has none, they reach the history. Once its typing is
+  // part of a step, its own undo is forgotten.
   void watchLineEdit(QLineEdit* edit);
 
   bool isModified() const { return history_.isModified(); }
@@ -59,12 +64,18 @@ class EditActions : public QObject {
 
  signals:
   void modifiedChanged(bool modified);
+  // What the window shows changed by a step, an undo or a redo.
+  void stepped();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void show(const EditorState& state);
+  // `after` is what the window shows now, after a step with this label.
+  void record(const QString& label, EditorState after);
+  // The line edits' own undo, whose typing is now in the history.
+  void forgetTyping();
 
   Prompter& prompter_;
   Window window_;
@@ -73,6 +84,7 @@ class EditActions : public QObject {
   EditorState current_;
   QAction* undo_;
   QAction* redo_;
+  QList<QPointer<QLineEdit>> edits_;
 };
 
 }  // namespace zelbrix

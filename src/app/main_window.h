@@ -1,6 +1,5 @@
-// The main window: puts the parts together (document, key editor, settings,
-// port bar, run panel), builds the menus, keeps the caption, and takes the
-// file commands, dropped files, files named on the command line and leaving.
+// The main window: puts the parts together (document and its file work, key
+// editor, settings, port bar, run panel), builds the menus and takes leaving.
 // The designed handlers are its entry points; each hands the work to the
 // part that owns it.
 #pragma once
@@ -15,24 +14,22 @@
 #include "../files/overwrite_dialog.h"
 #include "compare_marks.h"
 #include "edit_actions.h"
+#include "file_actions.h"
+#include "image_view.h"
 #include "key_editor.h"
+#include "language_menu.h"
 #include "port_bar.h"
 #include "run_panel.h"
 #include "settings_panel.h"
 #include "sheet_actions.h"
 
 class QAction;
-class QDragEnterEvent;
-class QDragMoveEvent;
-class QDropEvent;
-class QFileDialog;
 class QMenu;
 
 namespace zelbrix {
 
 class PortChoiceStore;
 class Prompter;
-class RecentFilesMenu;
 class SerialPort;
 class StationWindow;
 
@@ -52,10 +49,11 @@ class TForm1 : public QMainWindow {
   RunPanel& runPanel() { return runPanel_; }
   EditActions& editActions() { return edits_; }
   CompareMarks& compareMarks() { return marks_; }
+  FileActions& fileActions() { return *files_; }
   // The image as a run would send it: the window's settings and shown key
   // collected into a copy (the editor's own image stays as it is). Throws
   // as CollectSettings does.
-  FlashImage collectedImage() const;
+  FlashImage collectedImage() const { return view_.collected(); }
   // The production station, opened from the Programmer menu; null until then.
   StationWindow* station() const { return station_.get(); }
   void openStation();
@@ -70,16 +68,19 @@ class TForm1 : public QMainWindow {
   RunPanel runPanel_;
   SettingsPanel settings_;
   KeyEditor keys_;
+  ImageView view_;
   EditActions edits_;
   CompareMarks marks_;
   SheetActions sheets_;
-  RecentFilesMenu* recent_ = nullptr;
+  LanguageMenu language_;
+  // Made once the menu it fills is built.
+  FileActions* files_ = nullptr;
 
  public:
   // Start-up and layout rules.
   void FormCreate();
-  void ComboBox2Change();
-  void CheckBox3Click();
+  void ComboBox2Change() { settings_.ComboBox2Change(); }
+  void CheckBox3Click() { settings_.CheckBox3Click(); }
   void SpeedButton1Click() { selectKey(1); }
   void SpeedButton2Click() { selectKey(2); }
   void SpeedButton3Click() { selectKey(3); }
@@ -89,15 +90,14 @@ class TForm1 : public QMainWindow {
   void SpeedButton7Click() { selectKey(7); }
   void SpeedButton8Click() { selectKey(8); }
   void SpeedButton9Click() { selectKey(9); }
-  void BitBtn1Click();
-  void BitBtn2Click();
-  void Exit1Click();
-  void Programming1Click();
-  void Read1Click();
+  void BitBtn1Click() { Open1Click(); }
+  // The floppy: into the file the caption names, else Save As.
+  void BitBtn2Click() { files_->saveOrSaveAs(); }
+  void Exit1Click() { close(); }
+  void Programming1Click() { Button3Click(); }
+  void Read1Click() { Button1Click(); }
   // Programmer › Compare With Flash: the read run, compared with the window's image.
   void Compare1Click();
-  // View › Language: stored for the next start; the user is told so.
-  void chooseLanguage(const QString& code);
 
   // Key editing.
   void TabControl1Change();
@@ -106,38 +106,41 @@ class TForm1 : public QMainWindow {
   // Settings translation: the settings and the shown key into the image,
   // and the settings from it.
   void CollectSettings();
-  void ApplySettings();
+  void ApplySettings() { view_.applySettings(); }
   // The whole window from the image: settings (grid silenced), then the shown key.
-  void refreshFromImage();
+  void refreshFromImage() { view_.refresh(); }
 
   // Port.
   void LoadPara();
   // False when the choice could not be stored; the user has been told.
-  bool SavePara();
-  void ComboBox1Change();
+  bool SavePara() { return portBar_.SavePara(); }
+  void ComboBox1Change() { portBar_.ComboBox1Change(); }
 
   // Transfer runs.
   void Button3Click();
   void Timer1Timer();
   void Timer2Timer();
+  // Read From Flash: over unsaved changes the user is first asked whether to
+  // save them; Cancel sends nothing.
   void Button1Click();
   void Timer3Timer();
   const TransferRuns& runs() const { return runPanel_.runs(); }
   TransferRuns& runs() { return runPanel_.runs(); }
 
-  // Image files and leaving.
-  void Open1Click();
+  // Image files and leaving. Save, Save As and the floppy button wait while a
+  // read or a comparison is active.
+  void Open1Click() { files_->open(); }
   // A file named on the command line or dropped on the window: opened as
   // Open opens a chosen file. Refused while a run is active, as Open is.
   // The file given at start-up is where editing starts, no step to undo.
-  void openFromOutside(const QString& path, bool asStep = true);
+  void openFromOutside(const QString& path, bool asStep = true) { files_->openFromOutside(path, asStep); }
   // File › Compare With File…: the window's image against another image file.
-  void CompareFile1Click();
-  void compareWithFile(const QString& path);
-  void Save1Click();
-  void Saveas1Click();
+  void CompareFile1Click() { files_->compare(); }
+  void compareWithFile(const QString& path) { files_->compareWith(path); }
+  void Save1Click() { files_->save(); }
+  void Saveas1Click() { files_->saveAs(); }
   // The write that the overwrite confirmation agreed to.
-  void saveConfirmedOverwrite();
+  void saveConfirmedOverwrite() { files_->saveConfirmedOverwrite(); }
   // True when the window may close. During a run the user is first asked
   // whether to stop it; the exit question follows once it has stopped.
   bool FormClose();
@@ -145,7 +148,7 @@ class TForm1 : public QMainWindow {
   // The state and controls by their designed names, each held by its part.
   FlashImage& flashImage = document_.image();
   const int& ShownKey = keys_.ShownKey;
-  int LoadingImage = 0;
+  const int& LoadingImage = view_.LoadingImage;
   const QString& ImagePath = document_.path();
   const int& FileOpened = document_.fileOpened();
   const QString& PortName = portBar_.PortName;
@@ -213,9 +216,9 @@ class TForm1 : public QMainWindow {
   QAction* Redo1;
   QAction* ClearMarks1;
   QMenu* View1;
-  QMenu* Language1;
-  QAction* LanguageChinese1;
-  QAction* LanguageEnglish1;
+  QMenu* const& Language1 = language_.Language1;
+  QAction* const& LanguageChinese1 = language_.LanguageChinese1;
+  QAction* const& LanguageEnglish1 = language_.LanguageEnglish1;
   QMenu* Programmer1;
   QAction* Programming1;
   QAction* Read1;
@@ -225,10 +228,6 @@ class TForm1 : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* buildClient();
@@ -236,41 +235,19 @@ class TForm1 : public QMainWindow {
   void buildMenu();
   void setTabOrder();
   void wireHandlers();
-  // What CollectSettings writes, into `image`; throws as it does.
-  void collectInto(FlashImage& image) const;
   // The fields as a run would collect them, before its handshake: throws
   // when one cannot be stored, with nothing sent.
   void checkFieldsBeforeRun() const;
-  // The settings from the image, with the ASCII box's change silenced.
-  void refreshSettingsFromImage();
   // What may not change under a run is locked while one is active.
   void lockForRun(bool active);
-  void setCaptionFor(const QString& path);
-  // The write's failure is told here; false then.
-  bool saved(bool written, const QString& path, const QString& error);
-  void loadImageFile(const QString& path, bool asStep = true);
   // Key n (1 to 9) as its key button chooses it.
   void selectKey(int number);
-  // What undo and redo bring back, and showing it.
-  EditorState captureState() const;
-  void showState(const EditorState& state);
   // The end of a run: a read is a step, a comparison or failed verification
   // is shown in the grid.
   void runFinished(const RunOutcome& outcome);
   // The image as the window shows it, for a sheet; throws as a collect does.
   SheetSource sheetSource() const;
-  // Takes a file drag wherever it is over the window; false when it is no file drag.
-  bool handleFileDrag(QDropEvent* event);
 
-  QFileDialog& openDialog();
-  QFileDialog& saveDialog();
-  QFileDialog& compareDialog();
-
-  QFileDialog* OpenDialog1 = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;
-  QFileDialog* CompareDialog1 = nullptr;
-  // Where the next Open starts, once a file came from outside.
-  QString openFolder_;
   bool placed_ = false;
 };
 

@@ -30,6 +30,8 @@ struct RunEditorSide {
   // The window's settings from the image, the grid silenced meanwhile.
   std::function<void()> applySettingsFromImage;
   std::function<void()> showShownKey;
+  // A read's answer is about to replace the image.
+  std::function<void()> imageAboutToBeReplaced;
 };
 
 class RunPanel : public QObject, private RunHost {
@@ -50,6 +52,8 @@ class RunPanel : public QObject, private RunHost {
   void readTick();
 
   bool active() const { return runs_.active(); }
+  // A read or a comparison is active.
+  bool reading() const { return runs_.reading(); }
   // Ends the active run between two ticks; nothing more is sent.
   void stop();
   // What leaving now would do to the active run, asked as a question.
@@ -93,6 +97,7 @@ class RunPanel : public QObject, private RunHost {
   void collectSettings() override { editor_.collectSettings(); }
   void applySettingsFromImage() override { editor_.applySettingsFromImage(); }
   void showShownKey() override { editor_.showShownKey(); }
+  void imageAboutToBeReplaced() override { editor_.imageAboutToBeReplaced(); }
   void ShowNoResponse() override;
   void runActiveChanged(bool active) override;
   void runEnded(const RunOutcome& outcome) override;

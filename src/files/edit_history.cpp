@@ -57,29 +57,29 @@ QString changeLabel(const EditorState& before, const EditorState& after) {
 
 class EditHistory::Step final : public QUndoCommand {
  public:
-  Step(EditHistory& history, const QString& label, const EditorState& before, const EditorState& after)
-      : QUndoCommand(label), history_(history), before_(before), after_(after) {}
+  Step(EditHistory& history, const QString& label, const EditorState& before, const EditorState& after, Position from,
+       Position to)
+      : QUndoCommand(label), history_(history), before_(before), after_(after), from_(from), to_(to) {}
 
-  void undo() override { history_.restore(before_, pathChanged()); }
+  void undo() override { history_.restore(before_, from_); }
   void redo() override {
     // Pushing runs redo once; the window shows `after` already.
-    if (pushed_) history_.restore(after_, pathChanged());
+    if (pushed_) history_.restore(after_, to_);
     pushed_ = true;
   }
 
  private:
-  bool pathChanged() const { return before_.filePath != after_.filePath; }
-
   EditHistory& history_;
   const EditorState before_;
   const EditorState after_;
+  const Position from_;
+  const Position to_;
   bool pushed_ = false;
 };
 
 EditHistory::EditHistory(QObject* parent) : QObject(parent) {
   stack_.setUndoLimit(kLimit);
   connect(&stack_, &QUndoStack::indexChanged, this, &EditHistory::changed);
-  connect(&stack_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 EditHistory::~EditHistory() {
@@ -90,13 +90,22 @@ EditHistory::~EditHistory() {
 }
 
 void EditHistory::record(const QString& label, const EditorState& before, const EditorState& after) {
-  if (suspended_ || restoring_ || before == after) return;
-  currentPath_ = after.filePath;
-  stack_.push(new Step(*this, label, before, after));
+  if (restoring_ || before == after) return;
+  // The window names the file it shows; the name starts with the first step.
+  files_[at_.file] = before.filePath;
+  Position to{++lastState_, at_.file};
+  if (after.filePath != before.filePath) {
+    files_.append(after.filePath);
+    to.file = int(files_.size()) - 1;
+  }
+  const Position from = at_;
+  at_ = to;
+  stack_.push(new Step(*this, label, before, after, from, to));
+  updateModified();
 }
 
-bool EditHistory::canUndo() const { return !suspended_ && !restoring_ && stack_.canUndo(); }
-bool EditHistory::canRedo() const { return !suspended_ && !restoring_ && stack_.canRedo(); }
+bool EditHistory::canUndo() const { return !locked_ && !restoring_ && stack_.canUndo(); }
+bool EditHistory::canRedo() const { return !locked_ && !restoring_ && stack_.canRedo(); }
 QString EditHistory::undoLabel() const { return stack_.undoText(); }
 QString EditHistory::redoLabel() const { return stack_.redoText(); }
 
@@ -110,26 +119,46 @@ void EditHistory::redo() {
   if (canRedo()) stack_.redo();
 }
 
-void EditHistory::restore(const EditorState& state, bool pathChanged) {
+void EditHistory::restore(const EditorState& state, Position position) {
+  at_ = position;
   EditorState shown = state;
-  if (!pathChanged) shown.filePath = currentPath_;
-  currentPath_ = shown.filePath;
-  // Whatever the window records while it shows the state is part of the
-  // restore, not a step of its own.
-  const QScopedValueRollback restoring(restoring_, true);
-  emit restoreRequested(shown);
+  // The name the state's file has now, which a Save As may have changed.
+  shown.filePath = filePath();
+  {
+    // Whatever the window records while it shows the state is part of the
+    // restore, not a step of its own.
+    const QScopedValueRollback restoring(restoring_, true);
+    emit restoreRequested(shown);
+  }
+  updateModified();
 }
+
+QString EditHistory::filePath() const { return files_.at(at_.file); }
 
 void EditHistory::markSaved(const QString& filePath) {
-  currentPath_ = filePath;
-  stack_.setClean();
+  // What the file held before is gone from it.
+  saved_.removeIf([&](const auto& entry) { return entry.value() == filePath; });
+  files_[at_.file] = filePath;
+  saved_.insert(at_.state, filePath);
+  updateModified();
 }
 
-bool EditHistory::isModified() const { return !stack_.isClean(); }
+void EditHistory::markMatchesFile() {
+  saved_.insert(at_.state, filePath());
+  updateModified();
+}
 
-void EditHistory::setSuspended(bool suspended) {
-  if (suspended == suspended_) return;
-  suspended_ = suspended;
+void EditHistory::updateModified() {
+  const auto found = saved_.constFind(at_.state);
+  const bool modified = found == saved_.cend() || *found != filePath();
+  if (modified == modified_) return;
+  modified_ = modified;
+  emit modifiedChanged(modified_);
+}
+
+void EditHistory::setLocked(bool locked) {
+  if (locked == locked_) return;
+  locked_ = locked;
   emit changed();
 }
 

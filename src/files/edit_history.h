@@ -1,8 +1,10 @@
 // Undo and redo for the editor: every step keeps the window's whole editable
 // state before and after it (an image is 2 KB, so snapshots are cheap), and
-// the history knows whether the state is the one last opened, saved or read.
+// the history knows which file each state belongs to and whether that file
+// holds it.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
@@ -25,9 +27,10 @@ struct EditorState {
   // The shown key's cells, count and relay as shown, typing not yet stored
   // into the image included.
   KeyFields shownFields;
-  // The file the caption names (empty for none). Only a step that changed it
-  // (an Open) changes it back: an undone Open must not leave Save aimed at the
-  // file that was opened, while undoing an edit after a Save As keeps the new name.
+  // The file the caption names (empty for none). The history keeps it per
+  // Open: undo and redo bring back the name of the file the state belongs to
+  // now, a Save As since included, so that Save never aims at a file that
+  // holds another image.
   QString filePath;
   friend bool operator==(const EditorState&, const EditorState&) = default;
 };
@@ -53,12 +56,13 @@ class EditHistory : public QObject {
   ~EditHistory() override;
 
   // Records a step the window has made (it shows `after` already). Nothing is
-  // recorded when nothing changed, while recording is suspended, or while
-  // the window is showing a restored state. A step recorded after an undo
-  // drops the steps that could have been redone.
+  // recorded when nothing changed, or while the window is showing a restored
+  // state. A step recorded after an undo drops the steps that could have
+  // been redone. A step that changes the file path (an Open) starts the
+  // states of another file.
   void record(const QString& label, const EditorState& before, const EditorState& after);
 
-  // Nothing to undo or redo while suspended.
+  // Nothing to undo or redo while locked.
   bool canUndo() const;
   bool canRedo() const;
   QString undoLabel() const;
@@ -67,18 +71,24 @@ class EditHistory : public QObject {
   void undo();
   void redo();
 
-  // The window now holds what was just opened, saved or read from the device,
-  // under `filePath`. The history is kept.
+  // The file `filePath` now holds the state shown: it was just opened from it
+  // or written to it. Under another name than the state's (Save As) the
+  // states of this file take that name. Other states that the file held
+  // before no longer match it. The history is kept.
   void markSaved(const QString& filePath);
-  // True while the state differs from the one last marked saved; once that
-  // step has fallen off the history, until the next save.
-  bool isModified() const;
+  // The state shown equals what its file holds, without the file having been
+  // touched (a read from the device that brought exactly the file's bytes).
+  void markMatchesFile();
+  // The file the state shown belongs to (empty for none).
+  QString filePath() const;
+  // True unless the state shown is one its file holds: after every step
+  // since, and after undo or redo to a state the file does not hold.
+  bool isModified() const { return modified_; }
 
-  // While a run is active or the window is being set up, no step is recorded
-  // and undo and redo are unavailable. A read from the device is recorded
-  // after its run has ended and recording has resumed.
-  void setSuspended(bool suspended);
-  bool isSuspended() const { return suspended_; }
+  // While a run is active undo and redo are unavailable; the user's steps
+  // are still recorded.
+  void setLocked(bool locked);
+  bool isLocked() const { return locked_; }
 
   // Menu items that follow the history: "Undo: K3 byte 18" (just "Undo" when
   // there is nothing), enabled only when there is something to undo; Ctrl+Z.
@@ -100,14 +110,28 @@ class EditHistory : public QObject {
 
  private:
   class Step;
-  void restore(const EditorState& state, bool pathChanged);
+  // Where the history stands: a state, and the file it belongs to (an index
+  // into files_).
+  struct Position {
+    int state = 0;
+    int file = 0;
+  };
+  void restore(const EditorState& state, Position position);
+  void updateModified();
   QAction* createAction(QObject* parent, const QString& verb, bool (EditHistory::*can)() const,
                         QString (EditHistory::*label)() const, void (EditHistory::*act)());
 
   QUndoStack stack_;
-  bool suspended_ = false;
+  bool locked_ = false;
   bool restoring_ = false;
-  QString currentPath_;
+  bool modified_ = false;
+  Position at_;
+  int lastState_ = 0;
+  // The name of each file the states belong to, by Open: the first is the
+  // file at start-up (none until one is opened or saved).
+  QStringList files_{QString()};
+  // The states that a file holds, each with that file's name.
+  QHash<int, QString> saved_{{0, QString()}};
 };
 
 }  // namespace zelbrix

@@ -12,11 +12,17 @@ void ImageDocument::takePath(const QString& path) {
 }
 
 bool ImageDocument::open(const QString& path, QString* error) {
-  if (!readWholeImageFile(path, image_, error)) return false;
+  FlashImage image;
+  if (!readWholeImageFile(path, image, error)) return false;
+  open(path, image);
+  return true;
+}
+
+void ImageDocument::open(const QString& path, const FlashImage& image) {
+  image_ = image;
   fileOpened_ = 1;
   takePath(path);
   emit imageReplaced();
-  return true;
 }
 
 bool ImageDocument::save(QString* error) {

@@ -28,6 +28,8 @@ class ImageDocument : public QObject {
   // Loads the file into the image and takes its path. On failure nothing
   // changes and `error` says why.
   bool open(const QString& path, QString* error);
+  // Takes `image`, read from the file `path`, as the document's.
+  void open(const QString& path, const FlashImage& image);
   // Writes the image into path().
   bool save(QString* error);
   // Writes the image into `path` and takes it as the document's path; on

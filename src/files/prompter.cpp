@@ -48,6 +48,19 @@ bool QtPrompter::ask(const QString& text, const QString& details) {
   return box.exec() == QMessageBox::Yes;
 }
 
+SaveAnswer QtPrompter::askToSave(const QString& text) {
+  QApplication::beep();
+  QMessageBox box(QMessageBox::Warning, warningTitle(), text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+  }
+}
+
 bool QtPrompter::setUpPrinter(QPrinter& printer) {
   QPrintDialog dialog(&printer);
   return dialog.exec() == QDialog::Accepted;

@@ -15,6 +15,9 @@ class QPrinter;
 
 namespace zelbrix {
 
+// The answers to the question before unsaved changes would be replaced.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
@@ -33,6 +36,9 @@ class Prompter {
   virtual bool ask(const QString& text, const QString& details = {}) = 0;
   // The print dialog on `printer`; true when the user chose to print.
   virtual bool setUpPrinter(QPrinter& printer) = 0;
+  // A "Warning" box with the standard Save, Discard and Cancel buttons,
+  // Save the default and Escape Cancel.
+  virtual SaveAnswer askToSave(const QString& text) = 0;
 };
 
 class QtPrompter final : public Prompter {
@@ -44,6 +50,7 @@ class QtPrompter final : public Prompter {
   void error(const QString& message) override;
   bool ask(const QString& text, const QString& details) override;
   bool setUpPrinter(QPrinter& printer) override;
+  SaveAnswer askToSave(const QString& text) override;
 };
 
 // The edge of every event handler: an error raised inside ends the handler

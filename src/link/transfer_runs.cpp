@@ -124,7 +124,7 @@ void TransferRuns::verifyTick() {
   ImageAnswer answer;
   RunOutcome verified = outcome(RunOutcome::Verified);
   verified.bytesReceived = ReadImageAnswer(port_, answer);
-  FlashImage found;
+  FlashImage& found = verified.flash;
   std::copy(answer.begin(), answer.end(), found.bytes().begin());
   // Bytes that never came are not "found" to differ: a short answer fails
   // by itself, and only what did come is compared.
@@ -188,6 +188,7 @@ void TransferRuns::readTick() {
     finishComparison(read);
     return;
   }
+  host_.imageAboutToBeReplaced();
   std::copy(answer.begin(), answer.end(), image_.bytes().begin());
   port_.PurgePortInput();
   host_.setProgramButtonEnabled(true);

@@ -53,7 +53,8 @@ struct RunOutcome {
   // Verification and comparison: the received bytes that differ from the
   // image sent or compared.
   std::vector<ByteDifference> differences;
-  // Comparison: the flash as the device sent it.
+  // Comparison and verification: the flash as the device sent it (its first
+  // bytesReceived bytes).
   FlashImage flash;
   // Programming: the shortest and longest time between the first bytes of
   // two write frames, in milliseconds (0 with fewer than two frames).
@@ -81,6 +82,9 @@ class RunHost {
   virtual void collectSettings() = 0;
   // The window's settings from the image, the grid silenced meanwhile.
   virtual void applySettingsFromImage() = 0;
+  // A read's answer is about to replace the image: what the window shows and
+  // has not taken yet (typing in a cell) is taken now or never.
+  virtual void imageAboutToBeReplaced() {}
   virtual void showShownKey() = 0;
   virtual void ShowNoResponse() = 0;
   // A run has begun or ended.
@@ -114,6 +118,8 @@ class TransferRuns {
 
   bool active() const { return phase_ != Phase::Idle; }
   bool comparing() const { return phase_ == Phase::Comparing; }
+  // A read or a comparison: the device's answer comes back to the window.
+  bool reading() const { return phase_ == Phase::Reading || phase_ == Phase::Comparing; }
 
   std::int32_t WritePos = 0;
   std::int32_t TransferTicks = 0;
