@@ -9,6 +9,7 @@
 
 #include <thread>
 
+#include "app/station_counters.h"
 #include "app/station_slots_dialog.h"
 #include "app/station_tile.h"
 #include "app/station_window.h"
@@ -321,24 +322,24 @@ void StationTest::imagePanelNoticesTheFileChanging() {
   Bench bench;
   StationWindow& w = bench.open({});
   const QString sha = imageSha256(bench.image);
-  QCOMPARE(w.imageName->text(), u"lobby.232"_s);
-  QCOMPARE(w.imageSha->text(), u"SHA-256 "_s + sha.left(12));
-  QCOMPARE(w.imageSha->toolTip(), sha);
-  QVERIFY2(w.imageSummary->text().contains(u"K1 K2"_s), qPrintable(w.imageSummary->text()));
+  QCOMPARE(w.imagePanel->imageName->text(), u"lobby.232"_s);
+  QCOMPARE(w.imagePanel->imageSha->text(), u"SHA-256 "_s + sha.left(12));
+  QCOMPARE(w.imagePanel->imageSha->toolTip(), sha);
+  QVERIFY2(w.imagePanel->imageSummary->text().contains(u"K1 K2"_s), qPrintable(w.imagePanel->imageSummary->text()));
 
   // Another image written over it: noticed, and the loaded copy stays until reloaded.
   const FlashImage other = test::patternImage(22);
   test::writeAll(bench.imagePath, test::bytesOf(other));
-  QTRY_VERIFY(w.imageNotice->isVisible());
-  QVERIFY(w.imageNotice->text().contains(sha.left(12)));
+  QTRY_VERIFY(w.imagePanel->imageNotice->isVisible());
+  QVERIFY(w.imagePanel->imageNotice->text().contains(sha.left(12)));
   QCOMPARE(w.station().imageSha256(), sha);
   QCOMPARE(w.station().image(), bench.image);
-  w.reloadImageButton->click();
+  w.imagePanel->reloadImageButton->click();
   QCOMPARE(w.station().imageSha256(), imageSha256(other));
-  QVERIFY(!w.imageNotice->isVisible());
+  QVERIFY(!w.imagePanel->imageNotice->isVisible());
   // And noticed again after the reload.
   test::writeAll(bench.imagePath, test::bytesOf(bench.image));
-  QTRY_VERIFY(w.imageNotice->isVisible());
+  QTRY_VERIFY(w.imagePanel->imageNotice->isVisible());
 }
 
 void StationTest::unwritableRecordIsShown() {
@@ -392,8 +393,8 @@ void StationTest::fourSlotsWithFaultsAndARestart() {
   QTRY_COMPARE_WITH_TIMEOUT(bench.stateOf(1), name(2, b.path(), u"ok"_s), 5000);
   QCOMPARE(w.tile(0)->state->text(), u"成功"_s);
   QCOMPARE(w.tile(0)->phase->text(), kStatusVerifyOk);
-  QCOMPARE(w.okCount->text(), u"成功: 2"_s);
-  QCOMPARE(w.failedCount->text(), u"失敗: 3"_s);
+  QCOMPARE(w.counters->okCount->text(), u"成功: 2"_s);
+  QCOMPARE(w.counters->failedCount->text(), u"失敗: 3"_s);
   for (Device* d : {&a, &b}) {
     // One run each, undisturbed by the restart: every frame a tick apart.
     QCOMPARE(d->count(u"S handshake"_s), 1);
@@ -445,8 +446,8 @@ void StationTest::portHeldByTheEditorIsRefused() {
   editor.Station1->trigger();
   StationWindow* w = editor.station();
   QVERIFY(w != nullptr && w->isVisible());
-  QVERIFY(w->editorImageButton->isVisible());
-  w->editorImageButton->click();
+  QVERIFY(w->imagePanel->editorImageButton->isVisible());
+  w->imagePanel->editorImageButton->click();
   QCOMPARE(w->station().image().at(0, kKeyDataOffset), 0x41);
   QCOMPARE(editor.flashImage.at(0, kKeyDataOffset), 0x00);
 

@@ -1089,6 +1089,123 @@ Other serial devices:
     </message>
 </context>
 <context>
+    <name>zelbrix::StationCounters</name>
+    <message>
+        <source>計數</source>
+        <translation>Counts</translation>
+    </message>
+    <message>
+        <source>歸零</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>成功: %1</source>
+        <translation>OK: %1</translation>
+    </message>
+    <message>
+        <source>失敗: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>每小時: %1 台</source>
+        <translation>Per hour: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationImagePanel</name>
+    <message>
+        <source>沒有按鍵有指令</source>
+        <translation>no key has a command</translation>
+    </message>
+    <message>
+        <source>有指令的按鍵: %1</source>
+        <translation>keys with commands: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 bit/s; %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>燒錄檔</source>
+        <translation>Image File</translation>
+    </message>
+    <message>
+        <source>開啟...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>使用編輯器的檔案</source>
+        <translation>Use the Editor&apos;s Image</translation>
+    </message>
+    <message>
+        <source>重新載入</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>(尚未載入燒錄檔)</source>
+        <translation>(no image file loaded)</translation>
+    </message>
+    <message>
+        <source>(編輯器中未存檔的內容)</source>
+        <translation>(unsaved content of the editor)</translation>
+    </message>
+    <message>
+        <source> (編輯器)</source>
+        <translation> (editor)</translation>
+    </message>
+    <message>
+        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
+        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
+    </message>
+    <message>
+        <source>燒錄檔無法開啟。</source>
+        <translation>The image file could not be opened.</translation>
+    </message>
+    <message>
+        <source>開啟燒錄檔</source>
+        <translation>Open Image File</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationRecordPanel</name>
+    <message>
+        <source>生產記錄</source>
+        <translation>Production Record</translation>
+    </message>
+    <message>
+        <source>變更記錄檔...</source>
+        <translation>Change Record File...</translation>
+    </message>
+    <message>
+        <source>開啟資料夾</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>每天一個檔案</source>
+        <translation>One file per day</translation>
+    </message>
+    <message>
+        <source>生產記錄檔</source>
+        <translation>Production Record File</translation>
+    </message>
+    <message>
+        <source>生產記錄 (*.jsonl)</source>
+        <translation>Production records (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>生產記錄檔無法使用。</source>
+        <translation>The production record file cannot be used.</translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::StationSlotsDialog</name>
     <message>
         <source>燒錄座</source>
@@ -1154,18 +1271,6 @@ Other serial devices:
 <context>
     <name>zelbrix::StationWindow</name>
     <message>
-        <source>沒有按鍵有指令</source>
-        <translation>no key has a command</translation>
-    </message>
-    <message>
-        <source>有指令的按鍵: %1</source>
-        <translation>keys with commands: %1</translation>
-    </message>
-    <message>
-        <source>%1, %2 bit/s; %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ZELBRIX 生產燒錄站</source>
         <translation>ZELBRIX Production Station</translation>
     </message>
@@ -1178,30 +1283,10 @@ Other serial devices:
         <translation>The production record of slot %1 could not be written: %2</translation>
     </message>
     <message>
-        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
-        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
-    </message>
-    <message>
         <source>設定檔中的燒錄座有些不能使用:
 %1</source>
         <translation>Some slots in the settings file cannot be used:
 %1</translation>
-    </message>
-    <message>
-        <source>燒錄檔</source>
-        <translation>Image File</translation>
-    </message>
-    <message>
-        <source>開啟...</source>
-        <translation>Open...</translation>
-    </message>
-    <message>
-        <source>使用編輯器的檔案</source>
-        <translation>Use the Editor&apos;s Image</translation>
-    </message>
-    <message>
-        <source>重新載入</source>
-        <translation>Reload</translation>
     </message>
     <message>
         <source>工作</source>
@@ -1220,52 +1305,8 @@ Other serial devices:
         <translation>Slots...</translation>
     </message>
     <message>
-        <source>計數</source>
-        <translation>Counts</translation>
-    </message>
-    <message>
-        <source>歸零</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>生產記錄</source>
-        <translation>Production Record</translation>
-    </message>
-    <message>
-        <source>變更記錄檔...</source>
-        <translation>Change Record File...</translation>
-    </message>
-    <message>
-        <source>開啟資料夾</source>
-        <translation>Open Folder</translation>
-    </message>
-    <message>
         <source>還沒有燒錄座: 按「燒錄座...」加入 port。</source>
         <translation>No slots yet: press “Slots...” to add ports.</translation>
-    </message>
-    <message>
-        <source>(尚未載入燒錄檔)</source>
-        <translation>(no image file loaded)</translation>
-    </message>
-    <message>
-        <source>(編輯器中未存檔的內容)</source>
-        <translation>(unsaved content of the editor)</translation>
-    </message>
-    <message>
-        <source> (編輯器)</source>
-        <translation> (editor)</translation>
-    </message>
-    <message>
-        <source>燒錄檔無法開啟。</source>
-        <translation>The image file could not be opened.</translation>
-    </message>
-    <message>
-        <source>開啟燒錄檔</source>
-        <translation>Open Image File</translation>
-    </message>
-    <message>
-        <source>所有檔案 (*)</source>
-        <translation>All files (*)</translation>
     </message>
     <message>
         <source>燒錄座執行中時不能變更燒錄座。</source>
@@ -1290,34 +1331,6 @@ Other serial devices:
     <message>
         <source>有 %1 座正在執行。停止它們並關閉生產燒錄站?</source>
         <translation>%1 slots are running. Stop them and close the production station?</translation>
-    </message>
-    <message>
-        <source>成功: %1</source>
-        <translation>OK: %1</translation>
-    </message>
-    <message>
-        <source>失敗: %1</source>
-        <translation>Failed: %1</translation>
-    </message>
-    <message>
-        <source>每小時: %1 台</source>
-        <translation>Per hour: %1</translation>
-    </message>
-    <message>
-        <source>每天一個檔案</source>
-        <translation>One file per day</translation>
-    </message>
-    <message>
-        <source>生產記錄檔</source>
-        <translation>Production Record File</translation>
-    </message>
-    <message>
-        <source>生產記錄 (*.jsonl)</source>
-        <translation>Production records (*.jsonl)</translation>
-    </message>
-    <message>
-        <source>生產記錄檔無法使用。</source>
-        <translation>The production record file cannot be used.</translation>
     </message>
 </context>
 <context>
