@@ -45,6 +45,7 @@ class TestPrompter final : public Prompter {
   // of a real box goes on meanwhile.
   std::function<void()> whileAsking;
   QStringList questions;
+  QStringList questionDetails;
   // Sets up the printer as the print dialog would; nothing counts as an
   // unexpected dialog, answered Cancel.
   std::function<bool(QPrinter&)> onPrint;

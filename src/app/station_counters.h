@@ -1,5 +1,7 @@
-// The station's counters: devices ok and failed since the window opened (or
-// since they were reset) and devices per hour over the last hour.
+// The station's counters since the window opened (or since they were reset):
+// devices ok and failed (and of those failed, the ones where no device
+// answered: an empty fixture), devices per hour over the last hour, and apart
+// from the devices the runs stopped by the operator and those never started.
 #pragma once
 
 #include <QGroupBox>
@@ -22,7 +24,10 @@ class StationCounters final : public QGroupBox {
 
   QLabel* okCount;
   QLabel* failedCount;
+  QLabel* noDeviceCount;
   QLabel* perHour;
+  QLabel* stoppedCount;
+  QLabel* notStartedCount;
   QPushButton* resetCountersButton;
 
  private:

@@ -65,6 +65,9 @@ StationImagePanel::StationImagePanel(Prompter& prompter, ProductionStation& stat
   imageNotice->setWordWrap(true);
   imageNotice->setStyleSheet(u"QLabel { color: #b45309; font-weight: bold; }"_s);
   imageNotice->hide();
+  editorNote = label(u"editorNote"_s);
+  editorNote->setWordWrap(true);
+  editorNote->hide();
   openImageButton = button(u"openImageButton"_s, tr("開啟..."));
   editorImageButton = button(u"editorImageButton"_s, tr("使用編輯器的檔案"));
   editorImageButton->setVisible(editor_.has_value());
@@ -73,11 +76,12 @@ StationImagePanel::StationImagePanel(Prompter& prompter, ProductionStation& stat
   grid->addWidget(imageSha, 0, 1);
   grid->addWidget(imageSummary, 1, 0, 1, 2);
   grid->addWidget(imageNotice, 2, 0, 1, 2);
+  grid->addWidget(editorNote, 3, 0, 1, 2);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(openImageButton);
   buttons->addWidget(editorImageButton);
   buttons->addWidget(reloadImageButton);
-  grid->addLayout(buttons, 0, 2, 3, 1);
+  grid->addLayout(buttons, 0, 2, 4, 1);
   grid->setColumnStretch(1, 1);
 
   // Every command behind the error edge.
@@ -107,6 +111,17 @@ void StationImagePanel::showImage() {
     imageSha->setToolTip(station_.imageSha256());
     imageSummary->setText(imageSummaryText(station_.image()));
   }
+  QStringList note;
+  if (station_.hasImage() && !imageFromFile_) {
+    if (station_.imagePath().isEmpty())
+      note << tr("編輯器的內容沒有存成檔案: 記錄的 image 是空的，並標示 image_unsaved。");
+    else if (station_.imageUnsaved())
+      note << tr("編輯器的內容與 %1 不同 (有未存檔的編輯): 記錄標示 image_unsaved，SHA-256 是編輯器內容的。")
+                  .arg(QFileInfo(station_.imagePath()).fileName());
+    note << tr("之後在編輯器中的修改不會傳到這裡: 要用新的內容，再按「使用編輯器的檔案」。");
+  }
+  editorNote->setText(note.join(u'\n'));
+  editorNote->setVisible(!note.isEmpty());
   imageNotice->hide();
   reloadImageButton->setEnabled(imageFromFile_);
 }
@@ -154,8 +169,12 @@ void StationImagePanel::useEditorImage() {
   if (!editor_) return;
   // Collected first: a field the editor cannot store stops here, with its box.
   const FlashImage image = editor_->collectedImage();
+  const QString path = editor_->imagePath ? editor_->imagePath() : QString();
+  // The record names the file only as the bytes' source when the file holds them.
+  FlashImage onDisk;
+  const bool unsaved = path.isEmpty() || !readWholeImageFile(path, onDisk, nullptr) || !(onDisk == image);
   imageFromFile_ = false;
-  station_.setImage(image, editor_->imagePath ? editor_->imagePath() : QString());
+  station_.setImage(image, path, unsaved);
   showImage();
   watchImageFile();
 }

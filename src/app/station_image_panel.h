@@ -1,6 +1,7 @@
 // The station's image panel: which image the slots program or compare, its
 // SHA-256 and what it holds, where it came from (a file or the editor), and
-// the commands that load it. Notices a loaded file changing on disk.
+// the commands that load it. Notices a loaded file changing on disk, and
+// says when the editor's copy is not what its file holds.
 #pragma once
 
 #include <QGroupBox>
@@ -46,6 +47,9 @@ class StationImagePanel final : public QGroupBox {
   QLabel* imageSha;
   QLabel* imageSummary;
   QLabel* imageNotice;
+  // For the editor's image: whether it differs from its file, and that later
+  // edits stay in the editor.
+  QLabel* editorNote;
   QPushButton* openImageButton;
   QPushButton* editorImageButton;
   QPushButton* reloadImageButton;

@@ -7,18 +7,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "../files/prompter.h"
 #include "production/production_station.h"
+#include "production/record_queue.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
+namespace {
+
+// The day's file is looked at this often, so that the path shown turns to
+// the new day's soon after midnight.
+constexpr int kDayClockMs = 10000;
+
+}  // namespace
 
 StationRecordPanel::StationRecordPanel(Prompter& prompter, ProductionStation& station, QWidget* parent)
-    : QGroupBox(tr("生產記錄"), parent), prompter_(prompter), station_(station) {
+    : QGroupBox(tr("生產記錄"), parent), prompter_(prompter), station_(station), dayClock_(new QTimer(this)) {
   setObjectName(u"recordBox"_s);
   auto button = [this](const QString& name, const QString& text) {
     auto* b = new QPushButton(text, this);
@@ -39,15 +48,47 @@ StationRecordPanel::StationRecordPanel(Prompter& prompter, ProductionStation& st
   buttons->addWidget(recordFolderButton);
   column->addLayout(buttons);
 
-  connect(recordFileButton, &QPushButton::clicked, this, [this] { guarded(prompter_, [this] { chooseRecordFile(); }); });
-  connect(recordFolderButton, &QPushButton::clicked, this, [this] { guarded(prompter_, [this] { openRecordFolder(); }); });
-  connect(&station_, &ProductionStation::recordFileChanged, this, &StationRecordPanel::showRecordPath);
+  connect(recordFileButton, &QPushButton::clicked, this,
+          [this] { guarded(prompter_, [this] { chooseRecordFile(); }); });
+  connect(recordFolderButton, &QPushButton::clicked, this,
+          [this] { guarded(prompter_, [this] { openRecordFolder(); }); });
+  connect(&station_, &ProductionStation::recordFileChanged, this, [this] {
+    showRecordPath();
+    emit warningChanged();
+  });
+  connect(&station_, &ProductionStation::recordsChanged, this, &StationRecordPanel::warningChanged);
+  connect(&station_, &ProductionStation::recordFileShared, this, [this](const QString& path, const QStringList& hosts) {
+    sharedPath_ = path;
+    otherHosts_ = hosts;
+    emit warningChanged();
+  });
+  dayClock_->setInterval(kDayClockMs);
+  connect(dayClock_, &QTimer::timeout, this, &StationRecordPanel::showRecordPath);
+  dayClock_->start();
   showRecordPath();
 }
 
+QString StationRecordPanel::warningText() const {
+  QStringList lines;
+  if (const int unwritten = station_.unwrittenCount(); unwritten > 0) {
+    lines << tr("%n 筆記錄未寫入", nullptr, unwritten) + u": "_s + station_.unwrittenReason();
+    const int seconds = kRecordRetryMs / 1000;
+    lines << (station_.unwrittenKeptIn().isEmpty()
+                  ? tr("每 %1 秒再試一次; 它們現在只在記憶體中。").arg(seconds)
+                  : tr("每 %1 秒再試一次; 寫入之前保存在 %2。")
+                        .arg(seconds)
+                        .arg(QDir::toNativeSeparators(station_.unwrittenKeptIn())));
+  }
+  // Said as long as records go into that file.
+  if (!sharedPath_.isEmpty() && sharedPath_ == station_.recordPathNow())
+    lines << tr("記錄檔 %1 在網路檔案系統上，其中也有其他電腦 (%2) 的記錄: 兩台電腦附加到網路上的同一個檔案時可能互相覆蓋記錄。"
+                "每個燒錄站請用自己的記錄檔 (zelbrix-cli report 可以一起讀多個檔案)。")
+                 .arg(QDir::toNativeSeparators(sharedPath_), otherHosts_.join(u", "_s));
+  return lines.join(u'\n');
+}
+
 void StationRecordPanel::showRecordPath() {
-  const QString path = station_.recordPathNow();
-  recordPath->setText(QDir::toNativeSeparators(path));
+  recordPath->setText(QDir::toNativeSeparators(station_.recordPathNow()));
   recordPath->setToolTip(station_.recordFile().isEmpty() ? tr("每天一個檔案") : QString());
 }
 

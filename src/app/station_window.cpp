@@ -1,6 +1,8 @@
 #include "station_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -27,15 +30,10 @@ namespace {
 
 // Tiles are drawn at most this often; progress comes far more often.
 constexpr int kRedrawMs = 100;
-// How long closing waits for the runs to stop between their ticks.
-constexpr int kStopWaitMs = 5000;
+// A close that waits longer than this says what for.
+constexpr int kClosingNoteMs = 1000;
 
-int columnsFor(int count) {
-  if (count <= 1) return 1;
-  if (count <= 4) return 2;
-  if (count <= 9) return 3;
-  return 4;
-}
+int columnsFor(int count) { return count <= 1 ? 1 : count <= 4 ? 2 : count <= 9 ? 3 : 4; }
 
 }  // namespace
 
@@ -55,6 +53,11 @@ StationWindow::StationWindow(Prompter& prompter, PortChoiceStore& store, std::op
   warning->setStyleSheet(u"QLabel { background: #c62828; color: white; padding: 4px; font-weight: bold; }"_s);
   warning->hide();
   layout->addWidget(warning);
+  closingNote = new QLabel(this);
+  closingNote->setObjectName(u"closingNote"_s);
+  closingNote->setStyleSheet(u"QLabel { background: #1a5fc8; color: white; padding: 4px; font-weight: bold; }"_s);
+  closingNote->hide();
+  layout->addWidget(closingNote);
   tileArea = new QScrollArea(this);
   tileArea->setObjectName(u"tileArea"_s);
   tileArea->setWidgetResizable(true);
@@ -71,15 +74,7 @@ StationWindow::StationWindow(Prompter& prompter, PortChoiceStore& store, std::op
 
   connect(&station_, &ProductionStation::slotChanged, this, &StationWindow::slotChanged);
   connect(&station_, &ProductionStation::slotsReplaced, this, &StationWindow::buildTiles);
-  connect(&station_, &ProductionStation::recordFailed, this, [this](int index, const QString& error) {
-    recordWarning_ = tr("第 %1 座的生產記錄無法寫入: %2").arg(index + 1).arg(error);
-    showWarning({});
-  });
-  connect(&station_, &ProductionStation::recordWritten, this, [this] {
-    if (recordWarning_.isEmpty()) return;
-    recordWarning_.clear();
-    showWarning({});
-  });
+  connect(recordPanel, &StationRecordPanel::warningChanged, this, [this] { showWarning(notice_); });
 
   buildShortcuts();
   const QString refused = station_.loadPorts();
@@ -93,7 +88,11 @@ StationWindow::StationWindow(Prompter& prompter, PortChoiceStore& store, std::op
   }
 }
 
-StationWindow::~StationWindow() = default;
+StationWindow::~StationWindow() {
+  // The station still ends its runs and writes their records as it goes;
+  // nothing of this window hears of it any more.
+  station_.disconnect();
+}
 
 QWidget* StationWindow::buildTop(std::optional<StationEditorSide> editor) {
   auto* top = new QWidget(this);
@@ -222,7 +221,7 @@ void StationWindow::startIdleSlots() {
 
 void StationWindow::stopAllSlots() {
   const int running = station_.runningCount();
-  if (running == 0) return;
+  if (running == 0 || station_.closing()) return;  // closing stops them anyway
   if (!prompter_.ask(tr("停止所有執行中的燒錄座 (%1 座)?").arg(running),
                      tr("燒錄中的裝置會只燒錄了一部分，要重新燒錄。")))
     return;
@@ -230,32 +229,67 @@ void StationWindow::stopAllSlots() {
 }
 
 void StationWindow::stopAndWait() {
-  if (!station_.anyRunning()) return;
-  QEventLoop loop;
-  connect(&station_, &ProductionStation::allStopped, &loop, &QEventLoop::quit);
-  QTimer::singleShot(kStopWaitMs, &loop, &QEventLoop::quit);
   station_.stopAll();
+  auto settled = [this] { return !station_.anyRunning() && !station_.recordsBusy(); };
+  if (settled()) return;
+  QEventLoop loop;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer look;
+  connect(&look, &QTimer::timeout, &loop, [&] {
+    if (settled()) {
+      loop.quit();
+    } else if (waited.elapsed() >= kClosingNoteMs) {
+      const int running = station_.runningCount();
+      closingNote->setText(running > 0 ? tr("正在關閉: 等待 %1 座停止並寫入記錄...").arg(running)
+                                       : tr("正在關閉: 等待生產記錄寫入 %1 ...")
+                                             .arg(QDir::toNativeSeparators(station_.recordPathNow())));
+      closingNote->show();
+    }
+  });
+  look.start(50);
   loop.exec();
+  closingNote->hide();
+}
+
+bool StationWindow::readyToClose() {
+  // A close already waiting decides; this one goes nowhere.
+  if (closingNow_) return false;
+  const int running = station_.runningCount();
+  if (running > 0 && !prompter_.ask(tr("有 %1 座正在執行。停止它們並關閉生產燒錄站?").arg(running),
+                                    tr("燒錄中的裝置會只燒錄了一部分，要重新燒錄。")))
+    return false;
+  closingNow_ = true;
+  station_.setClosing(true);
+  // Whatever comes of the questions, runs can start again once it is decided.
+  const auto decided = qScopeGuard([this] {
+    station_.setClosing(false);
+    closingNow_ = false;
+  });
+  stopAndWait();
+  bool leave = true;
+  if (const int unwritten = station_.unwrittenCount(); unwritten > 0) {
+    const QString kept = station_.unwrittenKeptIn();
+    leave = prompter_.ask(
+        tr("%n 筆記錄未寫入。仍要關閉生產燒錄站?", nullptr, unwritten),
+        station_.unwrittenReason() + u"\n"_s +
+            (kept.isEmpty() ? tr("它們只在記憶體中: 關閉之後就遺失了。")
+                            : tr("它們保存在 %1，下次開啟生產燒錄站時會再寫入記錄檔。")
+                                  .arg(QDir::toNativeSeparators(kept))));
+  }
+  return leave;
 }
 
 void StationWindow::closeEvent(QCloseEvent* event) {
-  bool leave = true;
-  guarded(prompter_, [&] {
-    const int running = station_.runningCount();
-    if (running == 0) return;
-    leave = prompter_.ask(tr("有 %1 座正在執行。停止它們並關閉生產燒錄站?").arg(running),
-                          tr("燒錄中的裝置會只燒錄了一部分，要重新燒錄。"));
-    if (leave) stopAndWait();
-  });
-  if (leave)
-    event->accept();
-  else
-    event->ignore();
+  bool leave = false;
+  guarded(prompter_, [&] { leave = readyToClose(); });
+  leave ? event->accept() : event->ignore();
 }
 
 void StationWindow::showWarning(const QString& text) {
+  notice_ = text;
   QStringList lines;
-  if (!recordWarning_.isEmpty()) lines << recordWarning_;
+  if (const QString records = recordPanel->warningText(); !records.isEmpty()) lines << records;
   if (!text.isEmpty()) lines << text;
   warning->setText(lines.join(u'\n'));
   warning->setVisible(!lines.isEmpty());

@@ -47,6 +47,12 @@ class StationWindow final : public QWidget {
   void startIdleSlots();
   // Asks first; then every run stops between two ticks.
   void stopAllSlots();
+  // Closing, as the window's close and the editor's leaving ask it: asks
+  // about runs going (and then stops them) and about records not written;
+  // returns once every run has ended and its record was written or kept,
+  // with a note in the window while that takes long. No run starts while
+  // it waits. False when the operator chose to stay.
+  bool readyToClose();
 
   StationImagePanel* imagePanel;
   QRadioButton* programVerify;
@@ -55,6 +61,8 @@ class StationWindow final : public QWidget {
   StationCounters* counters;
   StationRecordPanel* recordPanel;
   QLabel* warning;
+  // What a close waits for, while it waits longer than a moment.
+  QLabel* closingNote;
   QScrollArea* tileArea;
 
  protected:
@@ -67,8 +75,10 @@ class StationWindow final : public QWidget {
   void buildTiles();
   void slotChanged(int index);
   void drawDirtyTiles();
+  // The records' warning (the record panel's) above `text`, which stays
+  // until another text replaces it.
   void showWarning(const QString& text);
-  // Every run stopped and ended (its record written), or the wait given up.
+  // Every run stopped and ended, and its record written or kept.
   void stopAndWait();
 
   Prompter& prompter_;
@@ -77,7 +87,8 @@ class StationWindow final : public QWidget {
   QWidget* tileGrid_ = nullptr;
   std::set<int> dirty_;
   QTimer* redraw_;
-  QString recordWarning_;
+  bool closingNow_ = false;
+  QString notice_;
 };
 
 }  // namespace zelbrix
