@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
   for (int i = kSlots - kLate; i < kSlots; ++i) startSlot(i);
   waitUntil([&] { return !station.anyRunning(); }, kRoundDeadlineMs);
   const double round2 = double(round.nsecsElapsed()) / 1e9;
+  // The records are written from a thread of their own, just after.
+  waitUntil([&] { return !station.recordsBusy(); }, 5000);
   if (station.anyRunning()) problems << u"round 2 did not end in %1 s"_s.arg(kRoundDeadlineMs / 1000);
   const double cpu = cpuMs(usageNow()) - cpuBefore;
   for (auto& sim : sims) sim->stop();

@@ -48,8 +48,9 @@ void TestPrompter::inform(const QString& text) { informations << text; }
 
 void TestPrompter::error(const QString& message) { errors << message; }
 
-bool TestPrompter::ask(const QString& text, const QString&) {
+bool TestPrompter::ask(const QString& text, const QString& details) {
   questions << text;
+  questionDetails << details;
   if (whileAsking) whileAsking();
   if (answers.empty()) {
     ++unexpectedDialogs;

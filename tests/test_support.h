@@ -45,6 +45,7 @@ class TestPrompter final : public Prompter {
   // of a real box goes on meanwhile.
   std::function<void()> whileAsking;
   QStringList questions;
+  QStringList questionDetails;
   // Answers to the next questions before unsaved changes are replaced, first
   // to last; none left is an unexpected dialog, answered Cancel.
   std::deque<SaveAnswer> saveAnswers;

@@ -21,7 +21,6 @@
 #include "cli/cli.h"
 #include "cli/cli_ports.h"
 #include "files/ports_file.h"
-#include "production/production_record.h"
 #include "link/port_names.h"
 #include "fake_serial_port.h"
 #include "image/image_report.h"
@@ -975,12 +974,21 @@ void CliTest::logRecordsEveryRun() {
   }
   QCOMPARE(slotsSeen, (std::set<int>{1, 2}));
 
-  // The run's result stays ok; the record's loss is said and sets the status.
+  // The run's result stays ok; the record's loss is said and sets the
+  // status, and the record itself is on stderr, whole, so that it is not lost.
   const CliResult unwritten = Cli::finish(one);
   QCOMPARE(unwritten.exitCode, 1);
-  QCOMPARE(unwritten.objects().value(0).value(u"result"_s).toString(), u"ok"_s);
+  const QJsonObject printedC = unwritten.objects().value(0);
+  QCOMPARE(printedC.value(u"result"_s).toString(), u"ok"_s);
   QVERIFY2(unwritten.err.contains(lost + u": the record of "_s + c.path() + u" could not be written"_s),
            qPrintable(unwritten.err));
+  QVERIFY2(unwritten.err.contains(lost + u": 1 record could not be written (Is a directory)"_s), qPrintable(unwritten.err));
+  QList<QJsonObject> onStderr;
+  for (const QString& line : unwritten.err.split(u'\n'))
+    if (line.startsWith(u'{')) onStderr << QJsonDocument::fromJson(line.toUtf8()).object();
+  QCOMPARE(onStderr.size(), 1);
+  for (auto it = printedC.begin(); it != printedC.end(); ++it) QCOMPARE(onStderr[0].value(it.key()), it.value());
+  QCOMPARE(onStderr[0].value(u"image_sha256"_s).toString(), imageSha256(flash));
 }
 
 void CliTest::reportRefusesWhatItCannotRead_data() {

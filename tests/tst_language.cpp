@@ -207,7 +207,7 @@ void LanguageTest::englishWindowHasNoChinese() {
   QTRY_VERIFY(station.tile(0)->accessibleName().endsWith(u"port-unavailable"_s));
   texts += textsOf(&station);
   test::writeAll(fx.path(u"lobby.232"_s), test::bytesOf(test::patternImage(3)));
-  QTRY_VERIFY(station.imageNotice->isVisible());
+  QTRY_VERIFY(station.imagePanel->imageNotice->isVisible());
   texts += textsOf(&station);
   StationSlotsDialog slotsDialog(fx.prompter, {missing}, [](const QStringList&) { return u"COM9 is taken"_s; });
   texts += textsOf(&slotsDialog);

@@ -1,5 +1,6 @@
 // The production station as an operator uses it: the window offscreen,
-// its slots on zelbrix-sim devices, keys pressed; and its record.
+// its slots on zelbrix-sim devices, keys pressed; and its record: written
+// whatever happens to the file, the window or the editor.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,10 +10,14 @@
 
 #include <thread>
 
+#include "app/station_counters.h"
 #include "app/station_slots_dialog.h"
 #include "app/station_tile.h"
 #include "app/station_window.h"
+#include "files/exit_dialog.h"
 #include "production/production_record.h"
+#include "production/record_queue.h"
+#include "production/record_report.h"
 #include "image/image_report.h"
 #include "link/device_protocol.h"
 #include "link/port_choice.h"
@@ -51,6 +56,8 @@ struct Device {
 // A bench: settings, an image file, devices, and the station over them.
 struct Bench {
   QTemporaryDir dir;
+  // Records kept while unwritten, and the days' files, stay in the bench.
+  QByteArray dataHome = qgetenv("XDG_DATA_HOME");
   test::TestPrompter prompter;
   std::unique_ptr<PortChoiceStore> store;
   FlashImage image = test::patternImage(21);
@@ -59,6 +66,7 @@ struct Bench {
   std::unique_ptr<StationWindow> window;
 
   Bench() {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
     store = std::make_unique<PortChoiceStore>(dir.filePath(u"settings.ini"_s));
     imagePath = dir.filePath(u"lobby.232"_s);
     test::writeAll(imagePath, test::bytesOf(image));
@@ -84,8 +92,19 @@ struct Bench {
     if (!window->openImage(imagePath)) qFatal("the image did not open");
     return *window;
   }
+  ~Bench() {
+    window.reset();
+    qputenv("XDG_DATA_HOME", dataHome);
+  }
+  // Where the station keeps records it could not write.
+  QString keepingFile() const {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"unwritten-records.jsonl"_s);
+  }
   QString stateOf(int slot) const { return window->tile(slot)->accessibleName(); }
+  // Once the records handed over are written.
   QList<QJsonObject> records() const {
+    if (window && !QTest::qWaitFor([this] { return !window->station().recordsBusy(); }, 5000))
+      qWarning("records still being written");
     QList<QJsonObject> list;
     for (const QByteArray& line : test::readAll(recordPath()).split('\n'))
       if (!line.isEmpty()) list << QJsonDocument::fromJson(line).object();
@@ -110,11 +129,18 @@ class StationTest : public QObject {
   void sixteenTilesFitASmallScreen();
   void slotsAreEditedAndStored();
   void imagePanelNoticesTheFileChanging();
-  void unwritableRecordIsShown();
+  void unwrittenRecordsWaitAndAreShown();
   void fourSlotsWithFaultsAndARestart();
   void portHeldByTheEditorIsRefused();
   void pulledAdapterFailsItsSlotOnly();
   void keysStartAndStopAndClosingAsks();
+  void noRunStartsWhileClosing_data();
+  void noRunStartsWhileClosing();
+  void goneWithARunGoingStillRecordsIt_data();
+  void goneWithARunGoingStillRecordsIt();
+  void editorAsksAboutItsStationStillRunning();
+  void editorImageSaysWhetherItIsTheFile_data();
+  void editorImageSaysWhetherItIsTheFile();
 };
 
 void StationTest::devicesPerHourOverTheLastHour_data() {
@@ -235,15 +261,17 @@ void StationTest::reportCountsWhatTheRecordsSay() {
   QCOMPARE(int(summary.groups.size()), 2);
   const RecordGroup& first = summary.groups[0];
   QCOMPARE(first.imageSha256, u"aaa"_s);
-  QCOMPARE(first.ok, 2);
-  QCOMPARE(first.failed, (std::map<QString, int>{{u"no-response"_s, 1}, {u"port-unavailable"_s, 1}}));
-  // Busy 11:00:00-11:00:34 and 11:10:00-11:10:05: 39 s for 4 devices.
+  QCOMPARE(first.counts.ok, 2);
+  QCOMPARE(first.failedByResult, (std::map<QString, int>{{u"no-response"_s, 1}}));
+  // The port that could not be opened started no device.
+  QCOMPARE(first.counts.notStarted, 1);
+  // Busy 11:00:00-11:00:34 and 11:10:00-11:10:05: 39 s for 3 devices.
   QCOMPARE(first.busySeconds, 39.0);
-  QCOMPARE(first.devicesPerHour, 4 * 3600.0 / 39.0);
+  QCOMPARE(first.devicesPerHour, 3 * 3600.0 / 39.0);
   QVERIFY(first.slowest);
   QCOMPARE(first.slowest->slot, 2);
   QCOMPARE(first.slowest->meanSeconds, 34.0);
-  QCOMPARE(summary.groups[1].ok, 1);
+  QCOMPARE(summary.groups[1].counts.ok, 1);
 
   // The command line says the same, and names the bad lines.
   QProcess cli;
@@ -255,7 +283,7 @@ void StationTest::reportCountsWhatTheRecordsSay() {
   QVERIFY(cli.waitForFinished(30000));
   const QString words = QString::fromUtf8(cli.readAllStandardOutput());
   QVERIFY2(words.contains(u"3 lines are not valid records"_s) && words.contains(path + u":3: not JSON"_s) &&
-               words.contains(u"ok 2, failed 2 (no-response 1, port-unavailable 1)"_s) &&
+               words.contains(u"ok 2, failed 1 (no-response 1); stopped 0, not started 1"_s) &&
                words.contains(u"slowest slot: slot 2 COM2 on bench-1"_s),
            qPrintable(words));
 }
@@ -321,27 +349,27 @@ void StationTest::imagePanelNoticesTheFileChanging() {
   Bench bench;
   StationWindow& w = bench.open({});
   const QString sha = imageSha256(bench.image);
-  QCOMPARE(w.imageName->text(), u"lobby.232"_s);
-  QCOMPARE(w.imageSha->text(), u"SHA-256 "_s + sha.left(12));
-  QCOMPARE(w.imageSha->toolTip(), sha);
-  QVERIFY2(w.imageSummary->text().contains(u"K1 K2"_s), qPrintable(w.imageSummary->text()));
+  QCOMPARE(w.imagePanel->imageName->text(), u"lobby.232"_s);
+  QCOMPARE(w.imagePanel->imageSha->text(), u"SHA-256 "_s + sha.left(12));
+  QCOMPARE(w.imagePanel->imageSha->toolTip(), sha);
+  QVERIFY2(w.imagePanel->imageSummary->text().contains(u"K1 K2"_s), qPrintable(w.imagePanel->imageSummary->text()));
 
   // Another image written over it: noticed, and the loaded copy stays until reloaded.
   const FlashImage other = test::patternImage(22);
   test::writeAll(bench.imagePath, test::bytesOf(other));
-  QTRY_VERIFY(w.imageNotice->isVisible());
-  QVERIFY(w.imageNotice->text().contains(sha.left(12)));
+  QTRY_VERIFY(w.imagePanel->imageNotice->isVisible());
+  QVERIFY(w.imagePanel->imageNotice->text().contains(sha.left(12)));
   QCOMPARE(w.station().imageSha256(), sha);
   QCOMPARE(w.station().image(), bench.image);
-  w.reloadImageButton->click();
+  w.imagePanel->reloadImageButton->click();
   QCOMPARE(w.station().imageSha256(), imageSha256(other));
-  QVERIFY(!w.imageNotice->isVisible());
+  QVERIFY(!w.imagePanel->imageNotice->isVisible());
   // And noticed again after the reload.
   test::writeAll(bench.imagePath, test::bytesOf(bench.image));
-  QTRY_VERIFY(w.imageNotice->isVisible());
+  QTRY_VERIFY(w.imagePanel->imageNotice->isVisible());
 }
 
-void StationTest::unwritableRecordIsShown() {
+void StationTest::unwrittenRecordsWaitAndAreShown() {
   Bench bench;
   const QString missing = u"/tmp/zelbrix-no-such-device"_s;
   StationWindow& w = bench.open({missing});
@@ -349,19 +377,52 @@ void StationTest::unwritableRecordIsShown() {
   QVERIFY(QFile::remove(bench.recordPath()) && QDir().mkdir(bench.recordPath()));
   QTest::keyClick(&w, Qt::Key_1);
   QTRY_COMPARE(bench.stateOf(0), name(1, missing, u"port-unavailable"_s));
-  QVERIFY2(w.tile(0)->reason->toolTip().contains(u"記錄未寫入"_s), qPrintable(w.tile(0)->reason->toolTip()));
+  QTRY_VERIFY2(w.tile(0)->reason->toolTip().contains(u"記錄未寫入"_s), qPrintable(w.tile(0)->reason->toolTip()));
   QVERIFY(w.tile(0)->accessibleDescription().contains(bench.recordPath()));
   QVERIFY(w.warning->isVisible());
-  QVERIFY(w.warning->text().contains(bench.recordPath()));
-  // The run's own result stays what it was.
+  QVERIFY2(w.warning->text().startsWith(u"1 筆記錄未寫入: "_s + bench.recordPath()), qPrintable(w.warning->text()));
+  // The run's own result stays what it was, and it started no device.
   QCOMPARE(w.station().slot(0).last->result, RunResult::PortUnavailable);
-  QCOMPARE(w.station().failedCount(), 1);
-  // Once records can be written again, the warning goes. (A click on a
-  // tile that is not running starts it too.)
-  QVERIFY(QDir().rmdir(bench.recordPath()));
+  QCOMPARE(w.station().counts().notStarted, 1);
+  QCOMPARE(w.station().failedCount(), 0);
+  // The record waits, kept on disk too; so does the next one, behind it,
+  // and the slot's note stays through its restart.
   QTest::mouseClick(w.tile(0), Qt::LeftButton);
-  QTRY_VERIFY(!w.warning->isVisible());
-  QCOMPARE(bench.records().size(), 1);
+  QTRY_VERIFY2(w.warning->text().startsWith(u"2 筆記錄未寫入"_s), qPrintable(w.warning->text()));
+  QVERIFY(w.warning->text().contains(bench.keepingFile()));
+  QCOMPARE(test::readAll(bench.keepingFile()).count('\n'), 2);
+  QTRY_VERIFY(w.tile(0)->reason->toolTip().contains(u"記錄未寫入"_s));
+
+  // Once records can be written again they are, without another run, in order.
+  QVERIFY(QDir().rmdir(bench.recordPath()));
+  QTRY_VERIFY_WITH_TIMEOUT(!w.warning->isVisible(), kRecordRetryMs + 3000);
+  const QList<QJsonObject> written = bench.records();
+  QCOMPARE(written.size(), 2);
+  QVERIFY(written[0].value(u"time"_s).toString() <= written[1].value(u"time"_s).toString());
+  QVERIFY(!QFileInfo::exists(bench.keepingFile()));
+  QTRY_VERIFY(!w.tile(0)->reason->toolTip().contains(u"記錄未寫入"_s));
+
+  // Closing with a record unwritten asks, and says where it is kept.
+  const QString blocked = bench.path(u"blocked.jsonl"_s);
+  QString error;
+  QVERIFY(w.station().setRecordFile(blocked, &error));
+  QVERIFY(QFile::remove(blocked) && QDir().mkdir(blocked));
+  QTest::keyClick(&w, Qt::Key_1);
+  QTRY_COMPARE(w.station().unwrittenCount(), 1);
+  bench.prompter.answers = {false};
+  QVERIFY(!w.close());
+  QCOMPARE(bench.prompter.questions.last(), u"1 筆記錄未寫入。仍要關閉生產燒錄站?"_s);
+  QVERIFY2(bench.prompter.questionDetails.last().contains(bench.keepingFile()), qPrintable(bench.prompter.questionDetails.last()));
+  bench.prompter.answers = {true};
+  QVERIFY(w.close());
+  bench.window.reset();
+  QCOMPARE(test::readAll(bench.keepingFile()).count('\n'), 1);
+  // The next station writes it into its record file.
+  StationWindow next(bench.prompter, *bench.store);
+  QVERIFY(next.station().setRecordFile(bench.recordPath(), &error));
+  QTRY_COMPARE(bench.records().size(), 3);
+  QVERIFY(!QFileInfo::exists(bench.keepingFile()));
+  QCOMPARE(bench.prompter.unexpectedDialogs, 0);
 }
 
 void StationTest::fourSlotsWithFaultsAndARestart() {
@@ -392,8 +453,10 @@ void StationTest::fourSlotsWithFaultsAndARestart() {
   QTRY_COMPARE_WITH_TIMEOUT(bench.stateOf(1), name(2, b.path(), u"ok"_s), 5000);
   QCOMPARE(w.tile(0)->state->text(), u"成功"_s);
   QCOMPARE(w.tile(0)->phase->text(), kStatusVerifyOk);
-  QCOMPARE(w.okCount->text(), u"成功: 2"_s);
-  QCOMPARE(w.failedCount->text(), u"失敗: 3"_s);
+  QCOMPARE(w.counters->okCount->text(), u"成功: 2"_s);
+  // The missing port started no device; the faulty one failed twice.
+  QCOMPARE(w.counters->failedCount->text(), u"失敗: 2"_s);
+  QCOMPARE(w.counters->notStartedCount->text(), u"未開始: 1"_s);
   for (Device* d : {&a, &b}) {
     // One run each, undisturbed by the restart: every frame a tick apart.
     QCOMPARE(d->count(u"S handshake"_s), 1);
@@ -445,8 +508,8 @@ void StationTest::portHeldByTheEditorIsRefused() {
   editor.Station1->trigger();
   StationWindow* w = editor.station();
   QVERIFY(w != nullptr && w->isVisible());
-  QVERIFY(w->editorImageButton->isVisible());
-  w->editorImageButton->click();
+  QVERIFY(w->imagePanel->editorImageButton->isVisible());
+  w->imagePanel->editorImageButton->click();
   QCOMPARE(w->station().image().at(0, kKeyDataOffset), 0x41);
   QCOMPARE(editor.flashImage.at(0, kKeyDataOffset), 0x00);
 
@@ -526,7 +589,177 @@ void StationTest::keysStartAndStopAndClosingAsks() {
     QVERIFY2(port.open(d[std::size_t(i)]->path()), qPrintable(port.failureReason()));
   }
   QCOMPARE(bench.records().size(), 6);
+  // Runs stopped are counted apart, not as failed devices.
+  QCOMPARE(w.counters->stoppedCount->text(), u"已停止: 6"_s);
+  QCOMPARE(w.counters->failedCount->text(), u"失敗: 0"_s);
+  QCOMPARE(w.station().devicesPerHour(), 0.0);
   QCOMPARE(bench.prompter.unexpectedDialogs, 0);
+}
+
+using Press = std::function<void(StationWindow&)>;
+
+void StationTest::noRunStartsWhileClosing_data() {
+  QTest::addColumn<Press>("press");
+  QTest::newRow("Space") << Press([](StationWindow& w) { QTest::keyClick(&w, Qt::Key_Space); });
+  QTest::newRow("Enter") << Press([](StationWindow& w) { QTest::keyClick(&w, Qt::Key_Return); });
+  QTest::newRow("the slot's key") << Press([](StationWindow& w) { QTest::keyClick(&w, Qt::Key_2); });
+  QTest::newRow("a click on its tile") << Press([](StationWindow& w) { QTest::mouseClick(w.tile(1), Qt::LeftButton); });
+  QTest::newRow("Esc asks nothing more") << Press([](StationWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+}
+
+void StationTest::noRunStartsWhileClosing() {
+  QFETCH(Press, press);
+  Bench bench;
+  Device& d = bench.device();
+  const QString missing = u"/tmp/zelbrix-no-such-device"_s;
+  StationWindow& w = bench.open({d.path(), missing});
+  w.verifyOnly->click();
+  QTest::keyClick(&w, Qt::Key_1);
+  QTRY_COMPARE(d.count(u"S handshake"_s), 1);
+  // Pressed while the close waits for the run to stop.
+  bool pressedWhileClosing = false;
+  QTimer::singleShot(0, &w, [&] {
+    pressedWhileClosing = w.station().closing() && w.station().anyRunning();
+    press(w);
+  });
+  bench.prompter.answers = {true};
+  QVERIFY(w.close());
+  QVERIFY(pressedWhileClosing);
+  QCOMPARE(w.station().runningCount(), 0);
+  QVERIFY(!w.station().slot(1).last);
+  const QList<QJsonObject> records = bench.records();
+  QCOMPARE(records.size(), 1);
+  QCOMPARE(records[0].value(u"result"_s).toString(), u"interrupted"_s);
+  QCOMPARE(bench.prompter.questions.size(), 1);
+  QCOMPARE(bench.prompter.unexpectedDialogs, 0);
+}
+
+void StationTest::goneWithARunGoingStillRecordsIt_data() {
+  QTest::addColumn<bool>("fromEditor");
+  QTest::newRow("the station alone") << false;
+  QTest::newRow("the editor's station, with the editor") << true;
+}
+
+void StationTest::goneWithARunGoingStillRecordsIt() {
+  // Gone without a close, as when the program ends under it.
+  QFETCH(bool, fromEditor);
+  Bench bench;
+  Device& d = bench.device();
+  FakeSerialPort editorPort;
+  std::unique_ptr<TForm1> editor;
+  StationWindow* w = nullptr;
+  if (fromEditor) {
+    editor = std::make_unique<TForm1>(bench.prompter, *bench.store, editorPort);
+    editor->openFromOutside(bench.imagePath, false);
+    editor->Station1->trigger();
+    w = editor->station();
+    QString error;
+    QVERIFY(w->station().setPorts({d.path()}, &error) && w->station().setRecordFile(bench.recordPath(), &error));
+    w->imagePanel->editorImageButton->click();
+  } else {
+    w = &bench.open({d.path()});
+  }
+  w->verifyOnly->click();
+  w->startSlot(0);
+  QTRY_COMPARE(d.count(u"S handshake"_s), 1);
+  if (fromEditor)
+    editor.reset();
+  else
+    bench.window.reset();
+  // Ended, recorded and written before the window was gone.
+  const QList<QJsonObject> records = bench.records();
+  QCOMPARE(records.size(), 1);
+  QCOMPARE(records[0].value(u"result"_s).toString(), u"interrupted"_s);
+  QCOMPARE(records[0].value(u"slot"_s).toInt(), 1);
+  QtSerialPort port;
+  QVERIFY2(port.open(d.path()), qPrintable(port.failureReason()));
+}
+
+void StationTest::editorAsksAboutItsStationStillRunning() {
+  Bench bench;
+  Device& d = bench.device();
+  FakeSerialPort editorPort;
+  TForm1 editor(bench.prompter, *bench.store, editorPort);
+  editor.show();
+  editor.openFromOutside(bench.imagePath, false);
+  editor.Station1->trigger();
+  StationWindow* w = editor.station();
+  QString error;
+  QVERIFY(w->station().setPorts({d.path()}, &error) && w->station().setRecordFile(bench.recordPath(), &error));
+  w->imagePanel->editorImageButton->click();
+  w->verifyOnly->click();
+  w->startSlot(0);
+  QTRY_COMPARE(d.count(u"S handshake"_s), 1);
+  // Out of sight, its run goes on; leaving the editor asks about it first.
+  w->hide();
+  bench.prompter.answers = {false};
+  QVERIFY(!editor.close());
+  QCOMPARE(bench.prompter.questions.value(0), u"有 1 座正在執行。停止它們並關閉生產燒錄站?"_s);
+  QCOMPARE(w->station().runningCount(), 1);
+  // Yes: the run stops and is recorded, then the editor's own question.
+  bench.prompter.answers = {true};
+  bench.prompter.onModal = [&](QDialog& dialog) {
+    QCOMPARE(w->station().runningCount(), 0);
+    static_cast<TForm3&>(dialog).Button2->click();
+  };
+  QVERIFY(editor.close());
+  QCOMPARE(test::readAll(bench.recordPath()).count('\n'), 1);
+  QCOMPARE(bench.prompter.unexpectedDialogs, 0);
+}
+
+void StationTest::editorImageSaysWhetherItIsTheFile_data() {
+  QTest::addColumn<bool>("fromFile");
+  QTest::addColumn<bool>("edited");
+  QTest::addColumn<bool>("unsaved");
+  QTest::newRow("the file as saved") << true << false << false;
+  QTest::newRow("the file with an edit not saved") << true << true << true;
+  QTest::newRow("no file at all") << false << false << true;
+}
+
+void StationTest::editorImageSaysWhetherItIsTheFile() {
+  QFETCH(bool, fromFile);
+  QFETCH(bool, edited);
+  QFETCH(bool, unsaved);
+  Bench bench;
+  FakeSerialPort editorPort;
+  TForm1 editor(bench.prompter, *bench.store, editorPort);
+  if (fromFile) {
+    // The file as the editor saves it: what it collects from its fields.
+    editor.openFromOutside(bench.imagePath, false);
+    test::writeAll(bench.imagePath, test::bytesOf(editor.collectedImage()));
+    editor.openFromOutside(bench.imagePath, false);
+  }
+  if (edited) editor.CellEdits[0]->setText(u"41"_s);
+  editor.Station1->trigger();
+  StationWindow* w = editor.station();
+  const QString missing = u"/tmp/zelbrix-no-such-device"_s;
+  QString error;
+  QVERIFY(w->station().setPorts({missing}, &error) && w->station().setRecordFile(bench.recordPath(), &error));
+  w->imagePanel->editorImageButton->click();
+  const FlashImage used = w->station().image();
+  const QString note = w->imagePanel->editorNote->text();
+  QVERIFY(w->imagePanel->editorNote->isVisibleTo(w));
+  QVERIFY2(note.contains(u"image_unsaved"_s) == unsaved, qPrintable(note));
+  // Later edits stay in the editor, and the panel says so.
+  QVERIFY2(note.contains(u"之後在編輯器中的修改不會傳到這裡"_s), qPrintable(note));
+  editor.CellEdits[1]->setText(u"42"_s);
+  QCOMPARE(w->station().image(), used);
+
+  w->startSlot(0);
+  QTRY_COMPARE(test::readAll(bench.recordPath()).count('\n'), 1);
+  const QJsonObject r = QJsonDocument::fromJson(test::readAll(bench.recordPath())).object();
+  QCOMPARE(r.value(u"image"_s).toString(), fromFile ? bench.imagePath : QString());
+  QCOMPARE(r.contains(u"image_unsaved"_s), unsaved);
+  QCOMPARE(r.value(u"image_unsaved"_s).toBool(), unsaved);
+  QCOMPARE(r.value(u"image_sha256"_s).toString(), imageSha256(used));
+  // sha256sum of the file named agrees with the record exactly when it is not marked.
+  const QString fileSha = QString::fromLatin1(QCryptographicHash::hash(test::readAll(bench.imagePath), QCryptographicHash::Sha256).toHex());
+  QCOMPARE(fileSha == r.value(u"image_sha256"_s).toString(), !unsaved);
+  // `report` shows it with its image.
+  RecordSummary summary;
+  QString failedPath;
+  QVERIFY(summarizeRecordFiles({bench.recordPath()}, summary, &failedPath, &error));
+  QCOMPARE(recordSummaryText(summary).contains(u"unsaved edits"_s), unsaved);
 }
 
 QTEST_MAIN(StationTest)

@@ -708,6 +708,24 @@ Other serial devices:
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>zelbrix-cli: %1: the record of %2 was written at a later attempt
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 record could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 records could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: %1: %2 (%3); here they are, one JSON line each:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::CompareMarks</name>
@@ -1154,6 +1172,178 @@ Do you want to save them before %1 is opened?</translation>
     </message>
 </context>
 <context>
+    <name>zelbrix::StationCounters</name>
+    <message>
+        <source>計數</source>
+        <translation>Counts</translation>
+    </message>
+    <message>
+        <source>歸零</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>成功: %1</source>
+        <translation>OK: %1</translation>
+    </message>
+    <message>
+        <source>失敗: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>每小時: %1 台</source>
+        <translation>Per hour: %1</translation>
+    </message>
+    <message>
+        <source>失敗之中，交握時沒有裝置回應的: 治具上可能沒有裝置。</source>
+        <translation>Of the failed, those where no device answered the handshake: the fixture may be empty.</translation>
+    </message>
+    <message>
+        <source>用 Esc 或關閉停止的執行: 不算裝置，也不算進每小時。</source>
+        <translation>Runs stopped with Esc or by closing: not devices, and not counted per hour.</translation>
+    </message>
+    <message>
+        <source>port 無法使用而沒有開始的執行: 不算裝置，也不算進每小時。</source>
+        <translation>Runs that did not start because the port could not be used: not devices, and not counted per hour.</translation>
+    </message>
+    <message>
+        <source>無裝置回應: %1</source>
+        <translation>No device answered: %1</translation>
+    </message>
+    <message>
+        <source>已停止: %1</source>
+        <translation>Stopped: %1</translation>
+    </message>
+    <message>
+        <source>未開始: %1</source>
+        <translation>Not started: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationImagePanel</name>
+    <message>
+        <source>沒有按鍵有指令</source>
+        <translation>no key has a command</translation>
+    </message>
+    <message>
+        <source>有指令的按鍵: %1</source>
+        <translation>keys with commands: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 bit/s; %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>燒錄檔</source>
+        <translation>Image File</translation>
+    </message>
+    <message>
+        <source>開啟...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>使用編輯器的檔案</source>
+        <translation>Use the Editor&apos;s Image</translation>
+    </message>
+    <message>
+        <source>重新載入</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>(尚未載入燒錄檔)</source>
+        <translation>(no image file loaded)</translation>
+    </message>
+    <message>
+        <source>(編輯器中未存檔的內容)</source>
+        <translation>(unsaved content of the editor)</translation>
+    </message>
+    <message>
+        <source> (編輯器)</source>
+        <translation> (editor)</translation>
+    </message>
+    <message>
+        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
+        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
+    </message>
+    <message>
+        <source>燒錄檔無法開啟。</source>
+        <translation>The image file could not be opened.</translation>
+    </message>
+    <message>
+        <source>開啟燒錄檔</source>
+        <translation>Open Image File</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>編輯器的內容沒有存成檔案: 記錄的 image 是空的，並標示 image_unsaved。</source>
+        <translation>The editor&apos;s content is not saved to a file: records have an empty image and are marked image_unsaved.</translation>
+    </message>
+    <message>
+        <source>編輯器的內容與 %1 不同 (有未存檔的編輯): 記錄標示 image_unsaved，SHA-256 是編輯器內容的。</source>
+        <translation>The editor&apos;s content differs from %1 (unsaved edits): records are marked image_unsaved, and the SHA-256 is that of the editor&apos;s content.</translation>
+    </message>
+    <message>
+        <source>之後在編輯器中的修改不會傳到這裡: 要用新的內容，再按「使用編輯器的檔案」。</source>
+        <translation>Later edits in the editor do not reach the station: to use them, press “Use the Editor&apos;s Image” again.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationRecordPanel</name>
+    <message>
+        <source>生產記錄</source>
+        <translation>Production Record</translation>
+    </message>
+    <message>
+        <source>變更記錄檔...</source>
+        <translation>Change Record File...</translation>
+    </message>
+    <message>
+        <source>開啟資料夾</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>每天一個檔案</source>
+        <translation>One file per day</translation>
+    </message>
+    <message>
+        <source>生產記錄檔</source>
+        <translation>Production Record File</translation>
+    </message>
+    <message>
+        <source>生產記錄 (*.jsonl)</source>
+        <translation>Production records (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>生產記錄檔無法使用。</source>
+        <translation>The production record file cannot be used.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 筆記錄未寫入</source>
+        <translation>
+            <numerusform>%n record not written</numerusform>
+            <numerusform>%n records not written</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>每 %1 秒再試一次; 它們現在只在記憶體中。</source>
+        <translation>Tried again every %1 s; for now they are only in memory.</translation>
+    </message>
+    <message>
+        <source>每 %1 秒再試一次; 寫入之前保存在 %2。</source>
+        <translation>Tried again every %1 s; until then they are kept in %2.</translation>
+    </message>
+    <message>
+        <source>記錄檔 %1 在網路檔案系統上，其中也有其他電腦 (%2) 的記錄: 兩台電腦附加到網路上的同一個檔案時可能互相覆蓋記錄。每個燒錄站請用自己的記錄檔 (zelbrix-cli report 可以一起讀多個檔案)。</source>
+        <translation>The record file %1 is on a network file system and also holds records of other computers (%2): two computers appending to one file on a network can overwrite each other&apos;s records. Give each station a record file of its own (zelbrix-cli report reads many files together).</translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::StationSlotsDialog</name>
     <message>
         <source>燒錄座</source>
@@ -1219,18 +1409,6 @@ Do you want to save them before %1 is opened?</translation>
 <context>
     <name>zelbrix::StationWindow</name>
     <message>
-        <source>沒有按鍵有指令</source>
-        <translation>no key has a command</translation>
-    </message>
-    <message>
-        <source>有指令的按鍵: %1</source>
-        <translation>keys with commands: %1</translation>
-    </message>
-    <message>
-        <source>%1, %2 bit/s; %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ZELBRIX 生產燒錄站</source>
         <translation>ZELBRIX Production Station</translation>
     </message>
@@ -1239,34 +1417,10 @@ Do you want to save them before %1 is opened?</translation>
         <translation>Keys: 1–9, 0 start slot 1–10   Space / Enter start all idle slots   Esc stops all</translation>
     </message>
     <message>
-        <source>第 %1 座的生產記錄無法寫入: %2</source>
-        <translation>The production record of slot %1 could not be written: %2</translation>
-    </message>
-    <message>
-        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
-        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
-    </message>
-    <message>
         <source>設定檔中的燒錄座有些不能使用:
 %1</source>
         <translation>Some slots in the settings file cannot be used:
 %1</translation>
-    </message>
-    <message>
-        <source>燒錄檔</source>
-        <translation>Image File</translation>
-    </message>
-    <message>
-        <source>開啟...</source>
-        <translation>Open...</translation>
-    </message>
-    <message>
-        <source>使用編輯器的檔案</source>
-        <translation>Use the Editor&apos;s Image</translation>
-    </message>
-    <message>
-        <source>重新載入</source>
-        <translation>Reload</translation>
     </message>
     <message>
         <source>工作</source>
@@ -1285,52 +1439,8 @@ Do you want to save them before %1 is opened?</translation>
         <translation>Slots...</translation>
     </message>
     <message>
-        <source>計數</source>
-        <translation>Counts</translation>
-    </message>
-    <message>
-        <source>歸零</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>生產記錄</source>
-        <translation>Production Record</translation>
-    </message>
-    <message>
-        <source>變更記錄檔...</source>
-        <translation>Change Record File...</translation>
-    </message>
-    <message>
-        <source>開啟資料夾</source>
-        <translation>Open Folder</translation>
-    </message>
-    <message>
         <source>還沒有燒錄座: 按「燒錄座...」加入 port。</source>
         <translation>No slots yet: press “Slots...” to add ports.</translation>
-    </message>
-    <message>
-        <source>(尚未載入燒錄檔)</source>
-        <translation>(no image file loaded)</translation>
-    </message>
-    <message>
-        <source>(編輯器中未存檔的內容)</source>
-        <translation>(unsaved content of the editor)</translation>
-    </message>
-    <message>
-        <source> (編輯器)</source>
-        <translation> (editor)</translation>
-    </message>
-    <message>
-        <source>燒錄檔無法開啟。</source>
-        <translation>The image file could not be opened.</translation>
-    </message>
-    <message>
-        <source>開啟燒錄檔</source>
-        <translation>Open Image File</translation>
-    </message>
-    <message>
-        <source>所有檔案 (*)</source>
-        <translation>All files (*)</translation>
     </message>
     <message>
         <source>燒錄座執行中時不能變更燒錄座。</source>
@@ -1357,32 +1467,27 @@ Do you want to save them before %1 is opened?</translation>
         <translation>%1 slots are running. Stop them and close the production station?</translation>
     </message>
     <message>
-        <source>成功: %1</source>
-        <translation>OK: %1</translation>
+        <source>正在關閉: 等待 %1 座停止並寫入記錄...</source>
+        <translation>Closing: waiting for %1 slots to stop and their records to be written...</translation>
     </message>
     <message>
-        <source>失敗: %1</source>
-        <translation>Failed: %1</translation>
+        <source>正在關閉: 等待生產記錄寫入 %1 ...</source>
+        <translation>Closing: waiting for the records to be written to %1 ...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 筆記錄未寫入。仍要關閉生產燒錄站?</source>
+        <translation>
+            <numerusform>%n record not written. Close the production station anyway?</numerusform>
+            <numerusform>%n records not written. Close the production station anyway?</numerusform>
+        </translation>
     </message>
     <message>
-        <source>每小時: %1 台</source>
-        <translation>Per hour: %1</translation>
+        <source>它們只在記憶體中: 關閉之後就遺失了。</source>
+        <translation>They are only in memory: once the station is closed they are lost.</translation>
     </message>
     <message>
-        <source>每天一個檔案</source>
-        <translation>One file per day</translation>
-    </message>
-    <message>
-        <source>生產記錄檔</source>
-        <translation>Production Record File</translation>
-    </message>
-    <message>
-        <source>生產記錄 (*.jsonl)</source>
-        <translation>Production records (*.jsonl)</translation>
-    </message>
-    <message>
-        <source>生產記錄檔無法使用。</source>
-        <translation>The production record file cannot be used.</translation>
+        <source>它們保存在 %1，下次開啟生產燒錄站時會再寫入記錄檔。</source>
+        <translation>They are kept in %1 and written to the record file when the production station is opened next.</translation>
     </message>
 </context>
 <context>

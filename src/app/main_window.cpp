@@ -357,6 +357,9 @@ bool TForm1::FormClose() {
     runPanel_.stop();
     portBar_.closePort();
   }
+  // The station opened from here goes with the editor, shown or not: it asks
+  // as its own close does, and every run it has is recorded first.
+  if (station_ && !station_->readyToClose()) return false;
   prompter_.runModal(*Form3);
   switch (Form3->ExitChoice) {
     case ExitSaveAndLeave: {

@@ -1,23 +1,20 @@
 // The production station: a window of its own in which an operator seats a
 // device in a slot's fixture, presses one key and reads green or red. One
-// tile per slot; the image, the command, counters and the record above.
-// The runs, counters and record are ProductionStation's; this window shows
-// them and takes the operator's keys.
+// tile per slot; above them the image panel, the command, the counters and
+// the record panel, each a widget of its own. The runs, counters and record
+// are ProductionStation's; this window shows them and takes the operator's
+// keys.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "production/production_station.h"
+#include "station_image_panel.h"
 
-class QFileSystemWatcher;
-class QGridLayout;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -29,17 +26,8 @@ namespace zelbrix {
 class PortChoiceStore;
 class Prompter;
 class SlotTile;
-
-// What the station takes from the editor when it is opened from there.
-struct StationEditorSide {
-  // The editor's image as a run would send it (its settings collected into
-  // a copy); may throw as collecting does.
-  std::function<FlashImage()> collectedImage;
-  // The file the editor's image belongs to; empty when none.
-  std::function<QString()> imagePath;
-  // The device the editor holds open; empty when none.
-  std::function<QString()> heldDevice;
-};
+class StationCounters;
+class StationRecordPanel;
 
 class StationWindow final : public QWidget {
   Q_OBJECT
@@ -54,71 +42,53 @@ class StationWindow final : public QWidget {
   // The operator's commands. Each tells the operator when it cannot be done.
   // Loads an image file; false when it could not be used.
   bool openImage(const QString& path);
-  void chooseImage();
-  void useEditorImage();
-  void reloadImage();
   void editSlots();
-  void chooseRecordFile();
-  void openRecordFolder();
   void startSlot(int index);
   void startIdleSlots();
   // Asks first; then every run stops between two ticks.
   void stopAllSlots();
+  // Closing, as the window's close and the editor's leaving ask it: asks
+  // about runs going (and then stops them) and about records not written;
+  // returns once every run has ended and its record was written or kept,
+  // with a note in the window while that takes long. No run starts while
+  // it waits. False when the operator chose to stay.
+  bool readyToClose();
 
-  QGroupBox* imageBox;
-  QLabel* imageName;
-  QLabel* imageSha;
-  QLabel* imageSummary;
-  QLabel* imageNotice;
-  QPushButton* openImageButton;
-  QPushButton* editorImageButton;
-  QPushButton* reloadImageButton;
+  StationImagePanel* imagePanel;
   QRadioButton* programVerify;
   QRadioButton* verifyOnly;
   QPushButton* slotsButton;
-  QLabel* okCount;
-  QLabel* failedCount;
-  QLabel* perHour;
-  QPushButton* resetCountersButton;
-  QLabel* recordPath;
-  QPushButton* recordFileButton;
-  QPushButton* recordFolderButton;
+  StationCounters* counters;
+  StationRecordPanel* recordPanel;
   QLabel* warning;
+  // What a close waits for, while it waits longer than a moment.
+  QLabel* closingNote;
   QScrollArea* tileArea;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QWidget* buildTop();
+  QWidget* buildTop(std::optional<StationEditorSide> editor);
   void buildShortcuts();
   // One tile per slot, as many columns as fit a bench of sixteen on a small screen.
   void buildTiles();
   void slotChanged(int index);
   void drawDirtyTiles();
-  void showImage();
-  void showCounters();
-  void showRecordPath();
+  // The records' warning (the record panel's) above `text`, which stays
+  // until another text replaces it.
   void showWarning(const QString& text);
-  // Watches the image's file for changes on disk.
-  void watchImageFile();
-  // Every run stopped and ended (its record written), or the wait given up.
+  // Every run stopped and ended, and its record written or kept.
   void stopAndWait();
 
   Prompter& prompter_;
-  std::optional<StationEditorSide> editor_;
   ProductionStation station_;
   std::vector<SlotTile*> tiles_;
   QWidget* tileGrid_ = nullptr;
   std::set<int> dirty_;
   QTimer* redraw_;
-  QTimer* counterClock_;
-  QFileSystemWatcher* watcher_;
-  // Where the image came from: a file the station loaded (and may reload),
-  // or the editor.
-  bool imageFromFile_ = false;
-  QString recordWarning_;
-  QString imageWarning_;
+  bool closingNow_ = false;
+  QString notice_;
 };
 
 }  // namespace zelbrix

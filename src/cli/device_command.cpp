@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <csignal>
 #include <map>
@@ -20,6 +21,7 @@
 #include "link/qt_serial_port.h"
 #include "production/gang_run.h"
 #include "production/production_record.h"
+#include "production/record_queue.h"
 #include "run_display.h"
 #include "signal_watch.h"
 
@@ -107,8 +109,43 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
                engine.startThread);
   int stopSignal = 0;
   bool anyFailed = false;
-  bool recordFailed = false;
   std::vector<bool> ended(requests.size(), false);
+
+  // Records go in the order the runs ended; one that cannot be written
+  // waits, with those after it, and is tried again before the next record,
+  // every few seconds and at the end. What is still unwritten then is
+  // printed on stderr, so that no record is lost.
+  RecordQueue records(job.log);
+  std::map<quint64, QString> failedRecords;  // by id: the port whose record failed once
+  quint64 nextRecord = 0;
+  QTimer retry;
+  retry.setInterval(kRecordRetryMs);
+  auto writeRecords = [&] {
+    for (quint64 id : records.writeWaiting()) {
+      const auto late = failedRecords.find(id);
+      if (late == failedRecords.end()) continue;
+      say(engine.err,
+          QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 was written at a later attempt\n")
+              .arg(QDir::toNativeSeparators(job.log), shown(late->second)));
+      failedRecords.erase(late);
+    }
+    if (records.empty())
+      retry.stop();
+    else if (!retry.isActive())
+      retry.start();
+  };
+  QObject::connect(&retry, &QTimer::timeout, writeRecords);
+  auto sayUnwritten = [&] {
+    if (records.empty()) return;
+    const QString count =
+        records.size() == 1
+            ? QCoreApplication::translate("zelbrix-cli", "1 record could not be written")
+            : QCoreApplication::translate("zelbrix-cli", "%1 records could not be written").arg(records.size());
+    say(engine.err,
+        QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: %2 (%3); here they are, one JSON line each:\n")
+            .arg(QDir::toNativeSeparators(job.log), count, records.failure()));
+    for (const RecordQueue::Waiting& record : records.waiting()) say(engine.err, QString::fromUtf8(record.line));
+  };
 
   // Where a port's run ends for good: the flash read goes into its file and
   // the report takes its final form. Every record of the runs starts here.
@@ -143,13 +180,15 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
         context.image = QFileInfo(job.file).absoluteFilePath();
         context.imageSha256 = imageSha;
       }
-      QString error;
-      if (!appendRecord(job.log, recordJson(report, context), &error)) {
+      const quint64 id = nextRecord++;
+      records.add(id, recordJson(report, context));
+      writeRecords();
+      if (!records.empty() && records.waiting().back().id == id) {
         // The run's own result stands; only the exit status tells of the record.
-        recordFailed = true;
+        failedRecords[id] = report.port;
         say(engine.err,
             QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 could not be written: %3\n")
-                .arg(QDir::toNativeSeparators(job.log), shown(report.port), error));
+                .arg(QDir::toNativeSeparators(job.log), shown(report.port), records.failure()));
       }
     }
   };
@@ -173,6 +212,8 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
               portEnded(int(i), report);
             }
             display.allFinished();
+            writeRecords();
+            sayUnwritten();
             ::_exit(128 + first);
           },
       .hangUp = [] { giveUpTerminals(); },
@@ -188,9 +229,11 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   gang.start(requests);
   display.begin();
   if (!gang.done()) QCoreApplication::exec();
+  writeRecords();
+  sayUnwritten();
 
   if (watch.stopSignal() != 0) return 128 + watch.stopSignal();
-  return anyFailed || recordFailed ? kExitFailed : kExitOk;
+  return anyFailed || !records.empty() ? kExitFailed : kExitOk;
 }
 
 }  // namespace zelbrix::cli

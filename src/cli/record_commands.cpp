@@ -2,7 +2,7 @@
 
 #include "cli_common.h"
 #include "console.h"
-#include "production/production_record.h"
+#include "production/record_report.h"
 
 namespace zelbrix::cli {
 

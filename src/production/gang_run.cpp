@@ -1,5 +1,6 @@
 #include "gang_run.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +105,15 @@ void GangRun::interrupt(int index) {
 
 void GangRun::interruptAll() {
   for (std::size_t i = 0; i < ports_.size(); ++i) interrupt(int(i));
+}
+
+void GangRun::finishAll() {
+  interruptAll();
+  // The runs' ends come as calls queued to this object; only those are taken.
+  while (!done()) {
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (!done()) QThread::msleep(2);
+  }
 }
 
 bool GangRun::running(int index) const {

@@ -40,6 +40,10 @@ class GangRun final : public QObject {
   // Asks the run under `index` (every run) still going to stop between two ticks.
   void interrupt(int index);
   void interruptAll();
+  // Interrupts every run still going and returns once each has ended and
+  // been reported by portFinished, without running the rest of the event
+  // loop: for an owner that goes away and must still hear every end.
+  void finishAll();
 
   bool running(int index) const;
   // No run is going.

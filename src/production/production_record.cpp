@@ -4,18 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include <algorithm>
-#include <cmath>
-#include <set>
-#include <tuple>
-
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +18,7 @@
 #include <cstring>
 #endif
 
-#include "image/image_report.h"
 #include "link/run_report.h"
-#include "files/image_file.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,9 +32,13 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 
 // Opened for appending without waiting (a FIFO would otherwise hang until a
 // reader came), and only when it is a regular file; -1 with the reason.
+// Opened for reading too where it may be, so that its last byte can be
+// looked at.
 int openForAppending(const QString& path, QString* error) {
-  const int fd = ::open(QFile::encodeName(path).constData(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  constexpr int kFlags = O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  const QByteArray name = QFile::encodeName(path);
+  int fd = ::open(name.constData(), O_RDWR | kFlags, 0666);
+  if (fd < 0 && errno == EACCES) fd = ::open(name.constData(), O_WRONLY | kFlags, 0666);
   if (fd < 0) {
     if (error) *error = systemError(errno);
     return -1;
@@ -53,6 +50,15 @@ int openForAppending(const QString& path, QString* error) {
     return -1;
   }
   return fd;
+}
+
+// Whether the file's last byte ends a line. A line cut short (a full disk,
+// a write that failed half way) does not: the next record must not be glued
+// onto it. A file that cannot be read is taken to end well.
+bool endsWithNewline(int fd, off_t size) {
+  if (size <= 0) return true;
+  char last = '\n';
+  return ::pread(fd, &last, 1, size - 1) != 1 || last == '\n';
 }
 #endif
 
@@ -66,15 +72,27 @@ QJsonObject recordJson(const PortRunReport& report, const RecordContext& context
   if (context.slot) record.insert(u"slot"_s, *context.slot);
   record.insert(u"image"_s, context.image);
   record.insert(u"image_sha256"_s, context.imageSha256);
+  if (context.imageUnsaved) record.insert(u"image_unsaved"_s, true);
   record.insert(u"program_version"_s, QCoreApplication::applicationVersion());
   return record;
 }
 
 bool appendRecord(const QString& path, const QJsonObject& record, QString* error) {
-  const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+  return appendRecordLine(path, QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n', error);
+}
+
+bool appendRecordLine(const QString& path, QByteArray line, QString* error) {
 #ifdef Q_OS_UNIX
   const int fd = openForAppending(path, error);
   if (fd < 0) return false;
+  // Between looking at the file's end and appending, no other writer of
+  // ours appends: its line half written would look like a cut one. Where the
+  // file system has no locks, the look is taken as it comes.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat st{};
+  // Still one write: the newline that ends a cut line goes with the record.
+  if (::fstat(fd, &st) == 0 && !endsWithNewline(fd, st.st_size)) line.prepend('\n');
   ssize_t written;
   do written = ::write(fd, line.constData(), std::size_t(line.size()));
   while (written < 0 && errno == EINTR);
@@ -127,225 +145,6 @@ bool recordFileUsable(const QString& path, QString* error) {
 QString dailyRecordPath(const QDate& day) {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
       .filePath(u"production-%1.jsonl"_s.arg(day.toString(Qt::ISODate)));
-}
-
-// ---------------------------------------------------------------- reading records back
-
-std::optional<RecordEntry> parseRecordLine(const QByteArray& line, QString* reason) {
-  auto refuse = [reason](const QString& why) -> std::optional<RecordEntry> {
-    if (reason) *reason = why;
-    return std::nullopt;
-  };
-  QJsonParseError parseError{};
-  const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
-  if (parseError.error != QJsonParseError::NoError) return refuse(u"not JSON: "_s + parseError.errorString());
-  if (!document.isObject()) return refuse(u"not a JSON object"_s);
-  const QJsonObject o = document.object();
-  RecordEntry entry;
-  const QJsonValue time = o.value(u"time"_s);
-  entry.time = QDateTime::fromString(time.toString(), Qt::ISODateWithMs);
-  if (!time.isString() || !entry.time.isValid()) return refuse(u"no valid \"time\""_s);
-  const QJsonValue seconds = o.value(u"seconds"_s);
-  if (!seconds.isDouble() || !std::isfinite(seconds.toDouble()) || seconds.toDouble() < 0)
-    return refuse(u"no valid \"seconds\""_s);
-  entry.seconds = seconds.toDouble();
-  entry.result = o.value(u"result"_s).toString();
-  if (entry.result.isEmpty()) return refuse(u"no \"result\""_s);
-  entry.port = o.value(u"port"_s).toString();
-  if (entry.port.isEmpty()) return refuse(u"no \"port\""_s);
-  const QJsonValue slot = o.value(u"slot"_s);
-  if (!slot.isUndefined() && (!slot.isDouble() || slot.toDouble() < 1 || slot.toDouble() != std::floor(slot.toDouble())))
-    return refuse(u"\"slot\" is not a slot number"_s);
-  entry.slot = slot.toInt();
-  entry.host = o.value(u"host"_s).toString();
-  entry.image = o.value(u"image"_s).toString();
-  entry.imageSha256 = o.value(u"image_sha256"_s).toString();
-  return entry;
-}
-
-namespace {
-
-// The time in which at least one of the runs was going.
-double busySeconds(const std::vector<const RecordEntry*>& entries) {
-  std::vector<std::pair<double, double>> spans;
-  for (const RecordEntry* e : entries) {
-    const double end = double(e->time.toMSecsSinceEpoch()) / 1000.0;
-    spans.emplace_back(end - e->seconds, end);
-  }
-  std::sort(spans.begin(), spans.end());
-  double busy = 0;
-  double from = 0;
-  double to = -1e300;
-  for (const auto& [start, end] : spans) {
-    if (start > to) {
-      if (to > from) busy += to - from;
-      from = start;
-      to = end;
-    } else {
-      to = std::max(to, end);
-    }
-  }
-  if (to > from) busy += to - from;
-  return busy;
-}
-
-}  // namespace
-
-RecordSummary summarizeRecords(const std::vector<RecordEntry>& entries) {
-  RecordSummary summary;
-  summary.records = int(entries.size());
-  std::map<std::pair<QDate, QString>, std::vector<const RecordEntry*>> byGroup;
-  for (const RecordEntry& e : entries) byGroup[{e.time.toLocalTime().date(), e.imageSha256}].push_back(&e);
-  for (const auto& [key, group] : byGroup) {
-    RecordGroup g;
-    g.day = key.first;
-    g.imageSha256 = key.second;
-    std::map<std::tuple<QString, int, QString>, std::pair<int, double>> okBySlot;
-    QDateTime latest;
-    for (const RecordEntry* e : group) {
-      if (!latest.isValid() || e->time >= latest) {
-        latest = e->time;
-        g.image = e->image;
-      }
-      if (e->result == u"ok"_s) {
-        ++g.ok;
-        auto& [runs, seconds] = okBySlot[{e->host, e->slot, e->port}];
-        ++runs;
-        seconds += e->seconds;
-      } else {
-        ++g.failed[e->result];
-      }
-    }
-    g.busySeconds = busySeconds(group);
-    if (g.busySeconds > 0) g.devicesPerHour = double(group.size()) * 3600.0 / g.busySeconds;
-    for (const auto& [slot, figures] : okBySlot) {
-      const double mean = figures.second / figures.first;
-      if (!g.slowest || mean > g.slowest->meanSeconds)
-        g.slowest = RecordGroup::Slot{std::get<0>(slot), std::get<1>(slot), std::get<2>(slot), figures.first, mean};
-    }
-    summary.groups.push_back(std::move(g));
-  }
-  return summary;
-}
-
-bool summarizeRecordFiles(const QStringList& paths, RecordSummary& summary, QString* failedPath, QString* error) {
-  std::vector<RecordEntry> entries;
-  std::vector<InvalidRecordLine> invalid;
-  for (const QString& path : paths) {
-    QFile file;
-    qint64 size = 0;
-    if (!openRegularFile(path, file, &size, error)) {
-      if (failedPath) *failedPath = path;
-      return false;
-    }
-    int number = 0;
-    while (!file.atEnd()) {
-      const QByteArray line = file.readLine().trimmed();
-      ++number;
-      if (line.isEmpty()) continue;
-      QString reason;
-      if (auto entry = parseRecordLine(line, &reason))
-        entries.push_back(std::move(*entry));
-      else
-        invalid.push_back({path, number, reason});
-    }
-    if (file.error() != QFileDevice::NoError) {
-      if (failedPath) *failedPath = path;
-      if (error) *error = file.errorString();
-      return false;
-    }
-  }
-  summary = summarizeRecords(entries);
-  summary.invalid = std::move(invalid);
-  return true;
-}
-
-namespace {
-
-QString slotText(const RecordGroup::Slot& slot) {
-  QString text = slot.slot > 0 ? u"slot %1 %2"_s.arg(slot.slot).arg(slot.port) : slot.port;
-  if (!slot.host.isEmpty()) text += u" on "_s + slot.host;
-  return text;
-}
-
-QString durationText(double seconds) {
-  if (seconds < 60) return u"%1 s"_s.arg(seconds, 0, 'f', 1);
-  if (seconds < 3600) return u"%1 min"_s.arg(seconds / 60, 0, 'f', 1);
-  return u"%1 h"_s.arg(seconds / 3600, 0, 'f', 2);
-}
-
-QString imageText(const RecordGroup& g) {
-  const QString sha = g.imageSha256.isEmpty() ? u"(no image)"_s : g.imageSha256.left(12);
-  return g.image.isEmpty() ? sha : u"%1 (%2)"_s.arg(sha, QDir::toNativeSeparators(g.image));
-}
-
-}  // namespace
-
-QString recordSummaryText(const RecordSummary& summary) {
-  QStringList lines;
-  for (const RecordGroup& g : summary.groups) {
-    lines << u"%1  image %2"_s.arg(g.day.toString(Qt::ISODate), imageText(g));
-    int failed = 0;
-    QStringList byResult;
-    for (const auto& [result, count] : g.failed) {
-      failed += count;
-      byResult << u"%1 %2"_s.arg(result).arg(count);
-    }
-    lines << u"  ok %1, failed %2%3"_s.arg(g.ok).arg(failed).arg(byResult.isEmpty() ? QString()
-                                                                                   : u" ("_s + byResult.join(u", "_s) + u")"_s);
-    lines << u"  %1 devices per hour while busy (busy %2)"_s.arg(g.devicesPerHour, 0, 'f', 1)
-                 .arg(durationText(g.busySeconds));
-    if (g.slowest)
-      lines << u"  slowest slot: %1, %2 s per ok device (%3 ok)"_s.arg(slotText(*g.slowest))
-                   .arg(g.slowest->meanSeconds, 0, 'f', 2)
-                   .arg(g.slowest->okRuns);
-  }
-  if (summary.groups.empty()) lines << u"No records."_s;
-  if (!summary.invalid.empty()) {
-    lines << (summary.invalid.size() == 1 ? u"1 line is not a valid record:"_s
-                                          : u"%1 lines are not valid records:"_s.arg(summary.invalid.size()));
-    for (const InvalidRecordLine& bad : summary.invalid)
-      lines << u"  %1:%2: %3"_s.arg(QDir::toNativeSeparators(bad.file)).arg(bad.line).arg(bad.reason);
-  }
-  return lines.join(u'\n') + u'\n';
-}
-
-QJsonObject recordSummaryJson(const RecordSummary& summary) {
-  QJsonArray groups;
-  for (const RecordGroup& g : summary.groups) {
-    QJsonObject failed;
-    int failedCount = 0;
-    for (const auto& [result, count] : g.failed) {
-      failed.insert(result, count);
-      failedCount += count;
-    }
-    QJsonObject group{{u"day"_s, g.day.toString(Qt::ISODate)},
-                      {u"image"_s, g.image},
-                      {u"image_sha256"_s, g.imageSha256},
-                      {u"ok"_s, g.ok},
-                      {u"failed"_s, failedCount},
-                      {u"failed_by_result"_s, failed},
-                      {u"busy_seconds"_s, std::round(g.busySeconds * 1000) / 1000},
-                      {u"devices_per_hour"_s, std::round(g.devicesPerHour * 10) / 10}};
-    if (g.slowest) {
-      QJsonObject slot{{u"port"_s, g.slowest->port},
-                       {u"host"_s, g.slowest->host},
-                       {u"ok"_s, g.slowest->okRuns},
-                       {u"mean_seconds"_s, std::round(g.slowest->meanSeconds * 1000) / 1000}};
-      if (g.slowest->slot > 0) slot.insert(u"slot"_s, g.slowest->slot);
-      group.insert(u"slowest_slot"_s, slot);
-    } else {
-      group.insert(u"slowest_slot"_s, QJsonValue());
-    }
-    groups.append(group);
-  }
-  QJsonArray invalid;
-  for (const InvalidRecordLine& bad : summary.invalid)
-    invalid.append(QJsonObject{{u"file"_s, bad.file}, {u"line"_s, bad.line}, {u"reason"_s, bad.reason}});
-  return QJsonObject{{u"records"_s, summary.records},
-                     {u"groups"_s, groups},
-                     {u"invalid_lines"_s, int(summary.invalid.size())},
-                     {u"invalid"_s, invalid}};
 }
 
 }  // namespace zelbrix

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <set>
+
 #include "production_record.h"
 #include "image/image_report.h"
 #include "link/port_choice.h"
@@ -36,17 +38,26 @@ ProductionStation::ProductionStation(PortChoiceStore& store, PortRun::PortFactor
       store_(store),
       gang_(makePort ? std::move(makePort) : serialPorts()),
       recordFile_(store.stationRecordFile()),
-      countingSince_(QDateTime::currentDateTimeUtc()) {
+      countingSince_(QDateTime::currentDateTimeUtc()),
+      writer_(recordFile_) {
   connect(&gang_, &GangRun::progressed, this, &ProductionStation::progressed);
   connect(&gang_, &GangRun::portFinished, this, &ProductionStation::finished);
+  connect(&writer_, &RecordWriter::attempted, this, &ProductionStation::recordsAttempted);
+  connect(&writer_, &RecordWriter::sharedWithOtherHosts, this, &ProductionStation::recordFileShared);
 }
 
-ProductionStation::~ProductionStation() = default;
+ProductionStation::~ProductionStation() {
+  // A device half written still gets its record: the runs' ends are taken
+  // here, and the writer goes after them with every record handed over.
+  closing_ = true;
+  gang_.finishAll();
+}
 
-void ProductionStation::setImage(const FlashImage& image, const QString& path) {
+void ProductionStation::setImage(const FlashImage& image, const QString& path, bool unsaved) {
   image_ = image;
   imagePath_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
   imageSha_ = zelbrix::imageSha256(image);
+  imageUnsaved_ = unsaved;
   hasImage_ = true;
 }
 
@@ -78,6 +89,8 @@ bool ProductionStation::setPorts(const QStringList& given, QString* error) {
     made.push_back(std::move(slot));
   }
   slots_ = std::move(made);
+  // Records still waiting are counted by the station, no longer by a slot.
+  recordSlots_.clear();
   emit slotsReplaced();
   return true;
 }
@@ -129,6 +142,8 @@ bool ProductionStation::setRecordFile(const QString& path, QString* error) {
     return false;
   }
   recordFile_ = file;
+  // Records still waiting go there too.
+  writer_.setFile(file);
   emit recordFileChanged();
   return true;
 }
@@ -142,7 +157,7 @@ int ProductionStation::runningCount() const {
 }
 
 bool ProductionStation::start(int index) {
-  if (index < 0 || index >= slotCount() || !hasImage_) return false;
+  if (closing_ || index < 0 || index >= slotCount() || !hasImage_) return false;
   Slot& slot = slots_[std::size_t(index)];
   if (slot.running) return false;
   PortRunRequest request;
@@ -153,7 +168,7 @@ bool ProductionStation::start(int index) {
   slot.command = command_;
   slot.imagePath = imagePath_;
   slot.imageSha256 = imageSha_;
-  slot.recordError.clear();
+  slot.imageUnsaved = imageUnsaved_;
   slot.last.reset();
   slot.phase = RunPhase::Starting;
   slot.done = 0;
@@ -202,14 +217,12 @@ void ProductionStation::finished(int index, const PortRunReport& report) {
   if (!slot.running) return;
   slot.running = false;
   slot.last = report;
-  if (report.result == RunResult::Ok)
-    ++ok_;
-  else
-    ++failed_;
-  ends_.push_back(report.endedAt.isValid() ? report.endedAt : QDateTime::currentDateTimeUtc());
-  // Only the last hour counts.
-  const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addMSecs(-kHourMs);
-  while (!ends_.empty() && ends_.front() <= hourAgo) ends_.pop_front();
+  if (counts_.add(tallyOf(report.result, report.message))) {
+    ends_.push_back(report.endedAt.isValid() ? report.endedAt : QDateTime::currentDateTimeUtc());
+    // Only the last hour counts.
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addMSecs(-kHourMs);
+    while (!ends_.empty() && ends_.front() <= hourAgo) ends_.pop_front();
+  }
   record(index);
   emit slotChanged(index);
   emit countersChanged();
@@ -217,21 +230,34 @@ void ProductionStation::finished(int index, const PortRunReport& report) {
 }
 
 void ProductionStation::record(int index) {
-  Slot& slot = slots_[std::size_t(index)];
+  const Slot& slot = slots_[std::size_t(index)];
   RecordContext context;
   context.slot = index + 1;
   context.image = slot.imagePath;
   context.imageSha256 = slot.imageSha256;
-  const QString path = recordPathNow();
-  QString error;
-  // The day's file lives in a folder that may not exist yet.
-  if (recordFile_.isEmpty()) QDir().mkpath(QFileInfo(path).absolutePath());
-  if (appendRecord(path, recordJson(*slot.last, context), &error)) {
-    emit recordWritten(index);
-    return;
+  context.imageUnsaved = slot.imageUnsaved;
+  recordSlots_[writer_.write(recordJson(*slot.last, context))] = index;
+}
+
+void ProductionStation::recordsAttempted(const QList<quint64>& written) {
+  for (quint64 id : written) recordSlots_.erase(id);
+  std::set<int> waiting;
+  for (const auto& [id, index] : recordSlots_)
+    if (writer_.isUnwritten(id)) waiting.insert(index);
+  const QString reason = unwrittenReason();
+  for (int i = 0; i < slotCount(); ++i) {
+    QString& error = slots_[std::size_t(i)].recordError;
+    const QString now = waiting.count(i) ? reason : QString();
+    if (error == now) continue;
+    error = now;
+    emit slotChanged(i);
   }
-  slot.recordError = tr("%1: %2").arg(QDir::toNativeSeparators(path), error);
-  emit recordFailed(index, slot.recordError);
+  emit recordsChanged();
+}
+
+QString ProductionStation::unwrittenReason() const {
+  if (writer_.failure().isEmpty()) return {};
+  return tr("%1: %2").arg(QDir::toNativeSeparators(writer_.failedPath()), writer_.failure());
 }
 
 double ProductionStation::devicesPerHour(const QDateTime& now) const {
@@ -239,7 +265,7 @@ double ProductionStation::devicesPerHour(const QDateTime& now) const {
 }
 
 void ProductionStation::resetCounters() {
-  ok_ = failed_ = 0;
+  counts_ = {};
   ends_.clear();
   countingSince_ = QDateTime::currentDateTimeUtc();
   emit countersChanged();

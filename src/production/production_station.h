@@ -1,7 +1,8 @@
 // The production station without a window: an ordered list of slots, one
 // port each, every slot running on its own on the gang's engine; the image
 // they program or compare; counters; and the production record of every run
-// that ends.
+// that ends, written from a thread of its own (RecordWriter) and never
+// dropped: records that cannot be written wait and are tried again.
 #pragma once
 
 #include <QDateTime>
@@ -11,11 +12,14 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "image/flash_image.h"
 #include "gang_run.h"
+#include "record_report.h"
+#include "record_writer.h"
 
 namespace zelbrix {
 
@@ -39,15 +43,18 @@ class ProductionStation final : public QObject {
     RunCommand command = RunCommand::Program;
     // How the last run here ended; none before the first.
     std::optional<PortRunReport> last;
-    // Why that run's record could not be written; empty when it was.
+    // Why records of this slot's runs are not written yet; empty once they are.
     QString recordError;
     // The image the run going (or the last one) works with.
     QString imagePath;
     QString imageSha256;
+    bool imageUnsaved = false;
   };
 
   // `makePort` makes each run's port (a serial port unless tests say otherwise).
   ProductionStation(PortChoiceStore& store, PortRun::PortFactory makePort = {}, QObject* parent = nullptr);
+  // Runs still going are stopped between two ticks and recorded, and every
+  // record is written (or kept) before it returns.
   ~ProductionStation() override;
 
   // ---- the image
@@ -56,8 +63,11 @@ class ProductionStation final : public QObject {
   // The file it came from; empty for an image with no file of its own.
   const QString& imagePath() const { return imagePath_; }
   const QString& imageSha256() const { return imageSha_; }
+  // The image is not what its file holds (the editor's copy with unsaved
+  // edits, or no file at all); its records say so.
+  bool imageUnsaved() const { return imageUnsaved_; }
   // Runs under way keep the image they started with.
-  void setImage(const FlashImage& image, const QString& path);
+  void setImage(const FlashImage& image, const QString& path, bool unsaved = false);
 
   // ---- slots
   int slotCount() const { return int(slots_.size()); }
@@ -85,7 +95,7 @@ class ProductionStation final : public QObject {
 
   // ---- runs
   // Starts the slot's run; false, and nothing done, when it is running, out
-  // of range or there is no image.
+  // of range, there is no image, or the station is closing.
   bool start(int index);
   // Starts every idle slot; how many were started.
   int startIdle();
@@ -93,6 +103,9 @@ class ProductionStation final : public QObject {
   void stopAll();
   int runningCount() const;
   bool anyRunning() const { return runningCount() > 0; }
+  // While closing, no run starts.
+  void setClosing(bool closing) { closing_ = closing; }
+  bool closing() const { return closing_; }
 
   // ---- the record
   // Empty: the day's file in the application data folder.
@@ -100,10 +113,21 @@ class ProductionStation final : public QObject {
   bool setRecordFile(const QString& path, QString* error);
   // Where a record written now goes.
   QString recordPathNow() const;
+  // Records whose writing has not come back yet.
+  bool recordsBusy() const { return writer_.busy(); }
+  // Records that could not be written (yet): how many, why ("file: reason"),
+  // and the file they are kept in meanwhile (empty: in memory only).
+  int unwrittenCount() const { return writer_.unwrittenCount(); }
+  QString unwrittenReason() const;
+  const QString& unwrittenKeptIn() const { return writer_.keptIn(); }
+  void retryRecords() { writer_.retry(); }
 
   // ---- counters since the station opened, or since the last reset
-  int okCount() const { return ok_; }
-  int failedCount() const { return failed_; }
+  const RunCounts& counts() const { return counts_; }
+  int okCount() const { return counts_.ok; }
+  int failedCount() const { return counts_.failed; }
+  // Devices ok or failed, that ended in the last hour; runs stopped or
+  // never started are no devices.
   double devicesPerHour(const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
   void resetCounters();
 
@@ -113,9 +137,12 @@ class ProductionStation final : public QObject {
   void slotsReplaced();
   void recordFileChanged();
   void countersChanged();
-  // A run's record could not be written; the slot's recordError says why.
-  void recordFailed(int index, const QString& error);
-  void recordWritten(int index);
+  // Records were written, or an attempt failed: unwrittenCount() and the
+  // slots' recordError are up to date.
+  void recordsChanged();
+  // The record file lies on a network file system and holds other hosts'
+  // lines: appends from two machines can overwrite each other there.
+  void recordFileShared(const QString& path, const QStringList& hosts);
   // No run is going any more.
   void allStopped();
 
@@ -123,6 +150,7 @@ class ProductionStation final : public QObject {
   void progressed(int index, RunPhase phase, int done);
   void finished(int index, const PortRunReport& report);
   void record(int index);
+  void recordsAttempted(const QList<quint64>& written);
 
   PortChoiceStore& store_;
   GangRun gang_;
@@ -131,13 +159,18 @@ class ProductionStation final : public QObject {
   bool hasImage_ = false;
   QString imagePath_;
   QString imageSha_;
+  bool imageUnsaved_ = false;
   RunCommand command_ = RunCommand::Program;
   std::function<QString()> heldDevice_;
+  bool closing_ = false;
   QString recordFile_;
-  int ok_ = 0;
-  int failed_ = 0;
+  // The slot of each record not written yet, by the writer's id.
+  std::map<quint64, int> recordSlots_;
+  RunCounts counts_;
   std::deque<QDateTime> ends_;
   QDateTime countingSince_;
+  // Last: it is the last to go, and writes what the runs' ends handed it.
+  RecordWriter writer_;
 };
 
 }  // namespace zelbrix
