@@ -24,6 +24,7 @@
 #include "production/production_record.h"
 #include "link/port_names.h"
 #include "fake_serial_port.h"
+#include "image/image_json.h"
 #include "image/image_report.h"
 #include "image/key_cells.h"
 #include "link/device_protocol.h"

@@ -38,6 +38,15 @@ void EditActions::changed() {
   current_ = std::move(after);
 }
 
+void EditActions::changedAs(const QString& label) {
+  EditorState after = window_.capture();
+  // Compared whole: in the ASCII view a byte no cell can show changes the
+  // image alone.
+  if (after == current_) return;
+  history_.record(label, current_, after);
+  current_ = std::move(after);
+}
+
 void EditActions::keySwitch(const std::function<void()>& switchKey) {
   const QString typed = changeLabel(current_, window_.capture());
   switchKey();

@@ -13,6 +13,7 @@
 #include "../files/exit_dialog.h"
 #include "../files/image_document.h"
 #include "../files/overwrite_dialog.h"
+#include "command_line_edit.h"
 #include "compare_marks.h"
 #include "edit_actions.h"
 #include "key_editor.h"
@@ -52,6 +53,7 @@ class TForm1 : public QMainWindow {
   RunPanel& runPanel() { return runPanel_; }
   EditActions& editActions() { return edits_; }
   CompareMarks& compareMarks() { return marks_; }
+  CommandLine& commandLine() { return commands_; }
   // The image as a run would send it: the window's settings and shown key
   // collected into a copy (the editor's own image stays as it is). Throws
   // as CollectSettings does.
@@ -73,6 +75,7 @@ class TForm1 : public QMainWindow {
   EditActions edits_;
   CompareMarks marks_;
   SheetActions sheets_;
+  CommandLine commands_;
   RecentFilesMenu* recent_ = nullptr;
 
  public:
@@ -212,6 +215,8 @@ class TForm1 : public QMainWindow {
   QAction* Undo1;
   QAction* Redo1;
   QAction* ClearMarks1;
+  QAction* CopyCommand1;
+  QAction* AppendChecksum1;
   QMenu* View1;
   QMenu* Language1;
   QAction* LanguageChinese1;
