@@ -193,8 +193,8 @@ void ImageReportTest::infoJsonDecodes() {
   QCOMPARE(info.keys(), names);
   for (const QJsonObject& expected : {settings, extras})
     for (auto it = expected.begin(); it != expected.end(); ++it)
-      QVERIFY2(info.value(it.key()) == it.value(), qPrintable(u"%1: %2, expected %3"_s.arg(
-                                                       it.key(), jsonText(info.value(it.key())), jsonText(it.value()))));
+      QVERIFY2(info.value(it.key()) == it.value(),
+               qPrintable(u"%1: %2, expected %3"_s.arg(it.key(), jsonText(info.value(it.key())), jsonText(it.value()))));
 
   const QJsonArray actualKeys = info.value(u"keys"_s).toArray();
   QCOMPARE(actualKeys.size(), kKeyCount);

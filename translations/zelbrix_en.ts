@@ -71,6 +71,14 @@
         <source>the PDF could not be made</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Command (hexadecimal)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stored past the count, not sent:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>zelbrix-cli</name>
@@ -84,31 +92,6 @@
        (nothing was sent)
   130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Commands:
-  ports                        port names, devices, adapters&apos; stable names
-  info IMAGE                   what an image holds
-  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
-  diff IMAGE_A IMAGE_B         the bytes in which two images differ
-  program IMAGE --port PORT    program a device and verify it (about 32 s)
-  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
-  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
-  report FILE...               what production records say: per day and image,
-                               devices ok and failed, devices per hour, slowest slot
-  doctor [--port PORT]         what on this machine stands in the way of a bench,
-                               each check ok, warning or problem, with what to do
-
-PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
-of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
-or a device path. Several --port options, or --ports-from, run every port at
-once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
-IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
-object per run that ends (the --json object with time, host, slot, image,
-image_sha256 and program_version) to FILE, in one write per line.
-</source>
-        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -212,10 +195,6 @@ Try &apos;zelbrix-cli --help&apos;.
     </message>
     <message>
         <source>program, verify, read: appends a record of every run as it ends to FILE (one JSON object per line).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ports, info, diff, program, verify, read, report or doctor.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -708,6 +687,165 @@ Other serial devices:
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Commands:
+  ports                        port names, devices, adapters&apos; stable names
+  info IMAGE                   what an image holds
+  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
+  diff IMAGE_A IMAGE_B         the bytes in which two images differ
+  build TEXT.json -o IMAGE     the image that info --json printed (edited or not),
+                               byte for byte
+  checksum --kind KIND [--from N] [--to N] BYTES...
+                               a command with its checksum inserted after bytes
+                               N to M (sum, xor, or, negsum: -sum mod 256)
+  program IMAGE --port PORT    program a device and verify it (about 32 s)
+  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
+  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
+  report FILE...               what production records say: per day and image,
+                               devices ok and failed, devices per hour, slowest slot
+  doctor [--port PORT]         what on this machine stands in the way of a bench,
+                               each check ok, warning or problem, with what to do
+
+PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
+of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
+or a device path. Several --port options, or --ports-from, run every port at
+once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
+BYTES, and the commands in build&apos;s JSON, are written as in the editor&apos;s
+command line: hexadecimal pairs (02 00, 0x02, $02, 02h) or text with escapes
+(text:PWR ON\r; \r \n \t \0 \\ \xHH).
+IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
+object per run that ends (the --json object with time, host, slot, image,
+image_sha256 and program_version) to FILE, in one write per line.
+</source>
+        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>build: the image file to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum: sum, xor, or or negsum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum: the first byte it covers, from 1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum: the last byte it covers (default: the last but a final CR).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ports, info, diff, build, checksum, program, verify, read, report or doctor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one TEXT.json</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>build needs -o IMAGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum takes the command&apos;s BYTES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum needs --kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: warning: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes: too large for an image&apos;s JSON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is the JSON itself; the image would replace it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not JSON: %1 at byte %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an image&apos;s JSON: an object, as info --json prints it, was expected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--kind takes sum, xor, or or negsum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 takes a byte number from 1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::CellNavigation</name>
+    <message>
+        <source>cell %1: %2 (%3) %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::ChecksumDialog</name>
+    <message>
+        <source>附加檢查碼</source>
+        <translation>Append Checksum</translation>
+    </message>
+    <message>
+        <source>總和 (mod 256)</source>
+        <translation>sum (mod 256)</translation>
+    </message>
+    <message>
+        <source>總和的二補數 (−sum mod 256)</source>
+        <translation>two&apos;s complement of the sum (−sum mod 256)</translation>
+    </message>
+    <message>
+        <source>種類:</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>從第幾個位元組:</source>
+        <translation>From byte:</translation>
+    </message>
+    <message>
+        <source>到第幾個位元組:</source>
+        <translation>To byte:</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::CommandLine</name>
+    <message>
+        <source>指令 :</source>
+        <translation>Command :</translation>
+    </message>
+    <message>
+        <source>例: PWR ON\r 或 02 00 00 00 00 02</source>
+        <translation>e.g. PWR ON\r or 02 00 00 00 00 02</translation>
+    </message>
+    <message>
+        <source>文字可用 \r \n \t \0 \\ \xHH;或十六進位 02 00、0x02、$02、02h。按 Enter 由第一格寫入,並設定傳送字數。</source>
+        <translation>Text with \r \n \t \0 \\ \xHH, or hexadecimal 02 00, 0x02, $02, 02h. Enter writes it from the first cell and sets the count.</translation>
+    </message>
+    <message>
+        <source>%1 bytes to paste; %2 fit from cell %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K%1 has no command to append a checksum to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>傳送字數不符: %1</source>
+        <translation>Count to check: %1</translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::CompareMarks</name>
@@ -784,6 +922,18 @@ Other serial devices:
     </message>
     <message>
         <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1496,6 +1646,14 @@ Other serial devices:
     </message>
     <message>
         <source>The window shows the chosen language from the next start of zelbrix.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Append Checksum…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

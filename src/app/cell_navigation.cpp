@@ -1,6 +1,7 @@
 #include "cell_navigation.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,8 @@ namespace zelbrix {
 namespace {
 
 constexpr int kRow = 16;
+// The text of QLineEdit's own Paste item (not ours to translate).
+const char* const kLineEditPaste = "&Paste";
 
 bool isHexDigit(QChar c) {
   const char16_t u = c.toUpper().unicode();
@@ -55,14 +58,18 @@ std::unique_ptr<QMenu> CellNavigation::contextMenu(int cell) const {
   QLineEdit* edit = keys_.CellEdits[std::size_t(cell)];
   std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
   // The line edit's own Paste would put the whole text into this one cell.
-  if (QAction* own = menu->findChild<QAction*>(u"edit-paste"_s)) {
+  // It is known by its text as the line edit words it (its shortcut may
+  // follow after a tab).
+  const QString pasteText = QCoreApplication::translate("QLineEdit", kLineEditPaste);
+  for (QAction* own : menu->actions()) {
+    if (own->text().section(u'\t', 0, 0) != pasteText) continue;
     auto* across = new QAction(own->text(), menu.get());
+    across->setObjectName(u"edit-paste"_s);
     across->setEnabled(own->isEnabled());
     menu->insertAction(own, across);
     menu->removeAction(own);
-    own->setObjectName({});
-    across->setObjectName(u"edit-paste"_s);
     connect(across, &QAction::triggered, this, [this, cell] { paste_(cell); });
+    break;
   }
   return menu;
 }
@@ -72,8 +79,7 @@ bool CellNavigation::eventFilter(QObject* watched, QEvent* event) {
   if (cell < 0) return QObject::eventFilter(watched, event);
   auto* edit = static_cast<QLineEdit*>(watched);
   switch (event->type()) {
-    case QEvent::KeyPress:
-      return keyPress(cell, edit, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: return keyPress(cell, edit, static_cast<QKeyEvent*>(event));
     case QEvent::ContextMenu: {
       const auto menu = contextMenu(cell);
       menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -98,18 +104,10 @@ bool CellNavigation::keyPress(int cell, QLineEdit* edit, QKeyEvent* event) {
   if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
   const int column = cell % kRow;
   switch (event->key()) {
-    case Qt::Key_Up:
-      moveTo(cell - kRow);
-      return true;
-    case Qt::Key_Down:
-      moveTo(cell + kRow);
-      return true;
-    case Qt::Key_Home:
-      moveTo(cell - column);
-      return true;
-    case Qt::Key_End:
-      moveTo(cell - column + kRow - 1);
-      return true;
+    case Qt::Key_Up: moveTo(cell - kRow); return true;
+    case Qt::Key_Down: moveTo(cell + kRow); return true;
+    case Qt::Key_Home: moveTo(cell - column); return true;
+    case Qt::Key_End: moveTo(cell - column + kRow - 1); return true;
     case Qt::Key_Left:
       if (!wholeTextSelected(edit) && (edit->hasSelectedText() || edit->cursorPosition() > 0)) return false;
       moveTo(cell - 1);

@@ -111,9 +111,10 @@ void CommandLine::showNote() {
     note = countNote(keys_.ShownKey, keys_.shownData(), *count);
     warning = !note.isEmpty();
   }
-  CommandLine1->setToolTip(refusal_.isEmpty() ? tr("文字可用 \\r \\n \\t \\0 \\\\ \\xHH;或十六進位 02 00、0x02、$02、02h。"
-                                                   "按 Enter 由第一格寫入,並設定傳送字數。")
-                                              : refusal_);
+  CommandLine1->setToolTip(refusal_.isEmpty()
+                               ? tr("文字可用 \\r \\n \\t \\0 \\\\ \\xHH;或十六進位 02 00、0x02、$02、02h。"
+                                    "按 Enter 由第一格寫入,並設定傳送字數。")
+                               : refusal_);
   CountNote1->setText(CountNote1->fontMetrics().elidedText(note, Qt::ElideRight, CountNote1->width()));
   CountNote1->setToolTip(note);
   CountNote1->setAccessibleName(note);

@@ -83,7 +83,11 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
       sheets_(prompter, this, [this] { return sheetSource(); }, this),
       commands_(prompter, keys_, client_,
                 {[this] { edits_.changed(); }, [this](const QString& label) { edits_.changedAs(label); },
-                 [this](const QString& text) { runPanel_.showStatus(text); }},
+                 [this](const QString& text) {
+                   // The status line is narrow; the note under the grid has the whole text. Its
+                   // tooltip stays a comparison's.
+                   Label17->setText(Label17->fontMetrics().elidedText(text, Qt::ElideRight, Label17->width()));
+                 }},
                 this),
       PortHandle(port) {
   buildFileButtons();

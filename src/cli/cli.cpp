@@ -110,14 +110,16 @@ int run(const QStringList& arguments, const Engine& engine) {
       u"from"_s, QCoreApplication::translate("zelbrix-cli", "checksum: the first byte it covers, from 1."), u"N"_s);
   const QCommandLineOption to(
       u"to"_s,
-      QCoreApplication::translate("zelbrix-cli", "checksum: the last byte it covers (default: the last but a final CR)."),
+      QCoreApplication::translate("zelbrix-cli",
+                                  "checksum: the last byte it covers (default: the last but a final CR)."),
       u"N"_s);
   parser.addOptions({help, version, port, portsFrom, force, asJson, pdf, log, output, kind, from, to});
   parser.addPositionalArgument(
       u"command"_s,
       QCoreApplication::translate("zelbrix-cli",
                                   "ports, info, diff, build, checksum, program, verify, read, report or doctor."));
-  parser.addPositionalArgument(u"arguments"_s, QCoreApplication::translate("zelbrix-cli", "The command's files."),
+  parser.addPositionalArgument(u"arguments"_s,
+                               QCoreApplication::translate("zelbrix-cli", "The command's files (checksum: its BYTES)."),
                                u"[arguments...]"_s);
 
   if (!parser.parse(arguments)) return usageError(parser.errorText());
@@ -220,7 +222,8 @@ int run(const QStringList& arguments, const Engine& engine) {
     return buildCommand(args[0], parser.value(output));
   }
   if (command == u"checksum"_s) {
-    if (args.isEmpty()) return usageError(QCoreApplication::translate("zelbrix-cli", "checksum takes the command's BYTES"));
+    if (args.isEmpty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "checksum takes the command's BYTES"));
     if (!parser.isSet(kind)) return usageError(QCoreApplication::translate("zelbrix-cli", "checksum needs --kind"));
     ChecksumJob job;
     job.kind = parser.value(kind);

@@ -11,8 +11,8 @@ namespace {
 constexpr int kNamedBytes = 8;
 
 std::span<const std::uint8_t> keyData(const FlashImage& image, int key) {
-  return std::span<const std::uint8_t>(image.bytes()).subspan(std::size_t(imageOffset(key, kKeyDataOffset)),
-                                                               std::size_t(kKeyDataLength));
+  return std::span<const std::uint8_t>(image.bytes())
+      .subspan(std::size_t(imageOffset(key, kKeyDataOffset)), std::size_t(kKeyDataLength));
 }
 
 int storedLength(std::span<const std::uint8_t> data) {
@@ -40,11 +40,12 @@ CommandBytes storedCommand(const FlashImage& image, int key) { return storedComm
 
 QString countNote(int key, std::span<const std::uint8_t> data, int count) {
   const int stored = storedLength(data);
-  if (count > kKeyDataLength) return u"%1 sends %2 bytes; a key holds %3"_s.arg(keyName(key)).arg(count).arg(kKeyDataLength);
+  if (count > kKeyDataLength)
+    return u"%1 sends %2 bytes; a key holds %3"_s.arg(keyName(key)).arg(count).arg(kKeyDataLength);
   if (count == stored) return {};
   if (count > stored) {
-    const QString bytes = count == stored + 1 ? u"byte %1 is 00"_s.arg(count)
-                                              : u"bytes %1–%2 are 00"_s.arg(stored + 1).arg(count);
+    const QString bytes =
+        count == stored + 1 ? u"byte %1 is 00"_s.arg(count) : u"bytes %1–%2 are 00"_s.arg(stored + 1).arg(count);
     return u"%1 sends %2 %3; %4"_s.arg(keyName(key)).arg(count).arg(count == 1 ? u"byte"_s : u"bytes"_s, bytes);
   }
   if (count <= 0) return u"%1 sends none of its %2 bytes: its count is 0"_s.arg(keyName(key)).arg(stored);

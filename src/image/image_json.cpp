@@ -64,12 +64,12 @@ QJsonObject sharedCodes(const FlashImage& image) {
 
 QJsonObject keyJson(const FlashImage& image, int key) {
   const int relay = image.at(key, kRelayLinkOffset);
-  QJsonObject object{
-      {u"key"_s, key + 1},
-      {u"count"_s, int(image.at(key, kSendCountOffset))},
-      {u"relay"_s, relay < kRelayCount ? QJsonValue(QString::fromUtf16(kRelayTexts[std::size_t(relay)])) : QJsonValue()},
-      {u"data_hex"_s, hexOf(image, imageOffset(key, kKeyDataOffset), kKeyDataLength)},
-      {u"command"_s, formatCommand(storedCommand(image, key), viewOf(image.flag(FlagAscii)))}};
+  QJsonObject object{{u"key"_s, key + 1},
+                     {u"count"_s, int(image.at(key, kSendCountOffset))},
+                     {u"relay"_s, relay < kRelayCount ? QJsonValue(QString::fromUtf16(kRelayTexts[std::size_t(relay)]))
+                                                      : QJsonValue()},
+                     {u"data_hex"_s, hexOf(image, imageOffset(key, kKeyDataOffset), kKeyDataLength)},
+                     {u"command"_s, formatCommand(storedCommand(image, key), viewOf(image.flag(FlagAscii)))}};
   if (relay >= kRelayCount) object[u"relay_code"_s] = ByteToHex(std::uint8_t(relay));
   if (!allZero(image, imageOffset(key, kReservedOffset), kReservedLength))
     object[u"reserved_hex"_s] = hexOf(image, imageOffset(key, kReservedOffset), kReservedLength);
@@ -188,12 +188,13 @@ void readShared(const QJsonObject& object, FlashImage& image) {
   const auto reload = code(codes, u"baud_reload"_s);
   const auto pcon = code(codes, u"pcon"_s);
   if (reload.has_value() != pcon.has_value())
-    fault(reload ? u"codes.pcon"_s : u"codes.baud_reload"_s, u"is missing; codes.baud_reload and codes.pcon go together"_s);
+    fault(reload ? u"codes.pcon"_s : u"codes.baud_reload"_s,
+          u"is missing; codes.baud_reload and codes.pcon go together"_s);
   if (reload) {
     const auto given = baudIndexFor(*reload, *pcon);
     if (baud && given != baud)
-      fault(u"codes.baud_reload"_s, u"%1 with pcon %2 is not %3 bit/s"_s.arg(ByteToHex(*reload), ByteToHex(*pcon))
-                                        .arg(baudNumber(*baud)));
+      fault(u"codes.baud_reload"_s,
+            u"%1 with pcon %2 is not %3 bit/s"_s.arg(ByteToHex(*reload), ByteToHex(*pcon)).arg(baudNumber(*baud)));
     image.at(0, kBaudReloadOffset) = *reload;
     image.at(0, kPconOffset) = *pcon;
   } else {
@@ -207,7 +208,8 @@ void readShared(const QJsonObject& object, FlashImage& image) {
   std::uint8_t mode = 0;
   if (const auto unused = code(codes, u"mode_unused"_s)) {
     if (*unused & ~kUnusedModeBits)
-      fault(u"codes.mode_unused"_s, u"%1 has bits besides the unused %2"_s.arg(ByteToHex(*unused), ByteToHex(kUnusedModeBits)));
+      fault(u"codes.mode_unused"_s,
+            u"%1 has bits besides the unused %2"_s.arg(ByteToHex(*unused), ByteToHex(kUnusedModeBits)));
     mode = *unused;
   }
   auto set = [&mode](ModeFlag flag, bool on) {
@@ -239,8 +241,9 @@ void readKey(const QJsonValue& value, int key, CommandView view, FlashImage& ima
 
   const QJsonValue relay = need(object, path, u"relay"_s);
   const std::optional<std::uint8_t> relayCode =
-      object.contains(u"relay_code"_s) ? std::optional(hexByte(object.value(u"relay_code"_s), member(path, u"relay_code"_s)))
-                                       : std::nullopt;
+      object.contains(u"relay_code"_s)
+          ? std::optional(hexByte(object.value(u"relay_code"_s), member(path, u"relay_code"_s)))
+          : std::nullopt;
   if (relay.isNull()) {
     if (!relayCode) fault(member(path, u"relay"_s), u"is null, and relay_code does not give the code"_s);
     image.at(key, kRelayLinkOffset) = *relayCode;
@@ -252,7 +255,8 @@ void readKey(const QJsonValue& value, int key, CommandView view, FlashImage& ima
   }
 
   if (object.contains(u"reserved_hex"_s)) {
-    const CommandBytes reserved = hexBytes(object.value(u"reserved_hex"_s), member(path, u"reserved_hex"_s), kReservedLength);
+    const CommandBytes reserved =
+        hexBytes(object.value(u"reserved_hex"_s), member(path, u"reserved_hex"_s), kReservedLength);
     std::ranges::copy(reserved, image.bytes().begin() + imageOffset(key, kReservedOffset));
   }
 
@@ -273,9 +277,9 @@ void readKey(const QJsonValue& value, int key, CommandView view, FlashImage& ima
     data->resize(kKeyDataLength, 0);
     const auto [differs, other] = std::ranges::mismatch(*data, bytes);
     if (differs != data->end())
-      fault(member(path, u"data_hex"_s), u"byte %1 is %2, but command has %3 there; give one of them"_s
-                                            .arg(differs - data->begin() + 1)
-                                            .arg(ByteToHex(*differs), ByteToHex(*other)));
+      fault(member(path, u"data_hex"_s),
+            u"byte %1 is %2, but command has %3 there; give one of them"_s.arg(differs - data->begin() + 1)
+                .arg(ByteToHex(*differs), ByteToHex(*other)));
   }
   std::ranges::copy(bytes, image.bytes().begin() + imageOffset(key, kKeyDataOffset));
 }
@@ -292,7 +296,8 @@ void readDisagreements(const QJsonObject& object, FlashImage& image) {
     onlyFields(item, path, {u"offset"_s, u"where"_s, u"block0"_s, u"value"_s});
     const int offset = integer(need(item, path, u"offset"_s), member(path, u"offset"_s), 0, kImageSize - 1);
     const int block = offset / kBlockSize;
-    if (block < 1 || block >= kKeyCount || std::ranges::find(kSharedOffsets, offset % kBlockSize) == kSharedOffsets.end())
+    if (block < 1 || block >= kKeyCount ||
+        std::ranges::find(kSharedOffsets, offset % kBlockSize) == kSharedOffsets.end())
       fault(member(path, u"offset"_s), u"%1 is not a shared byte of blocks 1 to %2"_s.arg(offset).arg(kKeyCount - 1));
     image[offset] = std::uint8_t(integer(need(item, path, u"value"_s), member(path, u"value"_s), 0, 255));
   }
@@ -321,7 +326,8 @@ QJsonObject infoJson(const FlashImage& image) {
   const auto baud = baudIndexOf(image);
   info[u"baud"_s] = baud ? QJsonValue(baudNumber(*baud)) : QJsonValue();
   const int parity = image.at(0, kParityIndexOffset);
-  info[u"parity"_s] = parity <= kParityMax ? QJsonValue(QString::fromUtf16(kParityTexts[std::size_t(parity)])) : QJsonValue();
+  info[u"parity"_s] =
+      parity <= kParityMax ? QJsonValue(QString::fromUtf16(kParityTexts[std::size_t(parity)])) : QJsonValue();
   info[u"data_bits"_s] = image.flag(FlagSevenBits) ? 7 : 8;
   info[u"stop_bits"_s] = image.flag(FlagTwoStopBits) ? 2 : 1;
   info[u"twelve_keys"_s] = !image.flag(FlagNineKeys);
@@ -352,10 +358,10 @@ QJsonObject infoJson(const FlashImage& image) {
 
 std::optional<FlashImage> imageFromJson(const QJsonObject& object, JsonFieldError* error) {
   try {
-    onlyFields(object, {},
-               {u"output"_s, u"baud"_s, u"parity"_s, u"data_bits"_s, u"stop_bits"_s, u"twelve_keys"_s,
-                u"relay_trigger"_s, u"ascii"_s, u"keys"_s, u"shared_disagreements"_s, u"warnings"_s, u"codes"_s,
-                u"blocks"_s});
+    onlyFields(
+        object, {},
+        {u"output"_s, u"baud"_s, u"parity"_s, u"data_bits"_s, u"stop_bits"_s, u"twelve_keys"_s, u"relay_trigger"_s,
+         u"ascii"_s, u"keys"_s, u"shared_disagreements"_s, u"warnings"_s, u"codes"_s, u"blocks"_s});
     FlashImage image;
     readShared(object, image);
     const QJsonValue keys = need(object, {}, u"keys"_s);

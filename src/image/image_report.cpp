@@ -178,8 +178,8 @@ KeyWords keyWords(const FlashImage& image, int key) {
   words.hex = commandHex(command);
   words.text = commandEscaped(command);
   if (!ascii) {
-    const auto data = std::span<const std::uint8_t>(image.bytes()).subspan(std::size_t(imageOffset(key, kKeyDataOffset)),
-                                                                          std::size_t(kKeyDataLength));
+    const auto data = std::span<const std::uint8_t>(image.bytes())
+                          .subspan(std::size_t(imageOffset(key, kKeyDataOffset)), std::size_t(kKeyDataLength));
     words.pastCount = commandHex(bytesPastCount(data, count));
     words.warning = countNote(image, key);
   }
