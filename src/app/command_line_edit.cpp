@@ -141,7 +141,7 @@ void CommandLine::apply(const CommandBytes& bytes, CommandStep step) {
 
 bool CommandLine::commit() {
   if (!CommandLine1->isModified()) return true;
-  const CommandParse parsed = parseCommand(CommandLine1->text(), keys_.view());
+  const CommandParse parsed = parseCommand(withoutFinalBreaks(CommandLine1->text()), keys_.view());
   if (!parsed.ok()) {
     refuse(parsed.error->message());
     return false;
