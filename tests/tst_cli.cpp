@@ -23,6 +23,8 @@
 #include "files/ports_file.h"
 #include "link/port_names.h"
 #include "fake_serial_port.h"
+#include "image/count_note.h"
+#include "image/image_json.h"
 #include "image/image_report.h"
 #include "image/key_cells.h"
 #include "link/device_protocol.h"
@@ -771,7 +773,11 @@ void CliTest::programOneDevice() {
   QCOMPARE(r.exitCode, 0);
   QVERIFY2(r.out.contains(u"ok, programmed and verified"_s), qPrintable(failureText(r)));
   QVERIFY(r.out.contains(u"writing"_s) && r.out.contains(u"verifying"_s));  // one line per phase
-  QVERIFY(r.err.isEmpty());
+  // The pattern's counts do not match its commands: said first, and the run goes on.
+  QStringList warned;
+  for (const QString& warning : countWarnings(image)) warned << u"zelbrix-cli: warning: "_s + warning;
+  QVERIFY(!warned.isEmpty());
+  QCOMPARE(r.err, warned.join(u'\n') + u'\n');
   device.sim->stop();
   QCOMPARE(test::readAll(device.flashPath), test::bytesOf(image));
 }

@@ -6,8 +6,10 @@
 #include <map>
 
 #include "image/flash_image.h"
+#include "image/image_json.h"
 #include "image/image_report.h"
 #include "image/key_cells.h"
+#include "image/settings_codec.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -21,14 +23,19 @@ QString jsonText(const QJsonValue& value) {
   return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
 }
 
-// The key's 112 command bytes: `data` followed by zeros.
-QJsonObject keyJson(int key, int count, const QJsonValue& relay, const QByteArray& data = {}) {
+// The key's 112 command bytes: `data` followed by zeros; `command` as the
+// command line writes them up to the last non-zero one.
+QJsonObject keyJson(int key, int count, const QJsonValue& relay, const QByteArray& data = {},
+                    const QString& command = {}, const QString& relayCode = {}) {
   QByteArray bytes = data;
   bytes.append(QByteArray(kKeyDataLength - data.size(), '\0'));
-  return {{u"key"_s, key},
-          {u"count"_s, count},
-          {u"relay"_s, relay},
-          {u"data_hex"_s, QString::fromLatin1(bytes.toHex().toUpper())}};
+  QJsonObject object{{u"key"_s, key},
+                     {u"count"_s, count},
+                     {u"relay"_s, relay},
+                     {u"data_hex"_s, QString::fromLatin1(bytes.toHex().toUpper())},
+                     {u"command"_s, command}};
+  if (!relayCode.isEmpty()) object[u"relay_code"_s] = relayCode;
+  return object;
 }
 
 // Keys with count 0 and relay "Non" and no command bytes, except those given.
@@ -107,22 +114,37 @@ void ImageReportTest::infoJsonDecodes_data() {
   QTest::addColumn<FlashImage>("image");
   QTest::addColumn<QJsonObject>("settings");
   QTest::addColumn<QJsonArray>("keys");
+  // warnings, and the bytes the decoded fields do not say (codes, blocks)
+  QTest::addColumn<QJsonObject>("extras");
 
   QTest::newRow("all zero") << FlashImage()
                             << settingsJson(u"RS232"_s, QJsonValue(), u"NON"_s, 8, 1, true, false, false)
-                            << keysJson();
+                            << keysJson()
+                            << QJsonObject{{u"warnings"_s, QJsonArray()},
+                                           {u"codes"_s, QJsonObject{{u"baud_reload"_s, u"00"_s},
+                                                                    {u"pcon"_s, u"00"_s},
+                                                                    {u"scon"_s, u"00"_s}}}};
 
   FlashImage ff;
   for (int o = 0; o < kBlockSize; ++o) ff.at(0, o) = 0xFF;
+  QJsonObject ffKey = keyJson(1, 255, QJsonValue(), QByteArray(kKeyDataLength, '\xFF'),
+                              u"\\xFF"_s.repeated(kKeyDataLength), u"FF"_s);
+  ffKey[u"reserved_hex"_s] = u"FF"_s.repeated(9);
   QTest::newRow("block 0 all 0xFF")
-      << ff << settingsJson(u"IR"_s, QJsonValue(), QJsonValue(), 7, 2, false, true, true)
-      << keysJson({{1, keyJson(1, 255, QJsonValue(), QByteArray(kKeyDataLength, '\xFF'))}});
+      << ff << settingsJson(u"IR"_s, QJsonValue(), QJsonValue(), 7, 2, false, true, true) << keysJson({{1, ffKey}})
+      << QJsonObject{{u"warnings"_s, QJsonArray()},
+                     {u"codes"_s, QJsonObject{{u"parity"_s, u"FF"_s},
+                                              {u"baud_reload"_s, u"FF"_s},
+                                              {u"pcon"_s, u"FF"_s},
+                                              {u"scon"_s, u"FF"_s},
+                                              {u"mode_unused"_s, u"C0"_s}}}};
 
   QTest::newRow("38400 even 7 bits 2 stop IR ASCII")
       << test::typicalImage() << settingsJson(u"IR"_s, 38400, u"EVEN"_s, 7, 2, true, false, true)
-      << keysJson({{1, keyJson(1, 5, u"Up Relay"_s, "Hello!")},
-                   {5, keyJson(5, 5, u"Close Relay"_s, "\x1F\x20\x7E\x7F\xFF")},
-                   {9, keyJson(9, 112, QJsonValue())}});
+      << keysJson({{1, keyJson(1, 5, u"Up Relay"_s, "Hello!", u"Hello!"_s)},
+                   {5, keyJson(5, 5, u"Close Relay"_s, "\x1F\x20\x7E\x7F\xFF", u"\\x1F ~\\x7F\\xFF"_s)},
+                   {9, keyJson(9, 112, QJsonValue(), {}, {}, u"09"_s)}})
+      << QJsonObject{{u"warnings"_s, QJsonArray()}, {u"codes"_s, QJsonObject{{u"mode_unused"_s, u"C0"_s}}}};
 
   FlashImage odd;
   odd.at(0, kBaudReloadOffset) = 255;
@@ -135,23 +157,44 @@ void ImageReportTest::infoJsonDecodes_data() {
   odd.at(1, kRelayLinkOffset) = 5;  // first value past the list
   QTest::newRow("115200 odd 8 bits 1 stop RS232 hex")
       << odd << settingsJson(u"RS232"_s, 115200, u"ODD"_s, 8, 1, false, true, false)
-      << keysJson({{2, keyJson(2, 0, QJsonValue())},
+      << keysJson({{2, keyJson(2, 0, QJsonValue(), {}, {}, u"05"_s)},
                    {3, keyJson(3, 0, u"Down Relay"_s)},
-                   {4, keyJson(4, 0, u"Open Relay"_s)}});
+                   {4, keyJson(4, 0, u"Open Relay"_s)}})
+      << QJsonObject{{u"warnings"_s, QJsonArray()}, {u"codes"_s, QJsonObject{{u"scon"_s, u"00"_s}}}};
+
+  // A count one short and one long, and a block past the keys in use.
+  FlashImage counts;
+  collectSharedSettings(counts, SharedSettings{});
+  counts.copySharedToKeyBlocks();
+  const QByteArray epson = "PWR ON\r";
+  for (int key : {2, 4})
+    for (int i = 0; i < epson.size(); ++i) counts.at(key, kKeyDataOffset + i) = std::uint8_t(epson[i]);
+  counts.at(2, kSendCountOffset) = 6;
+  counts.at(4, kSendCountOffset) = 9;
+  counts.at(12, 40) = 0x5A;
+  QTest::newRow("counts that disagree, block 12 in use")
+      << counts << settingsJson(u"RS232"_s, 2400, u"NON"_s, 8, 1, false, false, false)
+      << keysJson({{3, keyJson(3, 6, u"Non"_s, epson, u"50 57 52 20 4F 4E 0D"_s)},
+                   {5, keyJson(5, 9, u"Non"_s, epson, u"50 57 52 20 4F 4E 0D"_s)}})
+      << QJsonObject{{u"warnings"_s, QJsonArray{u"K3 sends 6 of its 7 bytes: the last, 0D, is cut off"_s,
+                                                u"K5 sends 9 bytes; bytes 8–9 are 00"_s}},
+                     {u"blocks"_s, QJsonObject{{u"12"_s, QString(80, u'0') + u"5A"_s + QString(174, u'0')}}}};
 }
 
 void ImageReportTest::infoJsonDecodes() {
   QFETCH(FlashImage, image);
   QFETCH(QJsonObject, settings);
   QFETCH(QJsonArray, keys);
+  QFETCH(QJsonObject, extras);
   const QJsonObject info = infoJson(image);
 
-  QStringList names = settings.keys() << u"keys"_s << u"shared_disagreements"_s;
+  QStringList names = settings.keys() << u"keys"_s << u"shared_disagreements"_s << extras.keys();
   names.sort();
   QCOMPARE(info.keys(), names);
-  for (auto it = settings.begin(); it != settings.end(); ++it)
-    QVERIFY2(info.value(it.key()) == it.value(), qPrintable(u"%1: %2, expected %3"_s.arg(
-                                                     it.key(), jsonText(info.value(it.key())), jsonText(it.value()))));
+  for (const QJsonObject& expected : {settings, extras})
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+      QVERIFY2(info.value(it.key()) == it.value(),
+               qPrintable(u"%1: %2, expected %3"_s.arg(it.key(), jsonText(info.value(it.key())), jsonText(it.value()))));
 
   const QJsonArray actualKeys = info.value(u"keys"_s).toArray();
   QCOMPARE(actualKeys.size(), kKeyCount);
@@ -218,14 +261,15 @@ void ImageReportTest::infoTextLines_data() {
                      u"12 keys: yes"_s,
                      u"Relay trigger: no"_s,
                      u"Key data: ASCII"_s,
-                     u"K1: count 5, relay Up Relay: 48 65 6C 6C 6F"_s,
-                     u"    text: \"Hello\""_s,
+                     // An ASCII-mode key sends its bytes up to the first 00, whatever its count.
+                     u"K1: count 5, relay Up Relay: 48 65 6C 6C 6F 21"_s,
+                     u"    text: \"Hello!\""_s,
                      u"K2: count 0, relay Non"_s,
                      u"K5: count 5, relay Close Relay: 1F 20 7E 7F FF"_s,
-                     u"    text: \". ~..\""_s,
-                     u"K9: count 112, relay none (0x09): "_s + QStringList(kKeyDataLength, u"00"_s).join(u' '),
+                     u"    text: \"\\x1F ~\\x7F\\xFF\""_s,
+                     u"K9: count 112, relay none (0x09)"_s,
                      u"Shared settings agree in blocks 0-8."_s}
-      << u"Hello!"_s;
+      << u"warning"_s;  // an ASCII-mode count is not shown, and not compared
 
   FlashImage odd;
   odd.at(0, kParityIndexOffset) = kParityMax + 1;
@@ -245,8 +289,19 @@ void ImageReportTest::infoTextLines_data() {
                      u"Relay trigger: yes"_s,
                      u"Key data: hex"_s,
                      u"K3: count 200 (more than the 112 command bytes; all shown), relay none (0xFF): "_s +
-                         QStringList(kKeyDataLength, u"41"_s).join(u' ')}
+                         QStringList(kKeyDataLength, u"41"_s).join(u' '),
+                     u"    warning: K3 sends 200 bytes; a key holds 112"_s}
       << u"text:"_s;  // hex mode shows no text lines
+
+  FlashImage past;
+  const QByteArray bytes("\x02\x00\x00\x00\x00\x02\x00\x41", 8);
+  for (int i = 0; i < bytes.size(); ++i) past.at(1, kKeyDataOffset + i) = std::uint8_t(bytes[i]);
+  past.at(1, kSendCountOffset) = 5;
+  QTest::newRow("bytes stored past the count")
+      << past
+      << QStringList{u"K2: count 5, relay Non: 02 00 00 00 00"_s, u"    stored past the count: 02 00 41"_s,
+                     u"    warning: K2 sends 5 of its 8 bytes: the last 3, 02 00 41, are cut off"_s}
+      << u"K1 sends"_s;
 }
 
 void ImageReportTest::infoTextLines() {

@@ -70,11 +70,11 @@ void ImageSheetTest::pdfHoldsEveryField_data() {
                      u"12 keys yes"_s,
                      u"Relay trigger no"_s,
                      u"Key data ASCII"_s,
-                     u"K1 10 Up Relay 48 65 6C 6C 6F 20 20 3C 26 3E \"Hello <&>\""_s,
+                     // ASCII mode: the bytes up to the first 00, as the command line shows them.
+                     u"K1 10 Up Relay 48 65 6C 6C 6F 20 20 3C 26 3E 21 \"Hello <&>!\""_s,
                      u"K2 0 Non (nothing sent)"_s,
-                     u"K5 5 Close Relay 1F 20 7E 7F FF \". ~..\""_s,
-                     u"K9 112 none (0x09) "_s + QStringList(kKeyDataLength, u"00"_s).join(u' ') + u" \""_s +
-                         QString(kKeyDataLength, u'.') + u"\""_s}
+                     u"K5 5 Close Relay 1F 20 7E 7F FF \"\\x1F ~\\x7F\\xFF\""_s,
+                     u"K9 112 none (0x09) (nothing sent)"_s}
       << 1;
 
   FlashImage disagreeing = typicalImage();
@@ -91,10 +91,22 @@ void ImageSheetTest::pdfHoldsEveryField_data() {
                          u"full.232, keys continued"_s};
   for (int key = 0; key < kKeyCount; ++key) {
     const KeyWords words = keyWords(full, key);
-    fullFields << u"K%1 200 %2 %3 \"%4\" (more than the 112 command bytes; all shown)"_s.arg(key + 1).arg(
-        words.relay, words.hex, words.text);
+    fullFields << u"K%1 200 %2 %3 (more than the 112 command bytes; all shown) K%1 sends 200 bytes; a key holds 112"_s
+                      .arg(key + 1)
+                      .arg(words.relay, words.hex);
   }
   QTest::newRow("every key full: two pages") << full << u"full.232"_s << fullFields << 2;
+
+  // Bytes mode: the first SendCount bytes, what lies past them named as such.
+  FlashImage cut;
+  const QByteArray epson = "PWR ON\r";
+  for (int i = 0; i < epson.size(); ++i) cut.at(2, kKeyDataOffset + i) = std::uint8_t(epson[i]);
+  cut.at(2, kSendCountOffset) = 6;
+  QTest::newRow("count one short")
+      << cut << u"cut.232"_s
+      << QStringList{u"K3 6 Non 50 57 52 20 4F 4E Stored past the count, not sent: 0D "
+                     u"K3 sends 6 of its 7 bytes: the last, 0D, is cut off"_s}
+      << 1;
 }
 
 void ImageSheetTest::pdfHoldsEveryField() {

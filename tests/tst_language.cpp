@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/checksum_dialog.h"
 #include "app/language.h"
 #include "app/start_up.h"
 #include "app/station_slots_dialog.h"
@@ -181,6 +182,13 @@ void LanguageTest::englishWindowHasNoChinese() {
   TForm1& w = fx.open();
   QStringList texts = textsOf(&w);
   texts += textsOf(w.Form2) + textsOf(w.Form3);
+  // The checksum's dialog, and the keys named when a run starts with a count to check.
+  ChecksumDialog checksum(CommandBytes{0x02, 0x00}, CommandView::Hex);
+  texts += textsOf(&checksum);
+  FlashImage cut;
+  cut.at(2, kKeyDataOffset) = 0x41;
+  w.commandLine().showRunWarnings(cut);
+  texts += textsOf(&w);
 
   // The dialogs as they are shown: the overwrite question and the exit question.
   const QString existing = fx.path(u"there.232"_s);
@@ -222,7 +230,8 @@ void LanguageTest::englishWindowHasNoChinese() {
   for (const QString& english : {u"Start Programming"_s, u"Cancel"_s, u"Save and Exit"_s, u"Verify Failed !"_s,
                                  u"Verify OK "_s, u"Differences: 1"_s, u"Cannot Open COM Port"_s,
                                  u"ZELBRIX Production Station"_s, u"Failed"_s, u"Move Up"_s, u"Chinese (Traditional)"_s,
-                                 u"Reading..."_s, u"Run stopped"_s, u"Device Not Responding"_s})
+                                 u"Reading..."_s, u"Run stopped"_s, u"Device Not Responding"_s, u"Command :"_s,
+                                 u"Count to check: K3"_s, u"From byte:"_s})
     QVERIFY2(texts.filter(english).size() > 0, qPrintable(english));
 }
 

@@ -398,8 +398,9 @@ void UndoRedoTest::undoKeysInACellTakeItsTypingFirst() {
   QLineEdit* cell = w.CellEdits[4];
   const QString stored = cell->text();
   cell->setFocus();
-  type(cell, u"AB"_s, false);
-  QCOMPARE(cell->text(), u"AB"_s);
+  // One digit: after two the cursor moves on, which ends this cell's edit.
+  type(cell, u"A"_s, false);
+  QCOMPARE(cell->text(), u"A"_s);
 
   QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(cell->text(), stored);     // the cell's own typing

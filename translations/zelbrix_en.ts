@@ -71,6 +71,14 @@
         <source>the PDF could not be made</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Command (hexadecimal)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stored past the count, not sent:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>zelbrix-cli</name>
@@ -84,31 +92,6 @@
        (nothing was sent)
   130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Commands:
-  ports                        port names, devices, adapters&apos; stable names
-  info IMAGE                   what an image holds
-  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
-  diff IMAGE_A IMAGE_B         the bytes in which two images differ
-  program IMAGE --port PORT    program a device and verify it (about 32 s)
-  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
-  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
-  report FILE...               what production records say: per day and image,
-                               devices ok and failed, devices per hour, slowest slot
-  doctor [--port PORT]         what on this machine stands in the way of a bench,
-                               each check ok, warning or problem, with what to do
-
-PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
-of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
-or a device path. Several --port options, or --ports-from, run every port at
-once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
-IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
-object per run that ends (the --json object with time, host, slot, image,
-image_sha256 and program_version) to FILE, in one write per line.
-</source>
-        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -212,10 +195,6 @@ Try &apos;zelbrix-cli --help&apos;.
     </message>
     <message>
         <source>program, verify, read: appends a record of every run as it ends to FILE (one JSON object per line).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ports, info, diff, program, verify, read, report or doctor.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -709,22 +688,163 @@ Other serial devices:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>zelbrix-cli: %1: the record of %2 was written at a later attempt
+        <source>Commands:
+  ports                        port names, devices, adapters&apos; stable names
+  info IMAGE                   what an image holds
+  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
+  diff IMAGE_A IMAGE_B         the bytes in which two images differ
+  build TEXT.json -o IMAGE     the image that info --json printed (edited or not),
+                               byte for byte
+  checksum --kind KIND [--from N] [--to N] BYTES...
+                               a command with its checksum inserted after bytes
+                               N to M (sum, xor, or, negsum: -sum mod 256)
+  program IMAGE --port PORT    program a device and verify it (about 32 s)
+  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
+  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
+  report FILE...               what production records say: per day and image,
+                               devices ok and failed, devices per hour, slowest slot
+  doctor [--port PORT]         what on this machine stands in the way of a bench,
+                               each check ok, warning or problem, with what to do
+
+PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
+of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
+or a device path. Several --port options, or --ports-from, run every port at
+once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
+BYTES, and the commands in build&apos;s JSON, are written as in the editor&apos;s
+command line: hexadecimal pairs (02 00, 0x02, $02, 02h) or text with escapes
+(text:PWR ON\r; \r \n \t \0 \\ \xHH).
+IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
+object per run that ends (the --json object with time, host, slot, image,
+image_sha256 and program_version) to FILE, in one write per line.
+</source>
+        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>build: the image file to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum: sum, xor, or or negsum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum: the first byte it covers, from 1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum: the last byte it covers (default: the last but a final CR).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ports, info, diff, build, checksum, program, verify, read, report or doctor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one TEXT.json</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>build needs -o IMAGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum takes the command&apos;s BYTES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checksum needs --kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: warning: %1
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1 record could not be written</source>
+        <source>%1 bytes: too large for an image&apos;s JSON</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 records could not be written</source>
+        <source>is the JSON itself; the image would replace it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>zelbrix-cli: %1: %2 (%3); here they are, one JSON line each:
-</source>
+        <source>not JSON: %1 at byte %2</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an image&apos;s JSON: an object, as info --json prints it, was expected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--kind takes sum, xor, or or negsum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 takes a byte number from 1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::CellNavigation</name>
+    <message>
+        <source>cell %1: %2 (%3) %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::ChecksumDialog</name>
+    <message>
+        <source>附加檢查碼</source>
+        <translation>Append Checksum</translation>
+    </message>
+    <message>
+        <source>總和 (mod 256)</source>
+        <translation>sum (mod 256)</translation>
+    </message>
+    <message>
+        <source>總和的二補數 (−sum mod 256)</source>
+        <translation>two&apos;s complement of the sum (−sum mod 256)</translation>
+    </message>
+    <message>
+        <source>種類:</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>從第幾個位元組:</source>
+        <translation>From byte:</translation>
+    </message>
+    <message>
+        <source>到第幾個位元組:</source>
+        <translation>To byte:</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::CommandLine</name>
+    <message>
+        <source>指令 :</source>
+        <translation>Command :</translation>
+    </message>
+    <message>
+        <source>例: PWR ON\r 或 02 00 00 00 00 02</source>
+        <translation>e.g. PWR ON\r or 02 00 00 00 00 02</translation>
+    </message>
+    <message>
+        <source>文字可用 \r \n \t \0 \\ \xHH;或十六進位 02 00、0x02、$02、02h。按 Enter 由第一格寫入,並設定傳送字數。</source>
+        <translation>Text with \r \n \t \0 \\ \xHH, or hexadecimal 02 00, 0x02, $02, 02h. Enter writes it from the first cell and sets the count.</translation>
+    </message>
+    <message>
+        <source>%1 bytes to paste; %2 fit from cell %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K%1 has no command to append a checksum to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>傳送字數不符: %1</source>
+        <translation>Count to check: %1</translation>
     </message>
 </context>
 <context>
@@ -804,43 +924,17 @@ Other serial devices:
         <source>Redo</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>zelbrix::FileActions</name>
     <message>
-        <source>檔案已經存在,您要覆蓋它嗎?</source>
-        <translation>The file exists. Overwrite it?</translation>
-    </message>
-    <message>
-        <source>The image could not be saved to
-%1
-
-%2</source>
+        <source>command</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The image could not be opened from
-%1
-
-%2</source>
+        <source>paste</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The image to compare with could not be opened from
-%1
-
-%2</source>
+        <source>checksum</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image in the window has changes that are not saved.
-Do you want to save them before %1 is opened?</source>
-        <translation>The image in the window has changes that are not saved.
-Do you want to save them before %1 is opened?</translation>
     </message>
 </context>
 <context>
@@ -870,33 +964,6 @@ Do you want to save them before %1 is opened?</translation>
     </message>
     <message>
         <source>%1 could not be written</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>zelbrix::LanguageMenu</name>
-    <message>
-        <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>繁體中文</source>
-        <translation>Chinese (Traditional)</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The language could not be stored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The window keeps this language at the next start.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The window shows the chosen language from the next start of zelbrix.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1172,178 +1239,6 @@ Do you want to save them before %1 is opened?</translation>
     </message>
 </context>
 <context>
-    <name>zelbrix::StationCounters</name>
-    <message>
-        <source>計數</source>
-        <translation>Counts</translation>
-    </message>
-    <message>
-        <source>歸零</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>成功: %1</source>
-        <translation>OK: %1</translation>
-    </message>
-    <message>
-        <source>失敗: %1</source>
-        <translation>Failed: %1</translation>
-    </message>
-    <message>
-        <source>每小時: %1 台</source>
-        <translation>Per hour: %1</translation>
-    </message>
-    <message>
-        <source>失敗之中，交握時沒有裝置回應的: 治具上可能沒有裝置。</source>
-        <translation>Of the failed, those where no device answered the handshake: the fixture may be empty.</translation>
-    </message>
-    <message>
-        <source>用 Esc 或關閉停止的執行: 不算裝置，也不算進每小時。</source>
-        <translation>Runs stopped with Esc or by closing: not devices, and not counted per hour.</translation>
-    </message>
-    <message>
-        <source>port 無法使用而沒有開始的執行: 不算裝置，也不算進每小時。</source>
-        <translation>Runs that did not start because the port could not be used: not devices, and not counted per hour.</translation>
-    </message>
-    <message>
-        <source>無裝置回應: %1</source>
-        <translation>No device answered: %1</translation>
-    </message>
-    <message>
-        <source>已停止: %1</source>
-        <translation>Stopped: %1</translation>
-    </message>
-    <message>
-        <source>未開始: %1</source>
-        <translation>Not started: %1</translation>
-    </message>
-</context>
-<context>
-    <name>zelbrix::StationImagePanel</name>
-    <message>
-        <source>沒有按鍵有指令</source>
-        <translation>no key has a command</translation>
-    </message>
-    <message>
-        <source>有指令的按鍵: %1</source>
-        <translation>keys with commands: %1</translation>
-    </message>
-    <message>
-        <source>%1, %2 bit/s; %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>燒錄檔</source>
-        <translation>Image File</translation>
-    </message>
-    <message>
-        <source>開啟...</source>
-        <translation>Open...</translation>
-    </message>
-    <message>
-        <source>使用編輯器的檔案</source>
-        <translation>Use the Editor&apos;s Image</translation>
-    </message>
-    <message>
-        <source>重新載入</source>
-        <translation>Reload</translation>
-    </message>
-    <message>
-        <source>(尚未載入燒錄檔)</source>
-        <translation>(no image file loaded)</translation>
-    </message>
-    <message>
-        <source>(編輯器中未存檔的內容)</source>
-        <translation>(unsaved content of the editor)</translation>
-    </message>
-    <message>
-        <source> (編輯器)</source>
-        <translation> (editor)</translation>
-    </message>
-    <message>
-        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
-        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
-    </message>
-    <message>
-        <source>燒錄檔無法開啟。</source>
-        <translation>The image file could not be opened.</translation>
-    </message>
-    <message>
-        <source>開啟燒錄檔</source>
-        <translation>Open Image File</translation>
-    </message>
-    <message>
-        <source>所有檔案 (*)</source>
-        <translation>All files (*)</translation>
-    </message>
-    <message>
-        <source>編輯器的內容沒有存成檔案: 記錄的 image 是空的，並標示 image_unsaved。</source>
-        <translation>The editor&apos;s content is not saved to a file: records have an empty image and are marked image_unsaved.</translation>
-    </message>
-    <message>
-        <source>編輯器的內容與 %1 不同 (有未存檔的編輯): 記錄標示 image_unsaved，SHA-256 是編輯器內容的。</source>
-        <translation>The editor&apos;s content differs from %1 (unsaved edits): records are marked image_unsaved, and the SHA-256 is that of the editor&apos;s content.</translation>
-    </message>
-    <message>
-        <source>之後在編輯器中的修改不會傳到這裡: 要用新的內容，再按「使用編輯器的檔案」。</source>
-        <translation>Later edits in the editor do not reach the station: to use them, press “Use the Editor&apos;s Image” again.</translation>
-    </message>
-</context>
-<context>
-    <name>zelbrix::StationRecordPanel</name>
-    <message>
-        <source>生產記錄</source>
-        <translation>Production Record</translation>
-    </message>
-    <message>
-        <source>變更記錄檔...</source>
-        <translation>Change Record File...</translation>
-    </message>
-    <message>
-        <source>開啟資料夾</source>
-        <translation>Open Folder</translation>
-    </message>
-    <message>
-        <source>每天一個檔案</source>
-        <translation>One file per day</translation>
-    </message>
-    <message>
-        <source>生產記錄檔</source>
-        <translation>Production Record File</translation>
-    </message>
-    <message>
-        <source>生產記錄 (*.jsonl)</source>
-        <translation>Production records (*.jsonl)</translation>
-    </message>
-    <message>
-        <source>所有檔案 (*)</source>
-        <translation>All files (*)</translation>
-    </message>
-    <message>
-        <source>生產記錄檔無法使用。</source>
-        <translation>The production record file cannot be used.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n 筆記錄未寫入</source>
-        <translation>
-            <numerusform>%n record not written</numerusform>
-            <numerusform>%n records not written</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>每 %1 秒再試一次; 它們現在只在記憶體中。</source>
-        <translation>Tried again every %1 s; for now they are only in memory.</translation>
-    </message>
-    <message>
-        <source>每 %1 秒再試一次; 寫入之前保存在 %2。</source>
-        <translation>Tried again every %1 s; until then they are kept in %2.</translation>
-    </message>
-    <message>
-        <source>記錄檔 %1 在網路檔案系統上，其中也有其他電腦 (%2) 的記錄: 兩台電腦附加到網路上的同一個檔案時可能互相覆蓋記錄。每個燒錄站請用自己的記錄檔 (zelbrix-cli report 可以一起讀多個檔案)。</source>
-        <translation>The record file %1 is on a network file system and also holds records of other computers (%2): two computers appending to one file on a network can overwrite each other&apos;s records. Give each station a record file of its own (zelbrix-cli report reads many files together).</translation>
-    </message>
-</context>
-<context>
     <name>zelbrix::StationSlotsDialog</name>
     <message>
         <source>燒錄座</source>
@@ -1409,6 +1304,18 @@ Do you want to save them before %1 is opened?</translation>
 <context>
     <name>zelbrix::StationWindow</name>
     <message>
+        <source>沒有按鍵有指令</source>
+        <translation>no key has a command</translation>
+    </message>
+    <message>
+        <source>有指令的按鍵: %1</source>
+        <translation>keys with commands: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 bit/s; %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>ZELBRIX 生產燒錄站</source>
         <translation>ZELBRIX Production Station</translation>
     </message>
@@ -1417,10 +1324,34 @@ Do you want to save them before %1 is opened?</translation>
         <translation>Keys: 1–9, 0 start slot 1–10   Space / Enter start all idle slots   Esc stops all</translation>
     </message>
     <message>
+        <source>第 %1 座的生產記錄無法寫入: %2</source>
+        <translation>The production record of slot %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
+        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
+    </message>
+    <message>
         <source>設定檔中的燒錄座有些不能使用:
 %1</source>
         <translation>Some slots in the settings file cannot be used:
 %1</translation>
+    </message>
+    <message>
+        <source>燒錄檔</source>
+        <translation>Image File</translation>
+    </message>
+    <message>
+        <source>開啟...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>使用編輯器的檔案</source>
+        <translation>Use the Editor&apos;s Image</translation>
+    </message>
+    <message>
+        <source>重新載入</source>
+        <translation>Reload</translation>
     </message>
     <message>
         <source>工作</source>
@@ -1439,8 +1370,52 @@ Do you want to save them before %1 is opened?</translation>
         <translation>Slots...</translation>
     </message>
     <message>
+        <source>計數</source>
+        <translation>Counts</translation>
+    </message>
+    <message>
+        <source>歸零</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>生產記錄</source>
+        <translation>Production Record</translation>
+    </message>
+    <message>
+        <source>變更記錄檔...</source>
+        <translation>Change Record File...</translation>
+    </message>
+    <message>
+        <source>開啟資料夾</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
         <source>還沒有燒錄座: 按「燒錄座...」加入 port。</source>
         <translation>No slots yet: press “Slots...” to add ports.</translation>
+    </message>
+    <message>
+        <source>(尚未載入燒錄檔)</source>
+        <translation>(no image file loaded)</translation>
+    </message>
+    <message>
+        <source>(編輯器中未存檔的內容)</source>
+        <translation>(unsaved content of the editor)</translation>
+    </message>
+    <message>
+        <source> (編輯器)</source>
+        <translation> (editor)</translation>
+    </message>
+    <message>
+        <source>燒錄檔無法開啟。</source>
+        <translation>The image file could not be opened.</translation>
+    </message>
+    <message>
+        <source>開啟燒錄檔</source>
+        <translation>Open Image File</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
     </message>
     <message>
         <source>燒錄座執行中時不能變更燒錄座。</source>
@@ -1467,27 +1442,32 @@ Do you want to save them before %1 is opened?</translation>
         <translation>%1 slots are running. Stop them and close the production station?</translation>
     </message>
     <message>
-        <source>正在關閉: 等待 %1 座停止並寫入記錄...</source>
-        <translation>Closing: waiting for %1 slots to stop and their records to be written...</translation>
+        <source>成功: %1</source>
+        <translation>OK: %1</translation>
     </message>
     <message>
-        <source>正在關閉: 等待生產記錄寫入 %1 ...</source>
-        <translation>Closing: waiting for the records to be written to %1 ...</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n 筆記錄未寫入。仍要關閉生產燒錄站?</source>
-        <translation>
-            <numerusform>%n record not written. Close the production station anyway?</numerusform>
-            <numerusform>%n records not written. Close the production station anyway?</numerusform>
-        </translation>
+        <source>失敗: %1</source>
+        <translation>Failed: %1</translation>
     </message>
     <message>
-        <source>它們只在記憶體中: 關閉之後就遺失了。</source>
-        <translation>They are only in memory: once the station is closed they are lost.</translation>
+        <source>每小時: %1 台</source>
+        <translation>Per hour: %1</translation>
     </message>
     <message>
-        <source>它們保存在 %1，下次開啟生產燒錄站時會再寫入記錄檔。</source>
-        <translation>They are kept in %1 and written to the record file when the production station is opened next.</translation>
+        <source>每天一個檔案</source>
+        <translation>One file per day</translation>
+    </message>
+    <message>
+        <source>生產記錄檔</source>
+        <translation>Production Record File</translation>
+    </message>
+    <message>
+        <source>生產記錄 (*.jsonl)</source>
+        <translation>Production records (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>生產記錄檔無法使用。</source>
+        <translation>The production record file cannot be used.</translation>
     </message>
 </context>
 <context>
@@ -1539,6 +1519,10 @@ Do you want to save them before %1 is opened?</translation>
 </context>
 <context>
     <name>zelbrix::TForm1</name>
+    <message>
+        <source>檔案已經存在,您要覆蓋它嗎?</source>
+        <translation>The file exists. Overwrite it?</translation>
+    </message>
     <message>
         <source>Open</source>
         <translation type="unfinished"></translation>
@@ -1612,14 +1596,65 @@ Do you want to save them before %1 is opened?</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The image could not be saved to
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image to compare with could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;View</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The image in the window has changes that are not saved.
-Do you want to save them before the device&apos;s image replaces it?</source>
-        <translation>The image in the window has changes that are not saved.
-Do you want to save them before the device&apos;s image replaces it?</translation>
+        <source>&amp;Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>繁體中文</source>
+        <translation>Chinese (Traditional)</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window keeps this language at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window shows the chosen language from the next start of zelbrix.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Append Checksum…</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

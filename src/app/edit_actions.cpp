@@ -42,6 +42,15 @@ void EditActions::changed() {
   if (!label.isEmpty()) record(label, std::move(after));
 }
 
+void EditActions::changedAs(const QString& label) {
+  EditorState after = window_.capture();
+  // Compared whole: in the ASCII view a byte no cell can show changes the
+  // image alone.
+  if (after == current_) return;
+  history_.record(label, current_, after);
+  current_ = std::move(after);
+}
+
 void EditActions::keySwitch(const std::function<void()>& switchKey) {
   const QString typed = changeLabel(current_, window_.capture());
   switchKey();

@@ -37,6 +37,10 @@ class EditActions : public QObject {
   // The user may have changed something the window shows: a step named after
   // what changed; nothing when nothing shown changed.
   void changed();
+  // The user changed what the window shows in one action that names itself
+  // (the command line, a paste, a checksum): one step with this label;
+  // nothing when nothing shown changed.
+  void changedAs(const QString& label);
   // Another key is shown by `switchKey`, which may throw: a step when it
   // stored typing not yet recorded (named after it, and undone back to the
   // key it was typed in), else none.

@@ -5,6 +5,8 @@
 #include <QScopeGuard>
 #include <QTabBar>
 
+#include <algorithm>
+
 #include "../files/design_font.h"
 #include "../image/settings_codec.h"
 #include "designed_controls.h"
@@ -109,11 +111,50 @@ KeyFields KeyEditor::fields() const {
   return fields;
 }
 
+CommandBytes KeyEditor::shownData() const {
+  CommandBytes data(kKeyDataLength);
+  for (int i = 0; i < kKeyDataLength; ++i) {
+    const QString text = CellEdits[std::size_t(i)]->text();
+    data[std::size_t(i)] = ascii_ ? asciiCellByte(text).value_or(image_.at(ShownKey, kKeyDataOffset + i)) : HexToByte(text);
+  }
+  return data;
+}
+
+std::optional<int> KeyEditor::shownCount() const {
+  const auto count = parseInteger(Edit1->text());
+  if (!count || *count < 0 || *count > kSendCountMax) return std::nullopt;
+  return *count;
+}
+
+CommandBytes KeyEditor::shownCommand() const {
+  FlashImage key;
+  const CommandBytes data = shownData();
+  std::ranges::copy(data, key.bytes().begin() + kKeyDataOffset);
+  key.at(0, kSendCountOffset) = std::uint8_t(shownCount().value_or(image_.at(ShownKey, kSendCountOffset)));
+  return keyCommand(key, 0, view());
+}
+
+void KeyEditor::writeCells(int cell, const CommandBytes& bytes) {
+  for (std::size_t i = 0; i < bytes.size() && cell + int(i) < kKeyDataLength; ++i) {
+    const int at = cell + int(i);
+    image_.at(ShownKey, kKeyDataOffset + at) = bytes[i];
+    CellEdits[std::size_t(at)]->setText(ascii_ ? asciiCellText(bytes[i]) : ByteToHex(bytes[i]));
+  }
+}
+
+void KeyEditor::setCommand(const CommandBytes& bytes) {
+  CommandBytes data = bytes;
+  data.resize(kKeyDataLength, 0);
+  writeCells(0, data);
+  Edit1->setText(QString::number(bytes.size()));
+}
+
 void KeyEditor::storeInto(FlashImage& image, int key) const { storeKey(image, key, fields(), ascii_); }
 
 void KeyEditor::TabControl1Change() {
   // A refused store keeps the shown key, and the tab row returns to it.
   auto stay = qScopeGuard([this] { TabControl1->setTabIndex(ShownKey); });
+  if (beforeKeySwitch && !beforeKeySwitch()) return;
   StoreKey(ShownKey);
   stay.dismiss();
   ShownKey = TabControl1->TabIndex();

@@ -6,7 +6,10 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
+#include <optional>
 
+#include "../image/command_text.h"
 #include "../image/flash_image.h"
 #include "../image/key_cells.h"
 
@@ -56,6 +59,30 @@ class KeyEditor : public QObject {
   // Shows `key` with these fields (as undo brings them back), tab row and
   // key number included; nothing is stored.
   void showFields(int key, const KeyFields& fields);
+
+  // The shown key's 112 command bytes as its cells would store them (in the
+  // ASCII view a cell that stores nothing keeps the image's byte).
+  CommandBytes shownData() const;
+  // The count as typed, when it would store; nothing for a count that would
+  // be refused.
+  std::optional<int> shownCount() const;
+  // The shown key's command as the command line shows it: the first `count`
+  // bytes in the hexadecimal view (the image's count while the typed one
+  // would be refused), the bytes up to the first 00 in the ASCII view.
+  CommandBytes shownCommand() const;
+  CommandView view() const { return ascii_ ? CommandView::Ascii : CommandView::Hex; }
+  // Writes `bytes` into the shown key's cells from `cell` on, and into its
+  // block of the image, so that bytes no cell can show (A9 in the ASCII
+  // view) are kept; the caller has checked that they fit.
+  void writeCells(int cell, const CommandBytes& bytes);
+  // The whole command: the bytes from cell 0, 00 in the cells after them,
+  // and the count set to their number.
+  void setCommand(const CommandBytes& bytes);
+
+  // Asked before the user's change of key stores the shown key; false keeps
+  // the shown key (the tab row returns to it). The command line commits an
+  // edit not yet entered here.
+  std::function<bool()> beforeKeySwitch;
 
  signals:
   // The grid has just been filled for `key` (shown, or in another display).

@@ -45,6 +45,14 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
       marks_(keys_, settings_.SpeedButtons, runPanel_.Label17, [this] { return view_.asShown(); }, this),
       sheets_(prompter, this, [this] { return sheetSource(); }, this),
       language_(prompter, store.settings(), this),
+      commands_(prompter, keys_, client_,
+                {[this] { edits_.changed(); }, [this](const QString& label) { edits_.changedAs(label); },
+                 [this](const QString& text) {
+                   // The status line is narrow; the note under the grid has the whole text. Its
+                   // tooltip stays a comparison's.
+                   Label17->setText(Label17->fontMetrics().elidedText(text, Qt::ElideRight, Label17->width()));
+                 }},
+                this),
       PortHandle(port) {
   buildFileButtons();
   edits_.watchLineEdit(keys_.Edit1);
@@ -56,6 +64,8 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
   for (QObject* target : std::initializer_list<QObject*>{this, keys_.Edit1}) files_->watchDrops(target);
   wireHandlers();
   FormCreate();
+  commands_.attachCells();
+  edits_.watchLineEdit(commands_.CommandLine1);
   edits_.settle();
   // "Save and leave" writes into the file the caption names, so it is
   // offered whenever there is one.
@@ -125,6 +135,9 @@ void TForm1::buildMenu() {
   EditMenu1->addSeparator();
   ClearMarks1 = item(EditMenu1, u"ClearMarks1"_s, tr("Clear &Marks"));
   ClearMarks1->setEnabled(false);
+  EditMenu1->addSeparator();
+  CopyCommand1 = item(EditMenu1, u"CopyCommand1"_s, tr("Copy Command"));
+  AppendChecksum1 = item(EditMenu1, u"AppendChecksum1"_s, tr("Append Checksum…"));
 
   View1 = bar->addMenu(tr("&View"));
   View1->setObjectName(u"View1"_s);
@@ -172,6 +185,9 @@ void TForm1::wireHandlers() {
   connect(PrintSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.print(); }); });
   connect(ExportSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.exportPdf(); }); });
   connect(ClearMarks1, &QAction::triggered, &marks_, &CompareMarks::clear);
+  connect(CopyCommand1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { commands_.copyCommand(); }); });
+  connect(AppendChecksum1, &QAction::triggered, this,
+          [this] { guarded(prompter_, [this] { commands_.appendChecksum(); }); });
   connect(&marks_, &CompareMarks::changed, ClearMarks1, &QAction::setEnabled);
 
   // The user's changes to the settings are undo steps, once their handlers
@@ -233,7 +249,7 @@ void TForm1::setTabOrder() {
   QList<QWidget*> chain{CheckBox3, CheckBox2, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6,
                         TabControl1->tabBar(), ComboBox7};
   for (QLineEdit* cell : CellEdits) chain << cell;
-  chain << Edit1 << CheckBox1 << Button3 << Button1 << BitBtn1 << BitBtn2 << ComboBox1;
+  chain << Edit1 << CheckBox1 << Button3 << Button1 << BitBtn1 << BitBtn2 << ComboBox1 << commands_.CommandLine1;
   for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -288,6 +304,7 @@ void TForm1::checkFieldsBeforeRun() const {
 
 void TForm1::Button3Click() {
   checkFieldsBeforeRun();
+  if (!runPanel_.active()) commands_.showRunWarnings(collectedImage());
   runPanel_.startProgramming();
 }
 void TForm1::openStation() {

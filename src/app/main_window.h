@@ -12,6 +12,7 @@
 #include "../files/exit_dialog.h"
 #include "../files/image_document.h"
 #include "../files/overwrite_dialog.h"
+#include "command_line_edit.h"
 #include "compare_marks.h"
 #include "edit_actions.h"
 #include "file_actions.h"
@@ -50,6 +51,7 @@ class TForm1 : public QMainWindow {
   EditActions& editActions() { return edits_; }
   CompareMarks& compareMarks() { return marks_; }
   FileActions& fileActions() { return *files_; }
+  CommandLine& commandLine() { return commands_; }
   // The image as a run would send it: the window's settings and shown key
   // collected into a copy (the editor's own image stays as it is). Throws
   // as CollectSettings does.
@@ -73,6 +75,7 @@ class TForm1 : public QMainWindow {
   CompareMarks marks_;
   SheetActions sheets_;
   LanguageMenu language_;
+  CommandLine commands_;
   // Made once the menu it fills is built.
   FileActions* files_ = nullptr;
 
@@ -215,6 +218,8 @@ class TForm1 : public QMainWindow {
   QAction* Undo1;
   QAction* Redo1;
   QAction* ClearMarks1;
+  QAction* CopyCommand1;
+  QAction* AppendChecksum1;
   QMenu* View1;
   QMenu* const& Language1 = language_.Language1;
   QAction* const& LanguageChinese1 = language_.LanguageChinese1;

@@ -14,6 +14,7 @@
 #include "image_commands.h"
 #include "record_commands.h"
 #include "setup_commands.h"
+#include "text_commands.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,11 @@ const char* const kCommands =
                       "  info IMAGE                   what an image holds\n"
                       "  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF\n"
                       "  diff IMAGE_A IMAGE_B         the bytes in which two images differ\n"
+                      "  build TEXT.json -o IMAGE     the image that info --json printed (edited or not),\n"
+                      "                               byte for byte\n"
+                      "  checksum --kind KIND [--from N] [--to N] BYTES...\n"
+                      "                               a command with its checksum inserted after bytes\n"
+                      "                               N to M (sum, xor, or, negsum: -sum mod 256)\n"
                       "  program IMAGE --port PORT    program a device and verify it (about 32 s)\n"
                       "  verify IMAGE --port PORT     compare a device's flash with an image (about 7 s)\n"
                       "  read OUTPUT --port PORT      read a device's flash into a file (about 7 s)\n"
@@ -52,6 +58,9 @@ const char* const kCommands =
                       "of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),\n"
                       "or a device path. Several --port options, or --ports-from, run every port at\n"
                       "once. With several ports, read's OUTPUT must hold {port}, e.g. dump-{port}.232.\n"
+                      "BYTES, and the commands in build's JSON, are written as in the editor's\n"
+                      "command line: hexadecimal pairs (02 00, 0x02, $02, 02h) or text with escapes\n"
+                      "(text:PWR ON\\r; \\r \\n \\t \\0 \\\\ \\xHH).\n"
                       "IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON\n"
                       "object per run that ends (the --json object with time, host, slot, image,\n"
                       "image_sha256 and program_version) to FILE, in one write per line.\n");
@@ -92,11 +101,25 @@ int run(const QStringList& arguments, const Engine& engine) {
                                   "program, verify, read: appends a record of every run as it ends to FILE "
                                   "(one JSON object per line)."),
       u"FILE"_s);
-  parser.addOptions({help, version, port, portsFrom, force, asJson, pdf, log});
+  const QCommandLineOption output({u"o"_s, u"output"_s},
+                                  QCoreApplication::translate("zelbrix-cli", "build: the image file to write."),
+                                  u"IMAGE"_s);
+  const QCommandLineOption kind(
+      u"kind"_s, QCoreApplication::translate("zelbrix-cli", "checksum: sum, xor, or or negsum."), u"KIND"_s);
+  const QCommandLineOption from(
+      u"from"_s, QCoreApplication::translate("zelbrix-cli", "checksum: the first byte it covers, from 1."), u"N"_s);
+  const QCommandLineOption to(
+      u"to"_s,
+      QCoreApplication::translate("zelbrix-cli",
+                                  "checksum: the last byte it covers (default: the last but a final CR)."),
+      u"N"_s);
+  parser.addOptions({help, version, port, portsFrom, force, asJson, pdf, log, output, kind, from, to});
   parser.addPositionalArgument(
       u"command"_s,
-      QCoreApplication::translate("zelbrix-cli", "ports, info, diff, program, verify, read, report or doctor."));
-  parser.addPositionalArgument(u"arguments"_s, QCoreApplication::translate("zelbrix-cli", "The command's files."),
+      QCoreApplication::translate("zelbrix-cli",
+                                  "ports, info, diff, build, checksum, program, verify, read, report or doctor."));
+  parser.addPositionalArgument(u"arguments"_s,
+                               QCoreApplication::translate("zelbrix-cli", "The command's files (checksum: its BYTES)."),
                                u"[arguments...]"_s);
 
   if (!parser.parse(arguments)) return usageError(parser.errorText());
@@ -158,6 +181,13 @@ int run(const QStringList& arguments, const Engine& engine) {
     if (auto refused = refuse(pdf)) return *refused;
   if (!deviceCommandGiven)
     if (auto refused = refuse(log)) return *refused;
+  if (command != u"build"_s)
+    if (auto refused = refuse(output)) return *refused;
+  if (command != u"checksum"_s)
+    for (const auto& option : {kind, from, to})
+      if (auto refused = refuse(option)) return *refused;
+  if (command == u"build"_s || command == u"checksum"_s)
+    if (auto refused = refuse(asJson)) return *refused;
 
   if (command == u"ports"_s) {
     if (auto bad = expect(0, QCoreApplication::translate("zelbrix-cli", "no arguments"))) return *bad;
@@ -184,6 +214,23 @@ int run(const QStringList& arguments, const Engine& engine) {
     if (auto bad = expect(2, QCoreApplication::translate("zelbrix-cli", "two images, IMAGE_A and IMAGE_B")))
       return *bad;
     return diffCommand(args[0], args[1], parser.isSet(asJson));
+  }
+  if (command == u"build"_s) {
+    if (auto bad = expect(1, QCoreApplication::translate("zelbrix-cli", "one TEXT.json"))) return *bad;
+    if (!parser.isSet(output) || parser.value(output).isEmpty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "build needs -o IMAGE"));
+    return buildCommand(args[0], parser.value(output));
+  }
+  if (command == u"checksum"_s) {
+    if (args.isEmpty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "checksum takes the command's BYTES"));
+    if (!parser.isSet(kind)) return usageError(QCoreApplication::translate("zelbrix-cli", "checksum needs --kind"));
+    ChecksumJob job;
+    job.kind = parser.value(kind);
+    if (parser.isSet(from)) job.from = parser.value(from);
+    if (parser.isSet(to)) job.to = parser.value(to);
+    job.bytes = args;
+    return checksumCommand(job);
   }
   if (deviceCommandGiven) {
     if (auto bad = expect(1, command == u"read"_s ? QCoreApplication::translate("zelbrix-cli", "one OUTPUT")

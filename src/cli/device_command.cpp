@@ -15,6 +15,7 @@
 #include "cli_ports.h"
 #include "console.h"
 #include "files/image_file.h"
+#include "image/count_note.h"
 #include "image/image_report.h"
 #include "link/port_choice.h"
 #include "link/port_names.h"
@@ -98,6 +99,10 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
     if (!recordFileUsable(job.log, &error))
       return fileError(job.log, QCoreApplication::translate("zelbrix-cli", "the record cannot be written: ") + error);
   }
+  // Leftover bytes past a count can be intended: said, and the runs go on.
+  if (job.command == RunCommand::Program)
+    for (const QString& warning : countWarnings(requests.front().image))
+      say(engine.err, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: warning: %1\n").arg(warning));
 
   // From here on every port is reported and the command ends only when every
   // run has: whatever becomes of standard output, the terminal or a thread.

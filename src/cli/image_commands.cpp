@@ -3,6 +3,7 @@
 #include "cli_common.h"
 #include "console.h"
 #include "files/image_file.h"
+#include "image/image_json.h"
 #include "image/image_report.h"
 
 namespace zelbrix::cli {

@@ -24,6 +24,16 @@ QString openStepLabel(const QString& path) {
   return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "open %1")).arg(QFileInfo(path).fileName());
 }
 
+QString commandStepLabel(int key, CommandStep step) {
+  const QString name = u"K%1 "_s.arg(key + 1);
+  switch (step) {
+    case CommandStep::Entered: return name + translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "command"));
+    case CommandStep::Pasted: return name + translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "paste"));
+    case CommandStep::Checksum: return name + translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "checksum"));
+  }
+  return name;
+}
+
 namespace {
 
 // The settings by the captions of their controls.

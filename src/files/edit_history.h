@@ -40,6 +40,11 @@ struct EditorState {
 QString readStepLabel();
 // "open lobby.232"
 QString openStepLabel(const QString& path);
+// The shown key's command changed as a whole, by the command line ("K3
+// command"), a paste into the grid ("K3 paste") or an appended checksum
+// ("K3 checksum"); `key` is 0 to 8.
+enum class CommandStep { Entered, Pasted, Checksum };
+QString commandStepLabel(int key, CommandStep step);
 // The step from `before` to `after` when the user changed something the
 // window shows, named after it: "Bit / Sec", "12 keys", "K3 byte 18",
 // "K3 count", "K3 relay". Empty when nothing shown changed (only the image,

@@ -89,12 +89,18 @@ QString keyRow(const QString& key, const QString& count, const QString& relay, c
 QString keysHtml(const FlashImage& image) {
   QString html = u"<h3>%1</h3>"_s.arg(SheetText::tr("Keys")) +
                  keyRow(SheetText::tr("Key"), SheetText::tr("Count"), SheetText::tr("Relay"),
-                        SheetText::tr("Command (hexadecimal, then as text)"), u"th"_s);
+                        image.flag(FlagAscii) ? SheetText::tr("Command (hexadecimal, then as text)")
+                                              : SheetText::tr("Command (hexadecimal)"),
+                        u"th"_s);
   for (int key = 0; key < kKeyCount; ++key) {
     const KeyWords words = keyWords(image, key);
-    QString command = words.hex.isEmpty() ? SheetText::tr("(nothing sent)")
-                                          : code(words.hex) + u"<br>"_s + code(u"\"%1\""_s.arg(words.text));
+    // As the command line shows it: text only where the key data are text.
+    QString command = words.hex.isEmpty() ? SheetText::tr("(nothing sent)") : code(words.hex);
+    if (!words.hex.isEmpty() && image.flag(FlagAscii)) command += u"<br>"_s + code(u"\"%1\""_s.arg(words.text));
     if (!words.countNote.isEmpty()) command += u"<br><i>(%1)</i>"_s.arg(escaped(words.countNote));
+    if (!words.pastCount.isEmpty())
+      command += u"<br><i>%1</i> "_s.arg(SheetText::tr("Stored past the count, not sent:")) + code(words.pastCount);
+    if (!words.warning.isEmpty()) command += u"<br><b>%1</b>"_s.arg(escaped(words.warning));
     html += keyRow(u"K%1"_s.arg(key + 1), escaped(words.count), escaped(words.relay), command, u"td"_s);
   }
   return html;

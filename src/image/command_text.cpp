@@ -259,4 +259,10 @@ std::optional<ChecksumResult> appendChecksum(const CommandBytes& bytes, Checksum
   return result;
 }
 
+QString checksumLine(const ChecksumResult& result, ChecksumKind kind) {
+  return u"checksum: %1 (%2 of bytes %3–%4)"_s.arg(hexDigits(result.value), checksumKindName(kind))
+      .arg(result.range.from)
+      .arg(result.range.to);
+}
+
 }  // namespace zelbrix

@@ -88,4 +88,8 @@ struct ChecksumResult {
 std::optional<ChecksumResult> appendChecksum(const CommandBytes& bytes, ChecksumKind kind, ChecksumRange range,
                                              QString* error);
 
+// "checksum: 73 (xor of bytes 2–19)": what was inserted, in the words the
+// command line and the window both show.
+QString checksumLine(const ChecksumResult& result, ChecksumKind kind);
+
 }  // namespace zelbrix

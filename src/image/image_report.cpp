@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "command_text.h"
+#include "count_note.h"
 #include "key_cells.h"
 #include "settings_codec.h"
 
@@ -74,23 +76,10 @@ std::optional<QString> relayOf(const FlashImage& image, int key) {
   return QString::fromUtf16(kRelayTexts[std::size_t(relay)]);
 }
 
-// The first `count` command bytes of a key as "41 42 43".
-QString commandHex(const FlashImage& image, int key, int count) {
-  QStringList bytes;
-  for (int i = 0; i < count; ++i) bytes << ByteToHex(image.at(key, kKeyDataOffset + i));
-  return bytes.join(u' ');
-}
+QString yesNo(bool on) { return on ? u"yes"_s : u"no"_s; }
 
-QString commandText(const FlashImage& image, int key, int count) {
-  QString text;
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t b = image.at(key, kKeyDataOffset + i);
-    text += (b >= 0x20 && b < 0x7F) ? QChar(char16_t(b)) : QChar(u'.');
-  }
-  return text;
-}
+}  // namespace
 
-// Every shared byte of blocks 1 to 8 that differs from block 0's.
 std::vector<ByteDifference> sharedDisagreements(const FlashImage& image) {
   std::vector<ByteDifference> out;
   for (int block = 1; block < kKeyCount; ++block)
@@ -98,10 +87,6 @@ std::vector<ByteDifference> sharedDisagreements(const FlashImage& image) {
       if (image.at(block, o) != image.at(0, o)) out.push_back({imageOffset(block, o), image.at(0, o), image.at(block, o)});
   return out;
 }
-
-QString yesNo(bool on) { return on ? u"yes"_s : u"no"_s; }
-
-}  // namespace
 
 QString hexByteText(std::uint8_t value) { return u"0x"_s + ByteToHex(value); }
 
@@ -184,13 +169,20 @@ std::vector<SettingWords> sharedSettingsWords(const FlashImage& image) {
 
 KeyWords keyWords(const FlashImage& image, int key) {
   const int count = image.at(key, kSendCountOffset);
-  const int shown = std::min(count, kKeyDataLength);
+  const bool ascii = image.flag(FlagAscii);
   KeyWords words;
   words.count = QString::number(count);
   if (count > kKeyDataLength) words.countNote = u"more than the %1 command bytes; all shown"_s.arg(kKeyDataLength);
   words.relay = relayOf(image, key).value_or(u"none (%1)"_s.arg(hexByteText(image.at(key, kRelayLinkOffset))));
-  words.hex = commandHex(image, key, shown);
-  words.text = commandText(image, key, shown);
+  const CommandBytes command = keyCommand(image, key, ascii ? CommandView::Ascii : CommandView::Hex);
+  words.hex = commandHex(command);
+  words.text = commandEscaped(command);
+  if (!ascii) {
+    const auto data = std::span<const std::uint8_t>(image.bytes())
+                          .subspan(std::size_t(imageOffset(key, kKeyDataOffset)), std::size_t(kKeyDataLength));
+    words.pastCount = commandHex(bytesPastCount(data, count));
+    words.warning = countNote(image, key);
+  }
   return words;
 }
 
@@ -220,6 +212,8 @@ QString infoText(const FlashImage& image) {
     if (!words.hex.isEmpty()) line += u": "_s + words.hex;
     lines << line;
     if (ascii && !words.hex.isEmpty()) lines << u"    text: \"%1\""_s.arg(words.text);
+    if (!words.pastCount.isEmpty()) lines << u"    stored past the count: "_s + words.pastCount;
+    if (!words.warning.isEmpty()) lines << u"    warning: "_s + words.warning;
   }
 
   const QStringList disagreements = sharedDisagreementLines(image);
@@ -230,41 +224,6 @@ QString infoText(const FlashImage& image) {
     for (const QString& line : disagreements) lines << u"  "_s + line;
   }
   return lines.join(u'\n') + u'\n';
-}
-
-QJsonObject infoJson(const FlashImage& image) {
-  QJsonObject info;
-  info[u"output"_s] = QString::fromUtf16(kTypeTexts[image.flag(FlagInfrared) ? kTypeInfrared : kTypeRs232]);
-  const auto baud = baudOf(image);
-  info[u"baud"_s] = baud ? QJsonValue(*baud) : QJsonValue();
-  const auto parity = parityOf(image);
-  info[u"parity"_s] = parity ? QJsonValue(*parity) : QJsonValue();
-  info[u"data_bits"_s] = image.flag(FlagSevenBits) ? 7 : 8;
-  info[u"stop_bits"_s] = image.flag(FlagTwoStopBits) ? 2 : 1;
-  info[u"twelve_keys"_s] = !image.flag(FlagNineKeys);
-  info[u"relay_trigger"_s] = image.flag(FlagRelayTrigger);
-  info[u"ascii"_s] = image.flag(FlagAscii);
-
-  QJsonArray keys;
-  for (int key = 0; key < kKeyCount; ++key) {
-    const auto relay = relayOf(image, key);
-    QString hex;
-    for (int i = 0; i < kKeyDataLength; ++i) hex += ByteToHex(image.at(key, kKeyDataOffset + i));
-    keys.append(QJsonObject{{u"key"_s, key + 1},
-                            {u"count"_s, int(image.at(key, kSendCountOffset))},
-                            {u"relay"_s, relay ? QJsonValue(*relay) : QJsonValue()},
-                            {u"data_hex"_s, hex}});
-  }
-  info[u"keys"_s] = keys;
-
-  QJsonArray disagreements;
-  for (const ByteDifference& d : sharedDisagreements(image))
-    disagreements.append(QJsonObject{{u"offset"_s, d.offset},
-                                     {u"where"_s, describeOffset(d.offset)},
-                                     {u"block0"_s, int(d.expected)},
-                                     {u"value"_s, int(d.found)}});
-  info[u"shared_disagreements"_s] = disagreements;
-  return info;
 }
 
 }  // namespace zelbrix

@@ -61,27 +61,36 @@ struct SettingWords {
 // given as "unknown (...)".
 std::vector<SettingWords> sharedSettingsWords(const FlashImage& image);
 
-// One key in words.
+// One key in words, its command as the command line shows it: the first
+// SendCount bytes of an image whose commands are bytes, the bytes up to the
+// first 00 of an image in ASCII mode.
 struct KeyWords {
   QString count;      // "5"
   QString countNote;  // "more than the 112 command bytes; all shown" for a count above 112
   QString relay;  // "Up Relay", or "none (0x09)" for a value outside the list
-  QString hex;    // the bytes the key sends, "48 65 6C 6C 6F"
-  QString text;   // the same bytes as characters, '.' for one that is not printable
+  QString hex;    // the command in hexadecimal, "50 57 52 20 4F 4E 0D"
+  QString text;   // the same bytes as text with escapes, "PWR ON\r"
+  // Bytes mode: the bytes stored past the count up to the last non-zero one
+  // ("0D"), which the key does not send; empty when there are none.
+  QString pastCount;
+  // Bytes mode: the count note (count_note.h); empty when count and command agree.
+  QString warning;
 };
 KeyWords keyWords(const FlashImage& image, int key);
 
 // Each shared byte of blocks 1 to 8 that no longer matches block 0:
 // "offset 387 (shared bit rate code (block 3)): 0xFE, block 0 has 0xFD".
 QStringList sharedDisagreementLines(const FlashImage& image);
+// The same as differences: expected is block 0's byte, found the block's.
+std::vector<ByteDifference> sharedDisagreements(const FlashImage& image);
 
 // The SHA-256 of the 2048 bytes as 64 lower-case hexadecimal digits, as
 // sha256sum prints it for the image file.
 QString imageSha256(const FlashImage& image);
 
-// The decoded shared settings, the nine keys and any shared byte of blocks 1
-// to 8 that no longer matches block 0.
+// The decoded shared settings, the nine keys (with their count notes) and
+// any shared byte of blocks 1 to 8 that no longer matches block 0. The JSON
+// form is infoJson (image_json.h).
 QString infoText(const FlashImage& image);
-QJsonObject infoJson(const FlashImage& image);
 
 }  // namespace zelbrix

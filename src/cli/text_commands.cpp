@@ -1,0 +1,92 @@
+#include "text_commands.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <tuple>
+
+#include "cli_common.h"
+#include "console.h"
+#include "files/image_file.h"
+#include "image/command_text.h"
+#include "image/image_json.h"
+#include "image/key_cells.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix::cli {
+namespace {
+
+// Far more than any image's JSON; a larger file is not one.
+constexpr qint64 kJsonMax = 4 * 1024 * 1024;
+
+// Nothing when not given; false when given and not a byte number.
+bool byteNumber(const std::optional<QString>& given, std::optional<int>* number) {
+  if (!given) return true;
+  const auto parsed = parseInteger(*given);
+  if (!parsed || *parsed < 1 || *parsed > kCommandMax) return false;
+  *number = *parsed;
+  return true;
+}
+
+}  // namespace
+
+int buildCommand(const QString& jsonPath, const QString& output) {
+  QFile file;
+  qint64 size = 0;
+  QString error;
+  if (!openRegularFile(jsonPath, file, &size, &error)) return fileError(jsonPath, error);
+  if (size > kJsonMax)
+    return fileError(jsonPath,
+                     QCoreApplication::translate("zelbrix-cli", "%1 bytes: too large for an image's JSON").arg(size));
+  const QFileInfo out(output);
+  if (out.exists() && out.canonicalFilePath() == QFileInfo(jsonPath).canonicalFilePath())
+    return fileError(output,
+                     QCoreApplication::translate("zelbrix-cli", "is the JSON itself; the image would replace it"));
+
+  const QByteArray text = file.read(kJsonMax + 1);
+  if (file.error() != QFileDevice::NoError) return fileError(jsonPath, file.errorString());
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+  if (parseError.error != QJsonParseError::NoError)
+    return fileError(jsonPath, QCoreApplication::translate("zelbrix-cli", "not JSON: %1 at byte %2")
+                                   .arg(parseError.errorString())
+                                   .arg(parseError.offset + 1));
+  if (!document.isObject())
+    return fileError(jsonPath,
+                     QCoreApplication::translate(
+                         "zelbrix-cli", "not an image's JSON: an object, as info --json prints it, was expected"));
+  JsonFieldError fieldError;
+  const auto image = imageFromJson(document.object(), &fieldError);
+  if (!image) return fileError(jsonPath, fieldError.message());
+  if (!writeImageFile(output, *image, &error, WriteMode::AtomicOnly)) return fileError(output, error);
+  return kExitOk;
+}
+
+int checksumCommand(const ChecksumJob& job) {
+  const auto kind = checksumKindNamed(job.kind);
+  if (!kind) return usageError(QCoreApplication::translate("zelbrix-cli", "--kind takes sum, xor, or or negsum"));
+  std::optional<int> from;
+  std::optional<int> to;
+  for (const auto& [given, number, option] :
+       {std::tuple{&job.from, &from, u"from"_s}, std::tuple{&job.to, &to, u"to"_s}})
+    if (!byteNumber(*given, number))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--%1 takes a byte number from 1 to %2")
+                            .arg(option)
+                            .arg(kCommandMax));
+  const CommandParse parsed = parseCommand(job.bytes.join(u' '), CommandView::Hex);
+  if (!parsed.ok()) return usageError(u"BYTES: "_s + parsed.error->message());
+  const ChecksumRange fallback = defaultChecksumRange(parsed.bytes);
+  QString error;
+  const auto sum =
+      appendChecksum(parsed.bytes, *kind, {from.value_or(fallback.from), to.value_or(fallback.to)}, &error);
+  if (!sum) return usageError(error);
+  say(stdout, commandHex(sum->command) + u'\n' + checksumLine(*sum, *kind) + u'\n');
+  return kExitOk;
+}
+
+}  // namespace zelbrix::cli

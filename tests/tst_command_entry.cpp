@@ -1,0 +1,561 @@
+// The key editor as technicians enter a command copied from an equipment
+// manual: the command line (one field and Enter), paste across the cells,
+// typing that moves on, the count note, and the checksum, each one undo step.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "app/cell_navigation.h"
+#include "app/checksum_dialog.h"
+#include "app/tab_control.h"
+#include "image/command_text.h"
+#include "image/key_cells.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+CommandBytes hex(const QString& text) {
+  const auto parsed = parseCommand(text, CommandView::Hex);
+  if (!parsed.ok()) qFatal("fixture %s: %s", qPrintable(text), qPrintable(parsed.error->message()));
+  return parsed.bytes;
+}
+
+// The window with key K3 shown, its cells and count holding something to
+// overwrite, in the view asked for.
+TForm1& openOnK3(test::WindowFixture& fx, bool ascii) {
+  TForm1& w = fx.open();
+  w.show();
+  if (!QTest::qWaitForWindowActive(&w)) qFatal("the window did not become active");
+  for (int i = 0; i < kKeyDataLength; ++i) w.flashImage.at(2, kKeyDataOffset + i) = 0x41;
+  w.flashImage.at(2, kSendCountOffset) = 112;
+  w.refreshFromImage();
+  w.SpeedButtons[2]->click();
+  if (ascii) w.CheckBox1->click();
+  return w;
+}
+
+// The shown key's 112 bytes and count as a save would write them.
+CommandBytes sentData(TForm1& w, int key = 2) {
+  const FlashImage image = w.collectedImage();
+  return CommandBytes(image.bytes().begin() + imageOffset(key, kKeyDataOffset),
+                      image.bytes().begin() + imageOffset(key, kKeyDataOffset) + kKeyDataLength);
+}
+
+int sentCount(TForm1& w, int key = 2) { return w.collectedImage().at(key, kSendCountOffset); }
+
+CommandBytes padded(CommandBytes bytes) {
+  bytes.resize(kKeyDataLength, 0);
+  return bytes;
+}
+
+// Typed into the command line as a user does, then Enter.
+void enter(TForm1& w, const QString& text) {
+  QLineEdit* line = w.commandLine().CommandLine1;
+  line->setFocus();
+  line->selectAll();
+  QTest::keyClick(line, Qt::Key_Backspace);
+  QTest::keyClicks(line, text);
+  QTest::keyClick(line, Qt::Key_Return);
+}
+
+// Keys typed wherever the focus is, as it moves on.
+void type(const QString& text) {
+  for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+// The status line shows the text, cut short with "…" where it is too narrow.
+bool statusShows(TForm1& w, const QString& text) {
+  const QString shown = w.Label17->text();
+  return shown == text || (shown.size() > 8 && shown.endsWith(u'…') && text.startsWith(shown.chopped(1)));
+}
+
+QString focusedName() {
+  const QWidget* focused = QApplication::focusWidget();
+  return focused ? focused->objectName() : u"(none)"_s;
+}
+
+QStringList cellTexts(TForm1& w, int from, int count) {
+  QStringList texts;
+  for (int i = from; i < from + count; ++i) texts << w.CellEdits[std::size_t(i)]->text();
+  return texts;
+}
+
+}  // namespace
+
+class CommandEntryTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void newControlsFitBesideTheDesignedOnes();
+  void commandLineEntersManualForms_data();
+  void commandLineEntersManualForms();
+  void commandLineRefuses_data();
+  void commandLineRefuses();
+  void pasteAcrossCells_data();
+  void pasteAcrossCells();
+  void typingMovesOn();
+  void cellTooltipsNameTheByte();
+  void countNote_data();
+  void countNote();
+  void appendChecksum_data();
+  void appendChecksum();
+  void checksumCancelledChangesNothing();
+  void copyCommandInTheShownForm();
+  void programmingNamesKeysWithDisagreeingCounts();
+};
+
+void CommandEntryTest::newControlsFitBesideTheDesignedOnes() {
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, false);
+  const CommandLine& c = w.commandLine();
+  QWidget* client = w.centralWidget();
+  // Everything the designed window holds, in the client's coordinates.
+  QList<QRect> designed;
+  for (QWidget* child : client->findChildren<QWidget*>()) {
+    const QString name = child->objectName();
+    if (!child->isVisible() || name.isEmpty() || name.startsWith(u'E') || name.startsWith(u"qt_"_s)) continue;
+    if (name.startsWith(u"Command"_s) || name.startsWith(u"Count"_s) || name == u"RunNote1"_s) continue;
+    if (child->parentWidget() != client && child->parentWidget() != w.GroupBox3 &&
+        child->parentWidget() != w.TabControl1)
+      continue;
+    if (name == u"GroupBox3"_s || name == u"TabControl1"_s) continue;  // the new ones lie inside these frames
+    designed << QRect(child->mapTo(client, QPoint(0, 0)), child->size());
+  }
+  QVERIFY(designed.size() > 30);
+  for (QWidget* added : std::initializer_list<QWidget*>{c.CommandLabel1, c.CommandLine1, c.CountNote1, c.CountMark1,
+                                                        c.RunNote1}) {
+    const QRect place(added->mapTo(client, QPoint(0, 0)), added->size());
+    QVERIFY2(client->rect().contains(place), qPrintable(added->objectName()));
+    for (const QRect& other : designed)
+      QVERIFY2(!place.intersects(other), qPrintable(added->objectName()));
+  }
+  // The grid ends above the note, the note above the group box's bottom.
+  QVERIFY(w.TabControl1->geometry().bottom() < c.CountNote1->geometry().top());
+  QVERIFY(c.CountNote1->geometry().bottom() < w.GroupBox3->height());
+  QVERIFY(w.frameGeometry().width() <= 1366 && w.frameGeometry().height() <= 768);
+}
+
+void CommandEntryTest::commandLineEntersManualForms_data() {
+  QTest::addColumn<bool>("ascii");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("bytes");  // spaced hexadecimal
+  QTest::newRow("spaced pairs") << false << u"02 00 00 00 00 02"_s << u"02 00 00 00 00 02"_s;
+  QTest::newRow("run together") << false << u"020000000002"_s << u"02 00 00 00 00 02"_s;
+  QTest::newRow("0x and commas") << false << u"0x02,0x00,0x00"_s << u"02 00 00"_s;
+  QTest::newRow("dollar") << false << u"$02 $00"_s << u"02 00"_s;
+  QTest::newRow("h suffix") << false << u"02h 00h"_s << u"02 00"_s;
+  QTest::newRow("Epson power on, ASCII view") << true << u"PWR ON\\r"_s << u"50 57 52 20 4F 4E 0D"_s;
+  QTest::newRow("Epson power on, hex view") << false << u"text:PWR ON\\r"_s << u"50 57 52 20 4F 4E 0D"_s;
+  QTest::newRow("LG power on") << true << u"ka 01 01\\r"_s << u"6B 61 20 30 31 20 30 31 0D"_s;
+  QTest::newRow("single bytes, ASCII view") << true << u"\\xA9\\x17"_s << u"A9 17"_s;
+  QTest::newRow("single bytes, hex view") << false << u"\\xA9\\x17"_s << u"A9 17"_s;
+  QTest::newRow("0x line in the ASCII view") << true << u"0x02,0x00"_s << u"02 00"_s;
+  QTest::newRow("emptied") << false << QString() << QString();
+}
+
+void CommandEntryTest::commandLineEntersManualForms() {
+  QFETCH(bool, ascii);
+  QFETCH(QString, typed);
+  QFETCH(QString, bytes);
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, ascii);
+  const CommandBytes before = sentData(w);
+  const CommandBytes expected = hex(bytes);
+  QLineEdit* line = w.commandLine().CommandLine1;
+  QCOMPARE(line->accessibleName(), u"K3 command"_s);
+
+  enter(w, typed);
+  // The bytes from cell 0, 00 after them, and the count follows.
+  QCOMPARE(sentData(w), padded(expected));
+  QCOMPARE(w.Edit1->text(), QString::number(expected.size()));
+  QCOMPARE(sentCount(w), int(expected.size()));
+  // The line shows the command as the view does: the ASCII view up to the first 00.
+  const CommandBytes shown(expected.begin(), ascii ? std::ranges::find(expected, 0) : expected.end());
+  QCOMPARE(line->text(), formatCommand(shown, ascii ? CommandView::Ascii : CommandView::Hex));
+  QCOMPARE(cellTexts(w, 0, 1).constFirst(),
+           ascii ? asciiCellText(padded(expected)[0]) : ByteToHex(padded(expected)[0]));
+
+  // One step, named after the key's command.
+  QCOMPARE(w.Undo1->text(), u"Undo: K3 command"_s);
+  w.Undo1->trigger();
+  QCOMPARE(sentData(w), before);
+  QCOMPARE(w.Edit1->text(), u"112"_s);
+  QCOMPARE(line->text(), formatCommand(w.keyEditor().shownCommand(), w.keyEditor().view()));
+  w.Redo1->trigger();
+  QCOMPARE(sentData(w), padded(expected));
+}
+
+void CommandEntryTest::commandLineRefuses_data() {
+  QTest::addColumn<bool>("ascii");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("not an escape") << true << u"PWR \\q"_s << u"position 5: \\q is not an escape"_s;
+  QTest::newRow("not an escape, hex view") << false << u"\\q"_s << u"position 1: \\q is not an escape"_s;
+  QTest::newRow("odd digit count") << false << u"02 000"_s
+                                   << u"position 4: 000 has an odd number of hexadecimal digits; a byte takes two"_s;
+  QTest::newRow("not a digit") << false << u"02 00 0G"_s << u"position 8: G is not a hexadecimal digit"_s;
+  QTest::newRow("too long") << true << QString(115, u'A') << u"115 bytes; a key holds 112"_s;
+}
+
+void CommandEntryTest::commandLineRefuses() {
+  QFETCH(bool, ascii);
+  QFETCH(QString, typed);
+  QFETCH(QString, message);
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, ascii);
+  const CommandBytes before = sentData(w);
+  const QString undo = w.Undo1->text();
+  QLineEdit* line = w.commandLine().CommandLine1;
+
+  enter(w, typed);
+  QCOMPARE(line->toolTip(), message);
+  QVERIFY2(statusShows(w, message), qPrintable(w.Label17->text()));
+  QCOMPARE(w.commandLine().CountNote1->toolTip(), message);
+  QCOMPARE(line->text(), typed);  // left to be mended
+  QCOMPARE(sentData(w), before);
+  QCOMPARE(w.Edit1->text(), u"112"_s);
+  QCOMPARE(w.Undo1->text(), undo);
+
+  // Another key is not shown over an entry that cannot be made.
+  w.SpeedButtons[0]->click();
+  QCOMPARE(w.ShownKey, 2);
+  QCOMPARE(line->text(), typed);
+  // Escape gives the entry up.
+  line->setFocus();
+  QTest::keyClick(line, Qt::Key_Escape);
+  QCOMPARE(line->text(), formatCommand(w.keyEditor().shownCommand(), w.keyEditor().view()));
+  QVERIFY(w.commandLine().CountNote1->toolTip() != message);
+  w.SpeedButtons[0]->click();
+  QCOMPARE(w.ShownKey, 0);
+  QCOMPARE(sentData(w, 2), before);
+}
+
+void CommandEntryTest::pasteAcrossCells_data() {
+  QTest::addColumn<bool>("ascii");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<int>("cell");
+  QTest::addColumn<bool>("fromMenu");  // the context menu's Paste, else Ctrl+V
+  QTest::addColumn<QString>("bytes");  // spaced hexadecimal; empty when refused
+  QTest::addColumn<QString>("refusal");
+  QTest::newRow("spaced pairs") << false << u"02 00 00 00 00 02"_s << 0 << false << u"02 00 00 00 00 02"_s << QString();
+  QTest::newRow("run together, menu") << false << u"020000000002"_s << 20 << true << u"02 00 00 00 00 02"_s
+                                      << QString();
+  QTest::newRow("0x and commas") << false << u"0x02,0x00,0x00"_s << 5 << false << u"02 00 00"_s << QString();
+  QTest::newRow("dollar") << false << u"$02 $00"_s << 0 << true << u"02 00"_s << QString();
+  QTest::newRow("h suffix") << false << u"02h 00h"_s << 0 << false << u"02 00"_s << QString();
+  QTest::newRow("Epson, with the manual's line break") << true << u"PWR ON\\r\n"_s << 0 << false
+                                                       << u"50 57 52 20 4F 4E 0D"_s << QString();
+  QTest::newRow("single bytes, ASCII view") << true << u"\\xA9\\x17"_s << 3 << true << u"A9 17"_s << QString();
+  QTest::newRow("7 bytes into the last 7 cells") << false << u"01 02 03 04 05 06 07"_s << 105 << false
+                                                 << u"01 02 03 04 05 06 07"_s << QString();
+  QTest::newRow("113 bytes into cell 0") << false << QString(u"41 "_s.repeated(113)) << 0 << false << QString()
+                                         << u"113 bytes; a key holds 112"_s;
+  QTest::newRow("10 bytes into cell 105") << false << u"01 02 03 04 05 06 07 08 09 0A"_s << 105 << true << QString()
+                                          << u"10 bytes to paste; 7 fit from cell 105"_s;
+  QTest::newRow("not an escape") << false << u"\\q"_s << 0 << false << QString()
+                                 << u"position 1: \\q is not an escape"_s;
+  QTest::newRow("odd digit count") << false << u"02 0"_s << 0 << false << QString()
+                                   << u"position 4: 0 has an odd number of hexadecimal digits; a byte takes two"_s;
+}
+
+void CommandEntryTest::pasteAcrossCells() {
+  QFETCH(bool, ascii);
+  QFETCH(QString, clipboard);
+  QFETCH(int, cell);
+  QFETCH(bool, fromMenu);
+  QFETCH(QString, bytes);
+  QFETCH(QString, refusal);
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, ascii);
+  const CommandBytes before = sentData(w);
+  const QString undo = w.Undo1->text();
+  QGuiApplication::clipboard()->setText(clipboard);
+
+  QLineEdit* target = w.CellEdits[std::size_t(cell)];
+  target->setFocus();
+  if (fromMenu) {
+    const auto menu = w.commandLine().cells()->contextMenu(cell);
+    QAction* paste = menu->findChild<QAction*>(u"edit-paste"_s);
+    QVERIFY(paste && paste->isEnabled());
+    paste->trigger();
+  } else {
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+  }
+
+  // The count is the user's: a paste changes cells only.
+  QCOMPARE(w.Edit1->text(), u"112"_s);
+  if (!refusal.isEmpty()) {
+    QVERIFY2(statusShows(w, refusal), qPrintable(w.Label17->text()));
+    QCOMPARE(w.commandLine().CountNote1->toolTip(), refusal);
+    QCOMPARE(sentData(w), before);
+    QCOMPARE(w.Undo1->text(), undo);
+    return;
+  }
+  CommandBytes expected = before;
+  const CommandBytes pasted = hex(bytes);
+  std::ranges::copy(pasted, expected.begin() + cell);
+  QCOMPARE(sentData(w), expected);
+  QStringList texts;
+  for (const std::uint8_t b : pasted) texts << (ascii ? asciiCellText(b) : ByteToHex(b));
+  QCOMPARE(cellTexts(w, cell, int(pasted.size())), texts);
+  QCOMPARE(w.Undo1->text(), u"Undo: K3 paste"_s);
+  w.Undo1->trigger();
+  QCOMPARE(sentData(w), before);
+}
+
+void CommandEntryTest::typingMovesOn() {
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, false);
+  CellNavigation& cells = *w.commandLine().cells();
+
+  cells.moveTo(0);
+  type(u"50575220"_s);
+  QCOMPARE(cellTexts(w, 0, 4), (QStringList{u"50"_s, u"57"_s, u"52"_s, u"20"_s}));
+  QCOMPARE(focusedName(), u"E4"_s);
+  QVERIFY(w.CellEdits[4]->hasSelectedText());
+  // Overwriting where the cursor stands, and on past a full cell.
+  w.CellEdits[10]->setFocus();
+  w.CellEdits[10]->setCursorPosition(0);
+  type(u"ab"_s);
+  QCOMPARE(w.CellEdits[10]->text(), u"ab"_s);
+  QCOMPARE(focusedName(), u"E11"_s);
+  w.CellEdits[20]->setFocus();
+  w.CellEdits[20]->setCursorPosition(2);
+  type(u"7"_s);
+  QCOMPARE(w.CellEdits[20]->text(), u"41"_s);
+  QCOMPARE(focusedName(), u"E21"_s);
+  QCOMPARE(w.CellEdits[21]->text(), u"7"_s);
+
+  // Backspace empties the cell, then goes back one.
+  cells.moveTo(4);
+  QTest::keyClick(w.CellEdits[4], Qt::Key_Backspace);
+  QCOMPARE(w.CellEdits[4]->text(), QString());
+  QTest::keyClick(w.CellEdits[4], Qt::Key_Backspace);
+  QCOMPARE(focusedName(), u"E3"_s);
+  QVERIFY(w.CellEdits[3]->hasSelectedText());
+
+  // The arrows through the 16 × 7 cells, Home and End along a row.
+  const struct {
+    Qt::Key key;
+    const char16_t* to;
+  } moves[] = {{Qt::Key_Down, u"E19"}, {Qt::Key_Up, u"E3"},   {Qt::Key_Right, u"E4"}, {Qt::Key_Left, u"E3"},
+               {Qt::Key_End, u"E15"},  {Qt::Key_Home, u"E0"}, {Qt::Key_Up, u"E0"}};
+  for (const auto& move : moves) {
+    QTest::keyClick(QApplication::focusWidget(), move.key);
+    QCOMPARE(focusedName(), QString::fromUtf16(move.to));
+  }
+  cells.moveTo(100);
+  QTest::keyClick(w.CellEdits[100], Qt::Key_Home);
+  QCOMPARE(focusedName(), u"E96"_s);
+  QTest::keyClick(w.CellEdits[96], Qt::Key_End);
+  QCOMPARE(focusedName(), u"E111"_s);
+  QTest::keyClick(w.CellEdits[111], Qt::Key_Down);
+  QCOMPARE(focusedName(), u"E111"_s);
+
+  // The ASCII view moves on after each character; the count is left alone.
+  w.CheckBox1->click();
+  cells.moveTo(0);
+  type(u"PWR ON"_s);
+  QCOMPARE(cellTexts(w, 0, 6), (QStringList{u"P"_s, u"W"_s, u"R"_s, u" "_s, u"O"_s, u"N"_s}));
+  QCOMPARE(focusedName(), u"E6"_s);
+  QCOMPARE(w.Edit1->text(), u"112"_s);
+  w.Undo1->trigger();  // each cell typed is a step of its own, as before
+  QCOMPARE(w.CellEdits[5]->text(), u"A"_s);
+  QCOMPARE(w.CellEdits[4]->text(), u"O"_s);
+}
+
+void CommandEntryTest::cellTooltipsNameTheByte() {
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, true);
+  enter(w, u"PWR ON\\r\\xA9"_s);
+  const CellNavigation& cells = *w.commandLine().cells();
+  QCOMPARE(cells.tipFor(6), u"cell 6: 0D (13) CR"_s);
+  QCOMPARE(cells.tipFor(0), u"cell 0: 50 (80) 'P'"_s);
+  QCOMPARE(cells.tipFor(7), u"cell 7: A9 (169) 0xA9"_s);  // the cell shows no character for it
+  QCOMPARE(cells.tipFor(8), u"cell 8: 00 (0) NUL"_s);
+  // The tip follows typing not yet stored.
+  w.CheckBox1->click();
+  w.CellEdits[8]->setText(u"1B"_s);
+  QCOMPARE(cells.tipFor(8), u"cell 8: 1B (27) ESC"_s);
+}
+
+void CommandEntryTest::countNote_data() {
+  QTest::addColumn<bool>("ascii");
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("count");  // typed after the command; empty: as the command line set it
+  QTest::addColumn<QString>("note");
+  QTest::addColumn<bool>("marked");  // the mark beside the count
+  const QString epson = u"text:PWR ON\\r"_s;
+  QTest::newRow("one short") << false << epson << u"6"_s << u"K3 sends 6 of its 7 bytes: the last, 0D, is cut off"_s
+                             << true;
+  QTest::newRow("three short") << false << epson << u"4"_s
+                               << u"K3 sends 4 of its 7 bytes: the last 3, 4F 4E 0D, are cut off"_s << true;
+  QTest::newRow("two long") << false << epson << u"9"_s << u"K3 sends 9 bytes; bytes 8–9 are 00"_s << true;
+  QTest::newRow("one long") << false << epson << u"8"_s << u"K3 sends 8 bytes; byte 8 is 00"_s << true;
+  QTest::newRow("count set by the line") << false << epson << QString() << QString() << false;
+  QTest::newRow("count zero") << false << epson << u"0"_s << u"K3 sends none of its 7 bytes: its count is 0"_s
+                              << true;
+  QTest::newRow("ASCII, no line end") << true << u"PWR ON"_s << QString()
+                                      << u"K3 does not end in \\r or \\n, which most equipment waits for"_s << false;
+  QTest::newRow("ASCII, CR at the end") << true << u"PWR ON\\r"_s << QString() << QString() << false;
+}
+
+void CommandEntryTest::countNote() {
+  QFETCH(bool, ascii);
+  QFETCH(QString, command);
+  QFETCH(QString, count);
+  QFETCH(QString, note);
+  QFETCH(bool, marked);
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, ascii);
+  enter(w, command);
+  if (!count.isEmpty()) {
+    w.Edit1->setFocus();
+    w.Edit1->selectAll();
+    QTest::keyClicks(w.Edit1, count);
+  }
+  const CommandLine& c = w.commandLine();
+  QCOMPARE(c.CountNote1->toolTip(), note);
+  // Shown whole, or cut short where the space under the grid ends.
+  const QString shown = c.CountNote1->text();
+  QVERIFY2(shown == note || (shown.endsWith(u'…') && note.startsWith(shown.chopped(1))), qPrintable(shown));
+  QCOMPARE(c.CountMark1->isVisible(), marked);
+  if (marked) QCOMPARE(c.CountMark1->toolTip(), note);
+  // Typing past the command in a cell moves the note on at once.
+  if (!ascii && count == u"6"_s) {
+    w.CellEdits[6]->setText(u"00"_s);
+    QCOMPARE(c.CountNote1->toolTip(), QString());
+  }
+}
+
+void CommandEntryTest::appendChecksum_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<int>("kind");  // the list's item: sum, XOR, OR, negated sum
+  QTest::addColumn<int>("from");  // 0: the range as offered
+  QTest::addColumn<int>("to");
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<QString>("said");
+  QTest::newRow("NEC projector on") << u"02 00 00 00 00"_s << 0 << 0 << 0 << u"02 00 00 00 00 02"_s
+                                    << u"checksum: 02 (sum of bytes 1–5)"_s;
+  QTest::newRow("NEC projector off") << u"02 01 00 00 00"_s << 0 << 0 << 0 << u"02 01 00 00 00 03"_s
+                                     << u"checksum: 03 (sum of bytes 1–5)"_s;
+  QTest::newRow("NEC worked example") << u"20 81 01 60 01 00"_s << 0 << 0 << 0 << u"20 81 01 60 01 00 03"_s
+                                      << u"checksum: 03 (sum of bytes 1–6)"_s;
+  QTest::newRow("Samsung on, ID FE") << u"AA 11 FE 01 01"_s << 0 << 2 << 5 << u"AA 11 FE 01 01 11"_s
+                                     << u"checksum: 11 (sum of bytes 2–5)"_s;
+  QTest::newRow("Sony display on") << u"8C 00 00 02 01"_s << 0 << 0 << 0 << u"8C 00 00 02 01 8F"_s
+                                   << u"checksum: 8F (sum of bytes 1–5)"_s;
+  QTest::newRow("Sony projector on") << u"A9 17 2E 00 00 00 9A"_s << 2 << 2 << 6 << u"A9 17 2E 00 00 00 3F 9A"_s
+                                     << u"checksum: 3F (or of bytes 2–6)"_s;
+  QTest::newRow("NEC monitor frame") << u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 0D"_s << 1 << 2
+                                     << 19 << u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 73 0D"_s
+                                     << u"checksum: 73 (xor of bytes 2–19)"_s;
+  QTest::newRow("negated sum before a final CR") << u"01 02 0D"_s << 3 << 0 << 0 << u"01 02 FD 0D"_s
+                                                 << u"checksum: FD (negsum of bytes 1–2)"_s;
+}
+
+void CommandEntryTest::appendChecksum() {
+  QFETCH(QString, command);
+  QFETCH(int, kind);
+  QFETCH(int, from);
+  QFETCH(int, to);
+  QFETCH(QString, result);
+  QFETCH(QString, said);
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, false);
+  enter(w, command);
+  const CommandBytes before = sentData(w);
+
+  QString shown;
+  fx.prompter.onModal = [&](QDialog& d) {
+    auto& dialog = dynamic_cast<ChecksumDialog&>(d);
+    // As the user picks: the list by keyboard, the range typed.
+    while (dialog.kindList->currentIndex() < kind) QTest::keyClick(dialog.kindList, Qt::Key_Down);
+    if (from) {
+      dialog.fromBox->setValue(from);
+      dialog.toBox->setValue(to);
+    }
+    shown = dialog.preview->text();
+    dialog.buttons->button(QDialogButtonBox::Ok)->click();
+  };
+  w.AppendChecksum1->trigger();
+  // What is written was shown first.
+  QCOMPARE(shown, formatCommand(hex(result), CommandView::Hex) + u'\n' + said);
+  QCOMPARE(sentData(w), padded(hex(result)));
+  QCOMPARE(w.Edit1->text(), QString::number(hex(result).size()));
+  QVERIFY2(statusShows(w, said), qPrintable(w.Label17->text()));
+  QCOMPARE(w.Undo1->text(), u"Undo: K3 checksum"_s);
+  w.Undo1->trigger();
+  QCOMPARE(sentData(w), before);
+}
+
+void CommandEntryTest::checksumCancelledChangesNothing() {
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, false);
+  enter(w, u"02 00 00 00 00"_s);
+  const CommandBytes before = sentData(w);
+  bool okEnabled = true;
+  fx.prompter.onModal = [&](QDialog& d) {
+    auto& dialog = dynamic_cast<ChecksumDialog&>(d);
+    dialog.fromBox->setValue(4);
+    dialog.toBox->setValue(2);  // backwards: nothing to write
+    okEnabled = dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled();
+    dialog.reject();
+  };
+  w.AppendChecksum1->trigger();
+  QVERIFY(!okEnabled);
+  QCOMPARE(sentData(w), before);
+  QCOMPARE(w.Undo1->text(), u"Undo: K3 command"_s);
+}
+
+void CommandEntryTest::copyCommandInTheShownForm() {
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, true);
+  enter(w, u"PWR ON\\r"_s);
+  w.CopyCommand1->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), u"PWR ON\\r"_s);
+  w.CheckBox1->click();
+  w.CopyCommand1->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), u"50 57 52 20 4F 4E 0D"_s);
+  // Pasted back on another key, it is the same command.
+  w.SpeedButtons[4]->click();
+  QTest::keyClick(w.CellEdits[0], Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(sentData(w, 4), padded(hex(u"50 57 52 20 4F 4E 0D"_s)));
+}
+
+void CommandEntryTest::programmingNamesKeysWithDisagreeingCounts() {
+  test::WindowFixture fx;
+  sim::DeviceModel device;
+  test::answerAs(fx.port, device);
+  TForm1& w = openOnK3(fx, false);
+  enter(w, u"text:PWR ON\\r"_s);
+  w.Edit1->setText(u"6"_s);
+  w.SpeedButtons[4]->click();
+  enter(w, u"01 02"_s);
+  w.Edit1->setText(u"4"_s);
+  w.SpeedButtons[0]->click();
+  enter(w, u"01 02"_s);
+
+  fx.prompter.answers.clear();
+  w.Button3->click();
+  QVERIFY(w.runPanel().active());
+  const QLabel* note = w.commandLine().RunNote1;
+  QVERIFY2(note->text().endsWith(u"K3, K5"_s), qPrintable(note->text()));
+  QCOMPARE(note->toolTip(),
+           u"K3 sends 6 of its 7 bytes: the last, 0D, is cut off\nK5 sends 4 bytes; bytes 3–4 are 00"_s);
+  QCOMPARE(fx.prompter.questions, QStringList());  // no question: the run goes on
+  w.runPanel().stop();
+}
+
+QTEST_MAIN(CommandEntryTest)
+#include "tst_command_entry.moc"
