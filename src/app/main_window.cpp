@@ -30,6 +30,7 @@
 #include "recent_menu.h"
 #include "station_window.h"
 #include "tab_control.h"
+#include "try_window.h"
 #include "window_placement.h"
 
 using namespace Qt::StringLiterals;
@@ -181,6 +182,7 @@ void TForm1::buildMenu() {
   Compare1 = item(Programmer1, u"Compare1"_s, tr("&Compare With Flash"));
   Programmer1->addSeparator();
   Station1 = item(Programmer1, u"Station1"_s, tr("Production &Station…"));
+  TryKey1 = item(Programmer1, u"TryKey1"_s, tr("&Try Key on Equipment…"));
 }
 
 void TForm1::wireHandlers() {
@@ -233,6 +235,7 @@ void TForm1::wireHandlers() {
   connect(CheckBox3, &QCheckBox::clicked, &edits_, &EditActions::changed);
   connect(Edit1, &QLineEdit::editingFinished, &edits_, &EditActions::changed);
   connect(Station1, &QAction::triggered, this, run(&TForm1::openStation));
+  connect(TryKey1, &QAction::triggered, this, run(&TForm1::openTryWindow));
   for (const auto& [action, code] : {std::pair{LanguageChinese1, kLanguageDesigned}, std::pair{LanguageEnglish1, kLanguageEnglish}})
     connect(action, &QAction::triggered, this, [this, code] { guarded(prompter_, [this, code] { chooseLanguage(code); }); });
 
@@ -448,6 +451,11 @@ void TForm1::openStation() {
   station_->show();
   station_->raise();
   station_->activateWindow();
+}
+
+void TForm1::openTryWindow() {
+  if (!tryWindow_) tryWindow_ = editorTryWindow(prompter_, store_, *this);
+  tryWindow_->showForKey(ShownKey);
 }
 
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
