@@ -73,8 +73,8 @@ void EquipmentTryTest::imageSettings_data() {
   FlashImage unknown = plain;
   unknown.at(0, kBaudReloadOffset) = 0x12;
   unknown.at(0, kParityIndexOffset) = 7;
-  QTest::newRow("codes that match no list entry") << unknown << u"9600 bit/s, 8 data bits, no parity, 1 stop bit"_s
-                                                  << false << false;
+  QTest::newRow("codes that match no list entry")
+      << unknown << u"9600 bit/s, 8 data bits, no parity, 1 stop bit"_s << false << false;
 }
 
 void EquipmentTryTest::imageSettings() {
@@ -153,11 +153,11 @@ void EquipmentTryTest::triesThatEndWithoutReply_data() {
   QTest::addColumn<int>("opens");
   QTest::addColumn<int>("written");
   QTest::newRow("silent equipment") << u""_s << TryResult::NoReply << u"no reply within 50 ms"_s << 1 << 3;
-  QTest::newRow("port cannot be opened")
-      << u"open"_s << TryResult::PortUnavailable << u"it could not be opened: Permission denied"_s << 1 << 0;
+  QTest::newRow("port cannot be opened") << u"open"_s << TryResult::PortUnavailable
+                                         << u"it could not be opened: Permission denied"_s << 1 << 0;
   QTest::newRow("the editor's programming port")
-      << u"held"_s << TryResult::PortUnavailable << u"The editor holds /dev/keypad open as its programming port"_s
-      << 0 << 0;
+      << u"held"_s << TryResult::PortUnavailable << u"The editor holds /dev/keypad open as its programming port"_s << 0
+      << 0;
   QTest::newRow("device pulled out while sending")
       << u"unplug"_s << TryResult::PortUnavailable
       << u"the device vanished while the command was sent (at byte 2 of 3)"_s << 1 << 2;
@@ -209,8 +209,8 @@ void EquipmentTryTest::deviceVanishingDuringTheReply() {
 }
 
 void EquipmentTryTest::equipmentAnswersFromItsTable() {
-  sim::EquipmentModel equipment(line(9600), {{bytes("PWR ON\r"), bytes(":")}, {bytes("PWR?\r"), bytes("PWR=01\r:")},
-                                             {bytes("MUTE\r"), {}}});
+  sim::EquipmentModel equipment(
+      line(9600), {{bytes("PWR ON\r"), bytes(":")}, {bytes("PWR?\r"), bytes("PWR=01\r:")}, {bytes("MUTE\r"), {}}});
   QStringList log;
   equipment.log = [&](const std::string& l) { log << QString::fromStdString(l); };
   // In pieces, after noise: the command is recognised at its end.
@@ -242,9 +242,10 @@ void EquipmentTryTest::replyEntries_data() {
   QTest::addColumn<QByteArray>("reply");  // empty with an error
   QTest::addColumn<QString>("error");
   QTest::newRow("escaped text") << u"PWR ON\\r=:"_s << QByteArray("PWR ON\r") << QByteArray(":") << QString();
-  QTest::newRow("an equals sign in the reply") << u"PWR?\\r=PWR=01\\r:"_s << QByteArray("PWR?\r")
-                                               << QByteArray("PWR=01\r:") << QString();
-  QTest::newRow("an escaped one in the command") << u"A\\x3DB=ok"_s << QByteArray("A=B") << QByteArray("ok") << QString();
+  QTest::newRow("an equals sign in the reply")
+      << u"PWR?\\r=PWR=01\\r:"_s << QByteArray("PWR?\r") << QByteArray("PWR=01\r:") << QString();
+  QTest::newRow("an escaped one in the command")
+      << u"A\\x3DB=ok"_s << QByteArray("A=B") << QByteArray("ok") << QString();
   QTest::newRow("hexadecimal") << u"hex:02 50 4F 4E 03=hex:06"_s << QByteArray("\x02PON\x03") << QByteArray("\x06")
                                << QString();
   QTest::newRow("no reply part") << u"PWR ON"_s << QByteArray() << QByteArray() << u"needs COMMAND=REPLY"_s;

@@ -118,8 +118,8 @@ void SendTest::jsonObject_data() {
   QTest::newRow("reply") << QStringList{u"PWR ON\\r=ERR\\r:"_s} << QStringList{} << 0 << u"ok"_s << u"45 52 52 0D 3A"_s
                          << u"ERR\\r:"_s << plain;
   QTest::newRow("no reply") << QStringList{} << QStringList{} << 1 << u"no-reply"_s << QString() << QString() << plain;
-  QTest::newRow("no reply, --no-reply-ok") << QStringList{} << QStringList{u"--no-reply-ok"_s} << 0 << u"no-reply"_s
-                                           << QString() << QString() << plain;
+  QTest::newRow("no reply, --no-reply-ok")
+      << QStringList{} << QStringList{u"--no-reply-ok"_s} << 0 << u"no-reply"_s << QString() << QString() << plain;
   // The equipment does not understand bytes framed otherwise.
   QTest::newRow("settings changed for the try")
       << QStringList{u"PWR ON\\r=:"_s}
@@ -170,7 +170,9 @@ void SendTest::bytesGivenOnTheCommandLine() {
   const struct {
     QString form;
     QString replyHex;
-  } cases[] = {{u"02 50 4F 4E 03"_s, u"06"_s}, {u"0x02,0x50,0x4F,0x4E,0x03"_s, u"06"_s}, {u"\"PWR?\\r\""_s, u"50 57 52 3D 30 31 0D 3A"_s},
+  } cases[] = {{u"02 50 4F 4E 03"_s, u"06"_s},
+               {u"0x02,0x50,0x4F,0x4E,0x03"_s, u"06"_s},
+               {u"\"PWR?\\r\""_s, u"50 57 52 3D 30 31 0D 3A"_s},
                {u"text:PWR?\\r"_s, u"50 57 52 3D 30 31 0D 3A"_s}};
   for (const auto& c : cases) {
     const Result r = cli.run({u"send"_s, u"--bytes"_s, c.form, u"--port"_s, sim.devicePath(), u"--json"_s});
@@ -203,23 +205,24 @@ void SendTest::refusals_data() {
   QTest::newRow("no key") << send({image, u"-p"_s, missingPort}) << 2 << u"send IMAGE needs --key N (1 to 9)"_s;
   QTest::newRow("key 10") << send({image, u"--key"_s, u"10"_s, u"-p"_s, missingPort}) << 2
                           << u"--key takes a number from 1 to 9, not '10'"_s;
-  QTest::newRow("key with nothing to send") << send({image, u"--key"_s, u"5"_s, u"-p"_s, missingPort}) << 2
-                                            << u"K5 sends no bytes"_s;
+  QTest::newRow("key with nothing to send")
+      << send({image, u"--key"_s, u"5"_s, u"-p"_s, missingPort}) << 2 << u"K5 sends no bytes"_s;
   QTest::newRow("image and bytes") << send({image, u"--bytes"_s, u"02"_s, u"-p"_s, missingPort}) << 2
                                    << u"send --bytes takes no IMAGE"_s;
   QTest::newRow("bytes that are not hexadecimal")
       << send({u"--bytes"_s, u"PWR ON\\r"_s, u"-p"_s, missingPort}) << 2
       << u"--bytes: position 1: P is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
-  QTest::newRow("bit rate the keypad has not") << send({image, u"--key"_s, u"2"_s, u"--baud"_s, u"1200"_s, u"-p"_s, missingPort})
-                                               << 2 << u"--baud takes a rate the keypad sends at"_s;
+  QTest::newRow("bit rate the keypad has not")
+      << send({image, u"--key"_s, u"2"_s, u"--baud"_s, u"1200"_s, u"-p"_s, missingPort}) << 2
+      << u"--baud takes a rate the keypad sends at"_s;
   QTest::newRow("mark parity") << send({image, u"--key"_s, u"2"_s, u"--parity"_s, u"mark"_s, u"-p"_s, missingPort}) << 2
                                << u"--parity takes none, odd or even, not 'mark'"_s;
   QTest::newRow("6 data bits") << send({image, u"--key"_s, u"2"_s, u"--data"_s, u"6"_s, u"-p"_s, missingPort}) << 2
                                << u"--data takes a number from 7 to 8, not '6'"_s;
   QTest::newRow("wait too short") << send({image, u"--key"_s, u"2"_s, u"--wait-ms"_s, u"20"_s, u"-p"_s, missingPort})
                                   << 2 << u"--wait-ms takes a number from 50 to 10000, not '20'"_s;
-  QTest::newRow("a send option elsewhere") << QStringList{u"info"_s, image, u"--key"_s, u"2"_s} << 2
-                                           << u"--key is not used by info"_s;
+  QTest::newRow("a send option elsewhere")
+      << QStringList{u"info"_s, image, u"--key"_s, u"2"_s} << 2 << u"--key is not used by info"_s;
   QTest::newRow("a port that does not exist") << send({image, u"--key"_s, u"2"_s, u"-p"_s, missingPort}) << 1
                                               << u"zelbrix-cli: %1 (%1): it could not be opened: "_s.arg(missingPort);
 }

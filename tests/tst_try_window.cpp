@@ -137,6 +137,11 @@ void TryWindowTest::tryOnSimulatedEquipment() {
                sim.devicePath())),
            qPrintable(copied));
   QVERIFY2(copied.contains(u"45 52 52 0D 3A  \"ERR\\r:\""_s), qPrintable(copied));
+  // The port is remembered for the next window.
+  QCOMPARE(editor.fx.store->tryPort(), sim.devicePath());
+  auto next = editorTryWindow(editor.fx.prompter, *editor.fx.store, w, std::make_unique<FakeSerialPort>());
+  next->showForKey(0);
+  QCOMPARE(next->portList->currentText(), sim.devicePath());
   // Nothing holds the port after the try: a terminal program may take it.
   QtSerialPort terminal;
   QVERIFY2(terminal.open(sim.devicePath()), qPrintable(terminal.failureReason()));
@@ -155,8 +160,8 @@ void TryWindowTest::triesThatEndWithoutReply_data() {
   QTest::newRow("device pulled out during the try")
       << u"equipment"_s << u"vanishes"_s << TryResult::PortUnavailable
       << u"the device vanished while the command was sent (at byte 7 of 7)"_s << 1;
-  QTest::newRow("a name that leads nowhere") << u"ttyUSB0"_s << u"answers"_s << TryResult::PortUnavailable
-                                             << u"is neither a port name"_s << 0;
+  QTest::newRow("a name that leads nowhere")
+      << u"ttyUSB0"_s << u"answers"_s << TryResult::PortUnavailable << u"is neither a port name"_s << 0;
 }
 
 void TryWindowTest::triesThatEndWithoutReply() {
@@ -242,7 +247,8 @@ void TryWindowTest::sendAllKeysInOrderWithPauses() {
   t->pauseSpin->setValue(pauseMs);
   QStringList duringPauses;
   connect(t.get(), &TryWindow::tryEnded, this, [&](const TryReport&) {
-    duringPauses << u"open %1, pause %2 ms"_s.arg(fake->isOpen()).arg(t->pauseTimer->isActive() ? t->pauseTimer->interval() : -1);
+    duringPauses << u"open %1, pause %2 ms"_s.arg(fake->isOpen())
+                        .arg(t->pauseTimer->isActive() ? t->pauseTimer->interval() : -1);
   });
   t->sendAllButton->click();
   QVERIFY(t->walking());
@@ -258,7 +264,8 @@ void TryWindowTest::sendAllKeysInOrderWithPauses() {
   QCOMPARE(duringPauses, (QStringList{u"open 0, pause 150 ms"_s, u"open 0, pause 150 ms"_s, u"open 0, pause -1 ms"_s}));
   for (std::size_t i = 1; i < t->reports().size(); ++i) {
     const qint64 gap = t->reports()[i].startedMs - t->reports()[i - 1].endedMs;
-    QVERIFY2(gap >= pauseMs - 1, qPrintable(u"%1 ms between K%2 and K%3"_s.arg(gap).arg(keys[i - 1] + 1).arg(keys[i] + 1)));
+    QVERIFY2(gap >= pauseMs - 1,
+             qPrintable(u"%1 ms between K%2 and K%3"_s.arg(gap).arg(keys[i - 1] + 1).arg(keys[i] + 1)));
   }
   QCOMPARE(t->sendAllButton->text(), u"Send all keys"_s);
   QVERIFY(t->sendButton->isEnabled());

@@ -28,6 +28,7 @@
 #include "link/serial_port.h"
 #include "sim_device.h"
 #include "sim_equipment.h"
+#include "sim_line.h"
 
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
@@ -153,49 +154,6 @@ struct Pending {
   std::uint8_t byte;
 };
 
-// The rates a terminal can be set to that the simulator knows by number.
-constexpr std::pair<int, speed_t> kSpeeds[] = {{1200, B1200},   {2400, B2400},   {4800, B4800},
-                                               {9600, B9600},   {19200, B19200}, {38400, B38400},
-                                               {57600, B57600}, {115200, B115200}};
-
-speed_t speedFor(int bitRate) {
-  for (const auto& [rate, speed] : kSpeeds)
-    if (rate == bitRate) return speed;
-  return B0;
-}
-
-// The line as the terminal's user set it up (the settings of a
-// pseudo-terminal are those its last user gave it). Only the bit rate and
-// stop bits tell: Linux sets every pseudo-terminal to 8 data bits without
-// parity whatever its user asks for.
-zelbrix::LineSettings lineOf(const termios& t) {
-  zelbrix::LineSettings line;
-  line.bitRate = 0;
-  for (const auto& [rate, speed] : kSpeeds)
-    if (speed == cfgetospeed(&t)) line.bitRate = rate;
-  switch (t.c_cflag & CSIZE) {
-    case CS5: line.dataBits = 5; break;
-    case CS6: line.dataBits = 6; break;
-    case CS7: line.dataBits = 7; break;
-    default: line.dataBits = 8; break;
-  }
-  line.parity = !(t.c_cflag & PARENB) ? zelbrix::LineParity::None
-                : (t.c_cflag & PARODD) ? zelbrix::LineParity::Odd
-                                       : zelbrix::LineParity::Even;
-  line.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
-  return line;
-}
-
-void setLine(termios& t, const zelbrix::LineSettings& line) {
-  cfsetispeed(&t, speedFor(line.bitRate));
-  cfsetospeed(&t, speedFor(line.bitRate));
-  t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB);
-  t.c_cflag |= line.dataBits == 7 ? CS7 : CS8;
-  if (line.parity != zelbrix::LineParity::None) t.c_cflag |= PARENB;
-  if (line.parity == zelbrix::LineParity::Odd) t.c_cflag |= PARODD;
-  if (line.stopBits == 2) t.c_cflag |= CSTOPB;
-}
-
 // The equipment's own settings and reply table from the command line.
 std::optional<zelbrix::sim::EquipmentModel> equipmentFrom(const QCommandLineParser& parser) {
   const QStringList lineOptions{u"baud"_s, u"parity"_s, u"data"_s, u"stop"_s, u"reply"_s};
@@ -209,7 +167,8 @@ std::optional<zelbrix::sim::EquipmentModel> equipmentFrom(const QCommandLinePars
     if (parser.isSet(name)) fail(u"--%1 is the keypad's, not used with --equipment"_s.arg(name));
   zelbrix::LineSettings line;
   line.bitRate = intOption(parser, u"baud"_s, 9600);
-  if (speedFor(line.bitRate) == B0) fail(u"--baud %1 is not a rate the simulator knows"_s.arg(line.bitRate));
+  if (zelbrix::sim::speedFor(line.bitRate) == B0)
+    fail(u"--baud %1 is not a rate the simulator knows"_s.arg(line.bitRate));
   const auto parity = zelbrix::parityNamed(parser.value(u"parity"_s).isEmpty() ? u"none"_s : parser.value(u"parity"_s));
   if (!parity) fail(u"--parity takes none, even or odd, not '%1'"_s.arg(parser.value(u"parity"_s)));
   line.parity = *parity;
@@ -226,12 +185,6 @@ std::optional<zelbrix::sim::EquipmentModel> equipmentFrom(const QCommandLinePars
   }
   // The terminal's user's parity and data bits cannot be seen (see lineOf).
   return zelbrix::sim::EquipmentModel(line, std::move(table), false);
-}
-
-// The time one character takes on the line: start bit, data, parity, stop.
-std::chrono::nanoseconds characterTime(const zelbrix::LineSettings& line) {
-  const int bits = 1 + line.dataBits + (line.parity == zelbrix::LineParity::None ? 0 : 1) + line.stopBits;
-  return std::chrono::nanoseconds(1'000'000'000LL * bits / line.bitRate);
 }
 
 }  // namespace
@@ -283,7 +236,6 @@ int main(int argc, char** argv) {
   const QString linkPath = parser.value(u"link"_s);
 
   std::optional<zelbrix::sim::EquipmentModel> equipment = equipmentFrom(parser);
-  const auto byteTime = equipment ? characterTime(equipment->settings()) : kByteTime;
   zelbrix::sim::DeviceModel device(faults);
   device.log = logLine;
   if (!flashPath.isEmpty()) {
@@ -314,7 +266,7 @@ int main(int argc, char** argv) {
   cfsetospeed(&raw, B19200);
   // A program that opens the equipment's port without setting it up finds
   // the equipment's own settings there.
-  if (equipment) setLine(raw, equipment->settings());
+  if (equipment) zelbrix::sim::setLine(raw, equipment->settings());
   tcsetattr(slave, TCSANOW, &raw);
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
@@ -340,7 +292,8 @@ int main(int argc, char** argv) {
     writeLog("Checked: the bit rate and stop bits its user set (a pseudo-terminal keeps no parity or data bits)\n");
     for (const QString& text : parser.values(u"reply"_s)) {
       const auto entry = zelbrix::sim::parseReplyEntry(text, nullptr);
-      writeLog("Reply: " + zelbrix::sim::bothForms(entry->command) + " -> " + zelbrix::sim::bothForms(entry->reply) + "\n");
+      writeLog("Reply: " + zelbrix::sim::bothForms(entry->command) + " -> " + zelbrix::sim::bothForms(entry->reply) +
+               "\n");
     }
   }
 
@@ -353,8 +306,10 @@ int main(int argc, char** argv) {
     auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(200));
     if (!out.empty() && !lineBlocked)
       wait = std::max<std::chrono::nanoseconds>(kBatchWait, out.front().due - now);
+    // Equipment holding bytes wakes when the line has been quiet long enough.
     if (equipment && equipment->holdsBytes())
-      wait = std::min<std::chrono::nanoseconds>(wait, std::max<std::chrono::nanoseconds>(kBatchWait, lastByteAt + kEquipmentQuiet - now));
+      wait = std::min<std::chrono::nanoseconds>(
+          wait, std::max<std::chrono::nanoseconds>(kBatchWait, lastByteAt + kEquipmentQuiet - now));
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
     const timespec timeout{time_t(seconds.count()), long((wait - seconds).count())};
     pollfd pfd{master, short(POLLIN | (lineBlocked ? POLLOUT : 0)), 0};
@@ -363,39 +318,36 @@ int main(int argc, char** argv) {
 
     if (ready > 0 && (pfd.revents & POLLIN)) {
       std::uint8_t buffer[4096];
-      ssize_t n = ::read(master, buffer, sizeof buffer);
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
       const Clock::time_point at = Clock::now();
-      if (equipment && n > 0) {
+      // Queues a reply at the line's pace, after whatever is still going out.
+      auto queue = [&](const std::vector<std::uint8_t>& bytes, Clock::time_point due, std::chrono::nanoseconds pace) {
+        due = std::max(due, lineFreeAt);
+        for (std::uint8_t b : bytes) {
+          out.push_back({due, b});
+          if (paced) due += pace;
+        }
+        lineFreeAt = due;
+      };
+      if (n > 0 && equipment) {
         if (!equipment->holdsBytes()) {
           frameStartedAt = at;
           frameStartedAtWall = QTime::currentTime();
         }
         termios line{};
         tcgetattr(slave, &line);
-        const auto reply = equipment->receive(std::span(buffer, std::size_t(n)), lineOf(line));
-        Clock::time_point due = std::max(at, lineFreeAt);
-        for (std::uint8_t b : reply.value_or(zelbrix::CommandBytes{})) {
-          out.push_back({due, b});
-          if (paced) due += byteTime;
+        if (const auto reply = equipment->receive(std::span(buffer, std::size_t(n)), zelbrix::sim::lineOf(line)))
+          queue(*reply, at, zelbrix::sim::characterTime(equipment->settings()));
+      } else if (n > 0) {
+        if (at - lastByteAt > kFrameGap) device.dropPartialFrame();
+        for (ssize_t i = 0; i < n; ++i) {
+          if (!device.midFrame()) {
+            frameStartedAt = at;
+            frameStartedAtWall = QTime::currentTime();
+          }
+          if (const auto reply = device.receive(buffer[i]))
+            queue(reply->bytes, at + std::chrono::milliseconds(reply->delayMs), kByteTime);
         }
-        lineFreeAt = due;
-        n = 0;
-        lastByteAt = at;
-      }
-      if (n > 0 && at - lastByteAt > kFrameGap) device.dropPartialFrame();
-      for (ssize_t i = 0; i < n; ++i) {
-        if (!device.midFrame()) {
-          frameStartedAt = at;
-          frameStartedAtWall = QTime::currentTime();
-        }
-        const auto reply = device.receive(buffer[i]);
-        if (!reply) continue;
-        Clock::time_point due = std::max(at + std::chrono::milliseconds(reply->delayMs), lineFreeAt);
-        for (std::uint8_t b : reply->bytes) {
-          out.push_back({due, b});
-          if (paced) due += kByteTime;
-        }
-        lineFreeAt = due;
       }
       if (n > 0) lastByteAt = at;
     }

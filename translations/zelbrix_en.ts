@@ -87,31 +87,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Commands:
-  ports                        port names, devices, adapters&apos; stable names
-  info IMAGE                   what an image holds
-  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
-  diff IMAGE_A IMAGE_B         the bytes in which two images differ
-  program IMAGE --port PORT    program a device and verify it (about 32 s)
-  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
-  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
-  report FILE...               what production records say: per day and image,
-                               devices ok and failed, devices per hour, slowest slot
-  doctor [--port PORT]         what on this machine stands in the way of a bench,
-                               each check ok, warning or problem, with what to do
-
-PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
-of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
-or a device path. Several --port options, or --ports-from, run every port at
-once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
-IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
-object per run that ends (the --json object with time, host, slot, image,
-image_sha256 and program_version) to FILE, in one write per line.
-</source>
-        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>zelbrix-cli: %1
 Try &apos;zelbrix-cli --help&apos;.
 </source>
@@ -212,10 +187,6 @@ Try &apos;zelbrix-cli --help&apos;.
     </message>
     <message>
         <source>program, verify, read: appends a record of every run as it ends to FILE (one JSON object per line).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ports, info, diff, program, verify, read, report or doctor.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -706,6 +677,44 @@ Other serial devices:
     <message>
         <source>zelbrix-cli: stopping every run...
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands:
+  ports                        port names, devices, adapters&apos; stable names
+  info IMAGE                   what an image holds
+  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
+  diff IMAGE_A IMAGE_B         the bytes in which two images differ
+  program IMAGE --port PORT    program a device and verify it (about 32 s)
+  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
+  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
+  report FILE...               what production records say: per day and image,
+                               devices ok and failed, devices per hour, slowest slot
+  doctor [--port PORT]         what on this machine stands in the way of a bench,
+                               each check ok, warning or problem, with what to do
+  send IMAGE --key N --port PORT
+                               send a key&apos;s command to the equipment at the image&apos;s
+                               settings and print the reply (exit 1: none came)
+  send --bytes FORM --port PORT  the same for bytes given as the key&apos;s command line
+                               takes them (at 9600 bit/s, 8N1 unless set)
+
+PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
+of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
+or a device path. Several --port options, or --ports-from, run every port at
+once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
+IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
+object per run that ends (the --json object with time, host, slot, image,
+image_sha256 and program_version) to FILE, in one write per line.
+</source>
+        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ports, info, diff, program, verify, read, report, doctor or send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not used by %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1498,6 +1507,10 @@ Other serial devices:
         <source>The window shows the chosen language from the next start of zelbrix.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Try Key on Equipment…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::TForm2</name>
@@ -1535,6 +1548,302 @@ Other serial devices:
     <message>
         <source>放棄</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TryList</name>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>按鍵</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>送出</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>回應</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>試送記錄</source>
+        <translation>Tries</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%n bytes,第一個 byte 在送出後 %2 ms)</source>
+        <translation>
+            <numerusform>%1 (%n byte, the first %2 ms after sending)</numerusform>
+            <numerusform>%1 (%n bytes, the first %2 ms after sending)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> (之後還有 bytes)</source>
+        <translation> (more bytes followed)</translation>
+    </message>
+    <message>
+        <source>沒有回應 (等待 %1 ms)</source>
+        <translation>No reply within %1 ms</translation>
+    </message>
+    <message>
+        <source>Port 無法使用: %1</source>
+        <translation>Port unavailable: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TrySettingsBox</name>
+    <message>
+        <source>試送的設定</source>
+        <translation>Settings for the Try</translation>
+    </message>
+    <message>
+        <source>use these in the image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取回影像的設定</source>
+        <translation>Take the Image&apos;s Settings</translation>
+    </message>
+    <message>
+        <source>Bit / Sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>請選擇 bit rate。</source>
+        <translation>Choose a bit rate.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TryWindow</name>
+    <message>
+        <source>在設備上試送按鍵指令</source>
+        <translation>Try Key on Equipment</translation>
+    </message>
+    <message>
+        <source>COM1 或 /dev/serial/by-id/...</source>
+        <translation>COM1 or /dev/serial/by-id/...</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send all keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>複製清單</source>
+        <translation>Copy List</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按鍵:</source>
+        <translation>Key:</translation>
+    </message>
+    <message>
+        <source>等待回應:</source>
+        <translation>Wait for a reply:</translation>
+    </message>
+    <message>
+        <source>按鍵間隔:</source>
+        <translation>Pause between keys:</translation>
+    </message>
+    <message>
+        <source>十六進位:</source>
+        <translation>Hex:</translation>
+    </message>
+    <message>
+        <source>文字:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>設定無法寫入影像。</source>
+        <translation>The settings could not be written into the image.</translation>
+    </message>
+    <message>
+        <source>鍵盤以紅外線送出 K%1 的指令;這裡的試送以序列資料送出同樣的 bytes (有些紅外線發射器接受序列輸入)。</source>
+        <translation>The keypad sends K%1&apos;s command as infrared; this try sends the same bytes as serial data (some IR blasters take serial input).</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>K%1 沒有要送出的 bytes。</source>
+        <translation>K%1 has no bytes to send.</translation>
+    </message>
+    <message>
+        <source>請選擇 bit rate。</source>
+        <translation>Choose a bit rate.</translation>
+    </message>
+    <message>
+        <source>%1 leads to no device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>送出 %n bytes: %1  &quot;%2&quot;</source>
+        <translation>
+            <numerusform>Sent %n byte: %1  &quot;%2&quot;</numerusform>
+            <numerusform>Sent %n bytes: %1  &quot;%2&quot;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>等待回應...</source>
+        <translation>Waiting for a reply...</translation>
+    </message>
+    <message>
+        <source>燒錄或讀取進行中,設定現在不能變更。</source>
+        <translation>A programming or read run is under way; the settings cannot change now.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::cli</name>
+    <message>
+        <source>--%1 takes a number from %2 to %3, not &apos;%4&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port:     %1 (%2)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>settings: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sent:     %1: %2
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reply:    none within %1 ms
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reply:    %1, the first %2 ms after sending
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(more bytes followed; the first %1 are shown)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send takes one --port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send --bytes takes no IMAGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--key is not used with --bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--bytes: %1 (text is given as &quot;PWR ON\r&quot; or text:PWR ON\r)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--bytes gives no bytes to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send takes one IMAGE, or --bytes FORM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send IMAGE needs --key N (1 to 9)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K%1 sends no bytes (its command is empty)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its bit rate code matches no rate; give --baud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its parity code matches no parity; give --parity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--baud takes a rate the keypad sends at (2400, 4800, 9600, 19200, 38400, 57600 or 115200), not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--parity takes none, odd or even, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: note: the keypad sends K%1&apos;s command as infrared; this try sends the same bytes as serial data.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::cli::SendOptions</name>
+    <message>
+        <source>send: the key (1 to 9) whose command is sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: the bytes to send, in the forms of the key&apos;s command line (hexadecimal pairs, or text as &quot;PWR ON\r&quot; or text:PWR ON\r).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: how long to wait for a reply (50 to 10000, default 1000).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: the bit rate (default: the image&apos;s, or 9600).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: none, odd or even (default: the image&apos;s, or none).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: 7 or 8 data bits (default: the image&apos;s, or 8).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: 1 or 2 stop bits (default: the image&apos;s, or 1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: exit 0 also when no reply came.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

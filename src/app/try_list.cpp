@@ -48,7 +48,7 @@ void TryList::add(const TryReport& r) {
   item->setToolTip(3, reply);
   scrollToItem(item);
   lines_ << u"%1\t%2\t%3 (%4), %5\t%6\t%7"_s.arg(time, key, shown(r.request.port), r.request.devicePath,
-                                              lineSettingsWords(r.request.settings), sent, reply);
+                                                 lineSettingsWords(r.request.settings), sent, reply);
 }
 
 QString TryList::text() const { return lines_.isEmpty() ? QString() : lines_.join(u'\n') + u'\n'; }

@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +28,6 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
-const QString kStoredPort = u"Try/Port"_s;
 constexpr int kPauseDefaultMs = 500;
 constexpr int kPauseMaxMs = 10000;
 
@@ -85,9 +84,8 @@ TryWindow::TryWindow(Prompter& prompter, PortChoiceStore& store, TryEditorSide e
   connect(settingsBox->useButton, &QPushButton::clicked, this, edge(&TryWindow::useSettingsInImage));
   connect(settingsBox->imageButton, &QPushButton::clicked, this, edge(&TryWindow::takeImageSettings));
   connect(copyButton, &QPushButton::clicked, this, edge(&TryWindow::copyList));
-  connect(keyList, &QComboBox::activated, this, [this] {
-    guarded(prompter_, [this] { showInfraredNote(editor_.image()); });
-  });
+  connect(keyList, &QComboBox::activated, this,
+          [this] { guarded(prompter_, [this] { showInfraredNote(editor_.image()); }); });
 }
 
 TryWindow::~TryWindow() { attempt_.abandon(); }
@@ -169,7 +167,9 @@ void TryWindow::fillPortList() {
   const QString held = editor_.heldDevice ? editor_.heldDevice() : QString();
   const QString heldKey = held.isEmpty() ? QString() : deviceKey(held);
   // The programming port leads to the keypad, not the equipment.
-  auto isHeld = [&](const QString& device) { return !heldKey.isEmpty() && !device.isEmpty() && deviceKey(device) == heldKey; };
+  auto isHeld = [&](const QString& device) {
+    return !heldKey.isEmpty() && !device.isEmpty() && deviceKey(device) == heldKey;
+  };
   QStringList names;
   QStringList devices;
   for (const QString& name : portListItems()) {
@@ -189,7 +189,7 @@ void TryWindow::fillPortList() {
   portList->clear();
   portList->addItems(names);
   for (int i = 0; i < names.size(); ++i) portList->setItemData(i, deviceWords(devices[i]), Qt::ToolTipRole);
-  const QString chosen = !typed.isEmpty() ? typed : store_.settings().value(kStoredPort).toString();
+  const QString chosen = !typed.isEmpty() ? typed : store_.tryPort();
   portList->setCurrentText(chosen);
   if (chosen.isEmpty() && portList->count() > 0) portList->setCurrentIndex(0);
 }
@@ -227,8 +227,9 @@ void TryWindow::useSettingsInImage() {
 }
 
 void TryWindow::showInfraredNote(const FlashImage& image) {
-  infraredNote->setText(tr("鍵盤以紅外線送出 K%1 的指令;這裡的試送以序列資料送出同樣的 bytes (有些紅外線發射器接受序列輸入)。")
-                            .arg(keyList->currentIndex() + 1));
+  infraredNote->setText(
+      tr("鍵盤以紅外線送出 K%1 的指令;這裡的試送以序列資料送出同樣的 bytes (有些紅外線發射器接受序列輸入)。")
+          .arg(keyList->currentIndex() + 1));
   infraredNote->setVisible(image.flag(FlagInfrared));
 }
 
@@ -310,7 +311,9 @@ bool TryWindow::startTry(int key) {
     return true;
   }
   request.devicePath = *device;
-  store_.settings().setValue(kStoredPort, request.port);
+  // Only a convenience for the next time: a settings file that cannot be
+  // written does not stand in the way of the try.
+  store_.saveTryPort(request.port);
   setBusy(true);
   sentLabel->setText(tr("送出 %n bytes: %1  \"%2\"", nullptr, int(request.bytes.size()))
                          .arg(commandHex(request.bytes), commandEscaped(request.bytes)));
@@ -374,8 +377,7 @@ std::unique_ptr<TryWindow> editorTryWindow(Prompter& prompter, PortChoiceStore& 
   side.image = [&editor] { return editor.collectedImage(); };
   side.heldDevice = [&editor] { return editor.portBar().heldDevice(); };
   side.useSettings = [&editor](const LineSettings& line) -> QString {
-    if (editor.runPanel().active())
-      return TryWindow::tr("燒錄或讀取進行中,設定現在不能變更。");
+    if (editor.runPanel().active()) return TryWindow::tr("燒錄或讀取進行中,設定現在不能變更。");
     SettingsPanel& settings = editor.settingsPanel();
     settings.setSettings(withLineSettings(settings.settings(), line));
     // One undo step, named after the first setting that changed.

@@ -19,15 +19,13 @@ using namespace Qt::StringLiterals;
 namespace zelbrix::cli {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("zelbrix-cli", text); }
-
 // An integer option within a range; a message for usageError when it is not.
 std::optional<int> intValue(const QCommandLineParser& parser, const QCommandLineOption& option, int low, int high,
                             QString* error) {
   bool ok = false;
   const int value = parser.value(option).toInt(&ok);
   if (ok && value >= low && value <= high) return value;
-  *error = tr("--%1 takes a number from %2 to %3, not '%4'")
+  *error = QCoreApplication::translate("zelbrix-cli", "--%1 takes a number from %2 to %3, not '%4'")
                .arg(option.names().constLast())
                .arg(low)
                .arg(high)
@@ -36,7 +34,8 @@ std::optional<int> intValue(const QCommandLineParser& parser, const QCommandLine
 }
 
 QJsonObject settingsJson(const LineSettings& s) {
-  return {{u"baud"_s, s.bitRate}, {u"parity"_s, parityName(s.parity)}, {u"data"_s, s.dataBits}, {u"stop"_s, s.stopBits}};
+  return {
+      {u"baud"_s, s.bitRate}, {u"parity"_s, parityName(s.parity)}, {u"data"_s, s.dataBits}, {u"stop"_s, s.stopBits}};
 }
 
 QJsonObject tryJson(const TryReport& r) {
@@ -55,36 +54,59 @@ QJsonObject tryJson(const TryReport& r) {
   return json;
 }
 
-QString bytesWord(std::size_t n) { return n == 1 ? tr("1 byte") : tr("%1 bytes").arg(n); }
+QString bytesWord(std::size_t n) {
+  return n == 1 ? QCoreApplication::translate("zelbrix-cli", "1 byte")
+                : QCoreApplication::translate("zelbrix-cli", "%1 bytes").arg(n);
+}
 
 QString tryText(const TryReport& r) {
   const QString indent(10, u' ');
-  QString text = tr("port:     %1 (%2)\n").arg(shown(r.request.port), r.request.devicePath);
-  text += tr("settings: %1\n").arg(lineSettingsWords(r.request.settings));
-  text += tr("sent:     %1: %2\n").arg(bytesWord(r.request.bytes.size()), commandHex(r.request.bytes));
+  QString text = QCoreApplication::translate("zelbrix-cli", "port:     %1 (%2)\n")
+                     .arg(shown(r.request.port), r.request.devicePath);
+  text += QCoreApplication::translate("zelbrix-cli", "settings: %1\n").arg(lineSettingsWords(r.request.settings));
+  text += QCoreApplication::translate("zelbrix-cli", "sent:     %1: %2\n")
+              .arg(bytesWord(r.request.bytes.size()), commandHex(r.request.bytes));
   text += indent + commandEscaped(r.request.bytes) + u'\n';
-  if (!r.firstByteMs) return text + tr("reply:    none within %1 ms\n").arg(r.request.waitMs);
-  text += tr("reply:    %1, the first %2 ms after sending\n").arg(bytesWord(r.reply.size())).arg(*r.firstByteMs);
+  if (!r.firstByteMs)
+    return text + QCoreApplication::translate("zelbrix-cli", "reply:    none within %1 ms\n").arg(r.request.waitMs);
+  text += QCoreApplication::translate("zelbrix-cli", "reply:    %1, the first %2 ms after sending\n")
+              .arg(bytesWord(r.reply.size()))
+              .arg(*r.firstByteMs);
   text += indent + commandHex(r.reply) + u'\n';
   text += indent + commandEscaped(r.reply) + u'\n';
-  if (r.replyCut) text += indent + tr("(more bytes followed; the first %1 are shown)\n").arg(kTryReplyMax);
+  if (r.replyCut)
+    text +=
+        indent +
+        QCoreApplication::translate("zelbrix-cli", "(more bytes followed; the first %1 are shown)\n").arg(kTryReplyMax);
   return text;
 }
 
 }  // namespace
 
 SendOptions::SendOptions()
-    : key(u"key"_s, tr("send: the key (1 to 9) whose command is sent."), u"N"_s),
+    : key(u"key"_s, QCoreApplication::translate("zelbrix-cli", "send: the key (1 to 9) whose command is sent."),
+          u"N"_s),
       bytes(u"bytes"_s,
-            tr("send: the bytes to send, in the forms of the key's command line (hexadecimal pairs, or text "
-               "as \"PWR ON\\r\" or text:PWR ON\\r)."),
+            QCoreApplication::translate(
+                "zelbrix-cli",
+                "send: the bytes to send, in the forms of the key's command line (hexadecimal pairs, or text "
+                "as \"PWR ON\\r\" or text:PWR ON\\r)."),
             u"FORM"_s),
-      waitMs(u"wait-ms"_s, tr("send: how long to wait for a reply (50 to 10000, default 1000)."), u"MS"_s),
-      baud(u"baud"_s, tr("send: the bit rate (default: the image's, or 9600)."), u"B"_s),
-      parity(u"parity"_s, tr("send: none, odd or even (default: the image's, or none)."), u"P"_s),
-      data(u"data"_s, tr("send: 7 or 8 data bits (default: the image's, or 8)."), u"D"_s),
-      stop(u"stop"_s, tr("send: 1 or 2 stop bits (default: the image's, or 1)."), u"S"_s),
-      noReplyOk(u"no-reply-ok"_s, tr("send: exit 0 also when no reply came.")) {}
+      waitMs(
+          u"wait-ms"_s,
+          QCoreApplication::translate("zelbrix-cli", "send: how long to wait for a reply (50 to 10000, default 1000)."),
+          u"MS"_s),
+      baud(u"baud"_s, QCoreApplication::translate("zelbrix-cli", "send: the bit rate (default: the image's, or 9600)."),
+           u"B"_s),
+      parity(u"parity"_s,
+             QCoreApplication::translate("zelbrix-cli", "send: none, odd or even (default: the image's, or none)."),
+             u"P"_s),
+      data(u"data"_s,
+           QCoreApplication::translate("zelbrix-cli", "send: 7 or 8 data bits (default: the image's, or 8)."), u"D"_s),
+      stop(u"stop"_s,
+           QCoreApplication::translate("zelbrix-cli", "send: 1 or 2 stop bits (default: the image's, or 1)."), u"S"_s),
+      noReplyOk(u"no-reply-ok"_s, QCoreApplication::translate("zelbrix-cli", "send: exit 0 also when no reply came.")) {
+}
 
 QList<QCommandLineOption> SendOptions::all() const { return {key, bytes, waitMs, baud, parity, data, stop, noReplyOk}; }
 
@@ -96,22 +118,29 @@ QString SendOptions::firstGiven(const QCommandLineParser& parser) const {
 
 int sendCommand(const QCommandLineParser& parser, const SendOptions& o, const QStringList& arguments,
                 const QStringList& ports, bool asJson, const Engine& engine) {
-  if (ports.size() != 1) return usageError(tr("send takes one --port"));
+  if (ports.size() != 1) return usageError(QCoreApplication::translate("zelbrix-cli", "send takes one --port"));
   QString error;
   TryRequest request;
   bool infrared = false;
   if (parser.isSet(o.bytes)) {
-    if (!arguments.isEmpty()) return usageError(tr("send --bytes takes no IMAGE"));
-    if (parser.isSet(o.key)) return usageError(tr("--key is not used with --bytes"));
+    if (!arguments.isEmpty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "send --bytes takes no IMAGE"));
+    if (parser.isSet(o.key))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--key is not used with --bytes"));
     const CommandParse parsed = parseCommand(parser.value(o.bytes), CommandView::Hex);
     if (!parsed.ok())
-      return usageError(tr("--bytes: %1 (text is given as \"PWR ON\\r\" or text:PWR ON\\r)").arg(parsed.error->message()));
-    if (parsed.bytes.empty()) return usageError(tr("--bytes gives no bytes to send"));
+      return usageError(
+          QCoreApplication::translate("zelbrix-cli", "--bytes: %1 (text is given as \"PWR ON\\r\" or text:PWR ON\\r)")
+              .arg(parsed.error->message()));
+    if (parsed.bytes.empty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--bytes gives no bytes to send"));
     request.bytes = parsed.bytes;
     request.settings.bitRate = 9600;
   } else {
-    if (arguments.size() != 1) return usageError(tr("send takes one IMAGE, or --bytes FORM"));
-    if (!parser.isSet(o.key)) return usageError(tr("send IMAGE needs --key N (1 to 9)"));
+    if (arguments.size() != 1)
+      return usageError(QCoreApplication::translate("zelbrix-cli", "send takes one IMAGE, or --bytes FORM"));
+    if (!parser.isSet(o.key))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "send IMAGE needs --key N (1 to 9)"));
     const auto key = intValue(parser, o.key, 1, kKeyCount, &error);
     if (!key) return usageError(error);
     FlashImage image;
@@ -119,12 +148,16 @@ int sendCommand(const QCommandLineParser& parser, const SendOptions& o, const QS
     request.key = *key - 1;
     request.bytes = keypadBytes(image, *request.key);
     if (request.bytes.empty())
-      return fileError(arguments[0], tr("K%1 sends no bytes (its command is empty)").arg(*key));
+      return fileError(
+          arguments[0],
+          QCoreApplication::translate("zelbrix-cli", "K%1 sends no bytes (its command is empty)").arg(*key));
     const ImageLineSettings fromImage = imageLineSettings(image);
     if (!fromImage.bitRateKnown && !parser.isSet(o.baud))
-      return fileError(arguments[0], tr("its bit rate code matches no rate; give --baud"));
+      return fileError(arguments[0],
+                       QCoreApplication::translate("zelbrix-cli", "its bit rate code matches no rate; give --baud"));
     if (!fromImage.parityKnown && !parser.isSet(o.parity))
-      return fileError(arguments[0], tr("its parity code matches no parity; give --parity"));
+      return fileError(arguments[0],
+                       QCoreApplication::translate("zelbrix-cli", "its parity code matches no parity; give --parity"));
     request.settings = fromImage.settings;
     infrared = image.flag(FlagInfrared);
   }
@@ -133,14 +166,18 @@ int sendCommand(const QCommandLineParser& parser, const SendOptions& o, const QS
     bool ok = false;
     const int rate = parser.value(o.baud).toInt(&ok);
     if (!ok || !isKeypadBitRate(rate))
-      return usageError(tr("--baud takes a rate the keypad sends at (2400, 4800, 9600, 19200, 38400, 57600 or "
-                           "115200), not '%1'")
+      return usageError(QCoreApplication::translate(
+                            "zelbrix-cli",
+                            "--baud takes a rate the keypad sends at (2400, 4800, 9600, 19200, 38400, 57600 or "
+                            "115200), not '%1'")
                             .arg(shown(parser.value(o.baud))));
     request.settings.bitRate = rate;
   }
   if (parser.isSet(o.parity)) {
     const auto parity = parityNamed(parser.value(o.parity));
-    if (!parity) return usageError(tr("--parity takes none, odd or even, not '%1'").arg(shown(parser.value(o.parity))));
+    if (!parity)
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--parity takes none, odd or even, not '%1'")
+                            .arg(shown(parser.value(o.parity))));
     request.settings.parity = *parity;
   }
   if (parser.isSet(o.data)) {
@@ -165,11 +202,12 @@ int sendCommand(const QCommandLineParser& parser, const SendOptions& o, const QS
   request.devicePath = resolved->front().devicePath;
 
   if (infrared)
-    say(engine.err, tr("zelbrix-cli: note: the keypad sends K%1's command as infrared; this try sends the same "
-                       "bytes as serial data.\n")
+    say(engine.err, QCoreApplication::translate(
+                        "zelbrix-cli",
+                        "zelbrix-cli: note: the keypad sends K%1's command as infrared; this try sends the same "
+                        "bytes as serial data.\n")
                         .arg(*request.key + 1));
-  const std::unique_ptr<SerialPort> port =
-      engine.makePort ? engine.makePort() : std::make_unique<QtSerialPort>();
+  const std::unique_ptr<SerialPort> port = engine.makePort ? engine.makePort() : std::make_unique<QtSerialPort>();
   const TryReport report = runTry(*port, request);
   if (asJson)
     say(engine.out, json(tryJson(report), QJsonDocument::Compact) + u'\n');

@@ -55,8 +55,7 @@ bool EquipmentTry::start(const TryRequest& request) {
   port_.setLostHandler([this] { lost_ = true; });
   port_.setLineSettings(request.settings);
   if (!port_.open(request.devicePath)) {
-    end(TryResult::PortUnavailable,
-        u"it could not be opened: "_s + port_.failureReason());
+    end(TryResult::PortUnavailable, u"it could not be opened: "_s + port_.failureReason());
     return false;
   }
   for (std::size_t i = 0; i < request.bytes.size(); ++i) {
@@ -84,9 +83,9 @@ void EquipmentTry::take(std::uint8_t byte) {
 bool EquipmentTry::listen() {
   if (!active_) return true;
   const auto vanished = [this] {
-    end(TryResult::PortUnavailable,
-        report_.reply.empty() ? u"the device vanished while the reply was awaited"_s
-                              : u"the device vanished during the reply (%1 had come)"_s.arg(bytesWord(report_.reply.size())));
+    end(TryResult::PortUnavailable, report_.reply.empty() ? u"the device vanished while the reply was awaited"_s
+                                                          : u"the device vanished during the reply (%1 had come)"_s.arg(
+                                                                bytesWord(report_.reply.size())));
     return true;
   };
   if (lost_ || !port_.isOpen()) return vanished();
