@@ -74,8 +74,11 @@ TryWindow::TryWindow(Prompter& prompter, PortChoiceStore& store, TryEditorSide e
   auto edge = [this](void (TryWindow::*handler)()) {
     return [this, handler] { guarded(prompter_, [this, handler] { (this->*handler)(); }); };
   };
-  connect(listenTimer, &QTimer::timeout, this, edge(&TryWindow::listenTick));
-  // A walk that cannot go on ends rather than leave the window busy.
+  // A walk that cannot go on (the editor's image cannot be collected) ends
+  // rather than leave the window busy.
+  connect(listenTimer, &QTimer::timeout, this, [this] {
+    if (!guarded(prompter_, [this] { listenTick(); })) endWalk();
+  });
   connect(pauseTimer, &QTimer::timeout, this, [this] {
     if (!guarded(prompter_, [this] { walkOn(); })) endWalk();
   });

@@ -101,7 +101,8 @@ bool EquipmentTry::listen() {
       end(TryResult::NoReply, u"no reply within %1 ms"_s.arg(report_.request.waitMs));
     return true;
   }
-  // One byte at a time until the first: its time is the moment it came.
+  // A one-byte read returns as soon as a byte comes, so a byte's time is the
+  // moment it came; whatever came with it is taken at once.
   std::uint8_t first = 0;
   if (port_.ReadPort({&first, 1}) == 1) {
     take(first);
