@@ -136,20 +136,22 @@ void TryWindow::buildControls() {
 
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto labelled = [&](const QString& caption, QWidget* field, QWidget* beside = nullptr) {
+  // A label in the first column, its field beside it: across the window, or
+  // narrow with something else (or nothing) after it.
+  auto labelled = [&](const QString& caption, QWidget* field, bool wide, QWidget* beside = nullptr) {
     auto* label = new QLabel(caption, this);
     label->setBuddy(field);
     field->setAccessibleName(QString(caption).remove(u':').trimmed());
     grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1, 1, beside ? 1 : 3);
+    grid->addWidget(field, row, 1, 1, wide ? 3 : 1);
     if (beside) grid->addWidget(beside, row, 2, 1, 2);
     ++row;
   };
-  labelled(tr("Port:"), portList);
-  labelled(tr("按鍵:"), keyList, infraredNote);
+  labelled(tr("Port:"), portList, true);
+  labelled(tr("按鍵:"), keyList, false, infraredNote);
   grid->addWidget(settingsBox, row++, 0, 1, 4);
-  labelled(tr("等待回應:"), waitSpin);
-  labelled(tr("按鍵間隔:"), pauseSpin);
+  labelled(tr("等待回應:"), waitSpin, false);
+  labelled(tr("按鍵間隔:"), pauseSpin, false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(sendButton);
   buttons->addWidget(sendAllButton);
@@ -157,10 +159,13 @@ void TryWindow::buildControls() {
   grid->addLayout(buttons, row++, 0, 1, 4);
   grid->addWidget(sentLabel, row++, 0, 1, 4);
   grid->addWidget(resultLabel, row++, 0, 1, 4);
-  labelled(tr("十六進位:"), replyHex);
-  labelled(tr("文字:"), replyText);
+  labelled(tr("十六進位:"), replyHex, true);
+  labelled(tr("文字:"), replyText, true);
   grid->addWidget(tryList, row++, 0, 1, 4);
-  grid->addWidget(copyButton, row++, 3);
+  auto* listButtons = new QHBoxLayout;
+  listButtons->addStretch();
+  listButtons->addWidget(copyButton);
+  grid->addLayout(listButtons, row++, 0, 1, 4);
   grid->setColumnStretch(3, 1);
   resize(640, 560);
 }
