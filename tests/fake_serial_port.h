@@ -26,6 +26,8 @@ class FakeSerialPort final : public SerialPort {
   const std::vector<std::uint8_t>& written() const { return written_; }
   void clearWritten() { written_.clear(); }
   const std::vector<QString>& openedPaths() const { return openedPaths_; }
+  // The line settings of each open, in order.
+  const std::vector<LineSettings>& openedSettings() const { return openedSettings_; }
 
   bool open(const QString& devicePath) override;
   QString failureReason() const override { return open_ ? QString() : failure_; }
@@ -43,6 +45,7 @@ class FakeSerialPort final : public SerialPort {
   std::deque<std::uint8_t> input_;
   std::vector<std::uint8_t> written_;
   std::vector<QString> openedPaths_;
+  std::vector<LineSettings> openedSettings_;
 };
 
 }  // namespace zelbrix

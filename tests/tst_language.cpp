@@ -26,6 +26,8 @@
 #include "app/station_slots_dialog.h"
 #include "app/station_tile.h"
 #include "app/station_window.h"
+#include "app/try_list.h"
+#include "app/try_window.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -222,6 +224,24 @@ void LanguageTest::englishWindowHasNoChinese() {
   slotsDialog.addPort();
   slotsDialog.accept();
 
+  // The try window over infrared output, with a try on a port that leads
+  // nowhere and one of a key with nothing to send.
+  w.CellEdits[0]->setText(u"41"_s);
+  w.Edit1->setText(u"1"_s);
+  w.ComboBox2->setCurrentIndex(kTypeInfrared);
+  w.openTryWindow();
+  TryWindow& tryWindow = *w.tryWindow();
+  tryWindow.portList->setCurrentText(missing);
+  tryWindow.send();
+  QTRY_VERIFY(!tryWindow.trying());
+  texts += textsOf(&tryWindow) << tryWindow.tryList->text();
+  for (int i = 0; i < tryWindow.tryList->columnCount(); ++i) texts << tryWindow.tryList->headerItem()->text(i);
+  tryWindow.keyList->setCurrentIndex(4);
+  tryWindow.send();
+  texts += textsOf(&tryWindow);
+  tryWindow.close();
+  w.ComboBox2->setCurrentIndex(kTypeRs232);
+
   texts += runTexts(fx);
   texts += fx.prompter.warnings + fx.prompter.warningDetails + fx.prompter.questions + fx.prompter.errors;
   const QStringList chinese = withCjk(texts);
@@ -231,7 +251,9 @@ void LanguageTest::englishWindowHasNoChinese() {
                                  u"Verify OK "_s, u"Differences: 1"_s, u"Cannot Open COM Port"_s,
                                  u"ZELBRIX Production Station"_s, u"Failed"_s, u"Move Up"_s, u"Chinese (Traditional)"_s,
                                  u"Reading..."_s, u"Run stopped"_s, u"Device Not Responding"_s, u"Command :"_s,
-                                 u"Count to check: K3"_s, u"From byte:"_s})
+                                 u"Count to check: K3"_s, u"From byte:"_s,
+                                 u"Send all keys"_s,
+                                 u"Port unavailable: it could not be opened"_s, u"as infrared"_s, u"K5 has no bytes"_s})
     QVERIFY2(texts.filter(english).size() > 0, qPrintable(english));
 }
 

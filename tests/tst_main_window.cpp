@@ -209,7 +209,7 @@ void MainWindowTest::listsAndMenu() {
                                                u"Copy Command"_s, u"Append Checksum…"_s}));
   QCOMPARE(captions(w.Programmer1),
            (QStringList{u"&Programming Flash"_s, u"&Read From Flash"_s, u"&Compare With Flash"_s, u"-"_s,
-                        u"Production &Station…"_s}));
+                        u"Production &Station…"_s, u"&Try Key on Equipment…"_s}));
   for (QAction* a : {w.Open1, w.Save1, w.Saveas1, w.Exit1, w.Programming1, w.Read1})
     QVERIFY(a->shortcut().isEmpty());
   QVERIFY(w.findChild<QAction*>(u"N1"_s)->isSeparator());

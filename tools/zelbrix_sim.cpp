@@ -1,6 +1,7 @@
 // zelbrix-sim: a keypad controller on a pseudo-terminal, for trying the
 // editor without a device. It prints the device path to open, answers the
 // editor's frames at the pace of a 19200 bit/s line and logs every frame.
+// With --equipment it plays the equipment a keypad drives instead.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -23,8 +24,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "link/line_settings.h"
 #include "link/serial_port.h"
 #include "sim_device.h"
+#include "sim_equipment.h"
+#include "sim_line.h"
 
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
@@ -38,6 +42,8 @@ void requestStop(int) { stopRequested = 1; }
 constexpr auto kByteTime = std::chrono::nanoseconds(10'000'000'000LL / zelbrix::kLineBitRate);
 // A pause this long between bytes ends a partly received frame.
 constexpr auto kFrameGap = std::chrono::milliseconds(50);
+// Equipment drops what it could not make sense of once the line is quiet this long.
+constexpr auto kEquipmentQuiet = std::chrono::milliseconds(100);
 // Paced bytes go out in small batches: far fewer wake-ups for the same rate.
 constexpr auto kBatchWait = std::chrono::milliseconds(2);
 
@@ -148,6 +154,39 @@ struct Pending {
   std::uint8_t byte;
 };
 
+// The equipment's own settings and reply table from the command line.
+std::optional<zelbrix::sim::EquipmentModel> equipmentFrom(const QCommandLineParser& parser) {
+  const QStringList lineOptions{u"baud"_s, u"parity"_s, u"data"_s, u"stop"_s, u"reply"_s};
+  if (!parser.isSet(u"equipment"_s)) {
+    for (const QString& name : lineOptions)
+      if (parser.isSet(name)) fail(u"--%1 is used with --equipment only"_s.arg(name));
+    return std::nullopt;
+  }
+  for (const QString& name : {u"flash"_s, u"silent"_s, u"stop-ack-at"_s, u"reply-byte"_s, u"answer-bytes"_s,
+                              u"closing-delay"_s, u"corrupt-offset"_s, u"extra-bytes"_s})
+    if (parser.isSet(name)) fail(u"--%1 is the keypad's, not used with --equipment"_s.arg(name));
+  zelbrix::LineSettings line;
+  line.bitRate = intOption(parser, u"baud"_s, 9600);
+  if (zelbrix::sim::speedFor(line.bitRate) == B0)
+    fail(u"--baud %1 is not a rate the simulator knows"_s.arg(line.bitRate));
+  const auto parity = zelbrix::parityNamed(parser.value(u"parity"_s).isEmpty() ? u"none"_s : parser.value(u"parity"_s));
+  if (!parity) fail(u"--parity takes none, even or odd, not '%1'"_s.arg(parser.value(u"parity"_s)));
+  line.parity = *parity;
+  line.dataBits = intOption(parser, u"data"_s, 8);
+  if (line.dataBits != 7 && line.dataBits != 8) fail(u"--data takes 7 or 8"_s);
+  line.stopBits = intOption(parser, u"stop"_s, 1);
+  if (line.stopBits != 1 && line.stopBits != 2) fail(u"--stop takes 1 or 2"_s);
+  std::vector<zelbrix::sim::ReplyEntry> table;
+  for (const QString& text : parser.values(u"reply"_s)) {
+    QString error;
+    const auto entry = zelbrix::sim::parseReplyEntry(text, &error);
+    if (!entry) fail(error);
+    table.push_back(*entry);
+  }
+  // The terminal's user's parity and data bits cannot be seen (see lineOf).
+  return zelbrix::sim::EquipmentModel(line, std::move(table), false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +207,13 @@ int main(int argc, char** argv) {
       {u"corrupt-offset"_s, u"Fault: change the byte at offset <n> of the flash answer."_s, u"n"_s},
       {u"extra-bytes"_s, u"Fault: send <n> more bytes after the flash answer."_s, u"n"_s},
       {u"monotonic"_s, u"Log times as seconds of the monotonic clock, in microseconds."_s},
+      {u"equipment"_s, u"Play the equipment a keypad drives instead of the keypad."_s},
+      {u"baud"_s, u"Equipment: its bit rate (default 9600)."_s, u"rate"_s},
+      {u"parity"_s, u"Equipment: its parity, none, even or odd (default none)."_s, u"parity"_s},
+      {u"data"_s, u"Equipment: its data bits, 7 or 8 (default 8)."_s, u"bits"_s},
+      {u"stop"_s, u"Equipment: its stop bits, 1 or 2 (default 1)."_s, u"bits"_s},
+      {u"reply"_s, u"Equipment: answer COMMAND with REPLY (text with escapes; may be given several times)."_s,
+       u"COMMAND=REPLY"_s},
   });
   parser.process(app);
 
@@ -189,6 +235,7 @@ int main(int argc, char** argv) {
   const QString flashPath = parser.value(u"flash"_s);
   const QString linkPath = parser.value(u"link"_s);
 
+  std::optional<zelbrix::sim::EquipmentModel> equipment = equipmentFrom(parser);
   zelbrix::sim::DeviceModel device(faults);
   device.log = logLine;
   if (!flashPath.isEmpty()) {
@@ -217,6 +264,9 @@ int main(int argc, char** argv) {
   cfmakeraw(&raw);
   cfsetispeed(&raw, B19200);
   cfsetospeed(&raw, B19200);
+  // A program that opens the equipment's port without setting it up finds
+  // the equipment's own settings there.
+  if (equipment) zelbrix::sim::setLine(raw, equipment->settings());
   tcsetattr(slave, TCSANOW, &raw);
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
@@ -236,6 +286,16 @@ int main(int argc, char** argv) {
   }
   writeLog("Device: " + slavePath.toStdString() + "\n");
   if (!linkPath.isEmpty()) writeLog("Link: " + linkPath.toStdString() + " -> " + slavePath.toStdString() + "\n");
+  if (equipment) {
+    equipment->log = logLine;
+    writeLog("Equipment: " + zelbrix::lineSettingsWords(equipment->settings()).toStdString() + "\n");
+    writeLog("Checked: the bit rate and stop bits its user set (a pseudo-terminal keeps no parity or data bits)\n");
+    for (const QString& text : parser.values(u"reply"_s)) {
+      const auto entry = zelbrix::sim::parseReplyEntry(text, nullptr);
+      writeLog("Reply: " + zelbrix::sim::bothForms(entry->command) + " -> " + zelbrix::sim::bothForms(entry->reply) +
+               "\n");
+    }
+  }
 
   std::deque<Pending> out;
   Clock::time_point lineFreeAt = Clock::now();
@@ -246,6 +306,10 @@ int main(int argc, char** argv) {
     auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(200));
     if (!out.empty() && !lineBlocked)
       wait = std::max<std::chrono::nanoseconds>(kBatchWait, out.front().due - now);
+    // Equipment holding bytes wakes when the line has been quiet long enough.
+    if (equipment && equipment->holdsBytes())
+      wait = std::min<std::chrono::nanoseconds>(
+          wait, std::max<std::chrono::nanoseconds>(kBatchWait, lastByteAt + kEquipmentQuiet - now));
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
     const timespec timeout{time_t(seconds.count()), long((wait - seconds).count())};
     pollfd pfd{master, short(POLLIN | (lineBlocked ? POLLOUT : 0)), 0};
@@ -256,23 +320,38 @@ int main(int argc, char** argv) {
       std::uint8_t buffer[4096];
       const ssize_t n = ::read(master, buffer, sizeof buffer);
       const Clock::time_point at = Clock::now();
-      if (n > 0 && at - lastByteAt > kFrameGap) device.dropPartialFrame();
-      for (ssize_t i = 0; i < n; ++i) {
-        if (!device.midFrame()) {
+      // Queues a reply at the line's pace, after whatever is still going out.
+      auto queue = [&](const std::vector<std::uint8_t>& bytes, Clock::time_point due, std::chrono::nanoseconds pace) {
+        due = std::max(due, lineFreeAt);
+        for (std::uint8_t b : bytes) {
+          out.push_back({due, b});
+          if (paced) due += pace;
+        }
+        lineFreeAt = due;
+      };
+      if (n > 0 && equipment) {
+        if (!equipment->holdsBytes()) {
           frameStartedAt = at;
           frameStartedAtWall = QTime::currentTime();
         }
-        const auto reply = device.receive(buffer[i]);
-        if (!reply) continue;
-        Clock::time_point due = std::max(at + std::chrono::milliseconds(reply->delayMs), lineFreeAt);
-        for (std::uint8_t b : reply->bytes) {
-          out.push_back({due, b});
-          if (paced) due += kByteTime;
+        termios line{};
+        tcgetattr(slave, &line);
+        if (const auto reply = equipment->receive(std::span(buffer, std::size_t(n)), zelbrix::sim::lineOf(line)))
+          queue(*reply, at, zelbrix::sim::characterTime(equipment->settings()));
+      } else if (n > 0) {
+        if (at - lastByteAt > kFrameGap) device.dropPartialFrame();
+        for (ssize_t i = 0; i < n; ++i) {
+          if (!device.midFrame()) {
+            frameStartedAt = at;
+            frameStartedAtWall = QTime::currentTime();
+          }
+          if (const auto reply = device.receive(buffer[i]))
+            queue(reply->bytes, at + std::chrono::milliseconds(reply->delayMs), kByteTime);
         }
-        lineFreeAt = due;
       }
       if (n > 0) lastByteAt = at;
     }
+    if (equipment && equipment->holdsBytes() && Clock::now() - lastByteAt >= kEquipmentQuiet) equipment->quiet();
 
     const Clock::time_point sendNow = Clock::now();
     lineBlocked = false;

@@ -20,6 +20,7 @@
 #include "designed_controls.h"
 #include "station_window.h"
 #include "tab_control.h"
+#include "try_window.h"
 #include "window_placement.h"
 
 using namespace Qt::StringLiterals;
@@ -150,6 +151,7 @@ void TForm1::buildMenu() {
   Compare1 = item(Programmer1, u"Compare1"_s, tr("&Compare With Flash"));
   Programmer1->addSeparator();
   Station1 = item(Programmer1, u"Station1"_s, tr("Production &Station…"));
+  TryKey1 = item(Programmer1, u"TryKey1"_s, tr("&Try Key on Equipment…"));
 }
 
 void TForm1::wireHandlers() {
@@ -180,7 +182,8 @@ void TForm1::wireHandlers() {
   const std::pair<QAction*, void (TForm1::*)()> actionHandlers[]{{Open1, &TForm1::Open1Click},
       {Save1, &TForm1::Save1Click}, {Saveas1, &TForm1::Saveas1Click}, {CompareFile1, &TForm1::CompareFile1Click},
       {Exit1, &TForm1::Exit1Click}, {Programming1, &TForm1::Programming1Click}, {Read1, &TForm1::Read1Click},
-      {Compare1, &TForm1::Compare1Click}, {Station1, &TForm1::openStation}};
+      {Compare1, &TForm1::Compare1Click}, {Station1, &TForm1::openStation},
+      {TryKey1, &TForm1::openTryWindow}};
   for (const auto& [action, handler] : actionHandlers) connect(action, &QAction::triggered, this, run(handler));
   connect(PrintSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.print(); }); });
   connect(ExportSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.exportPdf(); }); });
@@ -317,6 +320,11 @@ void TForm1::openStation() {
   station_->show();
   station_->raise();
   station_->activateWindow();
+}
+
+void TForm1::openTryWindow() {
+  if (!tryWindow_) tryWindow_ = editorTryWindow(prompter_, store_, *this);
+  tryWindow_->showForKey(ShownKey);
 }
 
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }

@@ -33,6 +33,7 @@ class PortChoiceStore;
 class Prompter;
 class SerialPort;
 class StationWindow;
+class TryWindow;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -59,6 +60,10 @@ class TForm1 : public QMainWindow {
   // The production station, opened from the Programmer menu; null until then.
   StationWindow* station() const { return station_.get(); }
   void openStation();
+  // Programmer › Try Key on Equipment…: the try window for the shown key;
+  // null until first opened.
+  void openTryWindow();
+  TryWindow* tryWindow() const { return tryWindow_.get(); }
 
  private:
   Prompter& prompter_;
@@ -78,6 +83,8 @@ class TForm1 : public QMainWindow {
   CommandLine commands_;
   // Made once the menu it fills is built.
   FileActions* files_ = nullptr;
+  // Destroyed before the parts it asks.
+  std::unique_ptr<TryWindow> tryWindow_;
 
  public:
   // Start-up and layout rules.
@@ -229,6 +236,7 @@ class TForm1 : public QMainWindow {
   QAction* Read1;
   QAction* Compare1;
   QAction* Station1;
+  QAction* TryKey1;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -13,6 +13,7 @@
 #include "link/port_names.h"
 #include "image_commands.h"
 #include "record_commands.h"
+#include "send_command.h"
 #include "setup_commands.h"
 #include "text_commands.h"
 
@@ -53,6 +54,11 @@ const char* const kCommands =
                       "                               devices ok and failed, devices per hour, slowest slot\n"
                       "  doctor [--port PORT]         what on this machine stands in the way of a bench,\n"
                       "                               each check ok, warning or problem, with what to do\n"
+                      "  send IMAGE --key N --port PORT\n"
+                      "                               send a key's command to the equipment at the image's\n"
+                      "                               settings and print the reply (exit 1: none came)\n"
+                      "  send --bytes FORM --port PORT  the same for bytes given as the key's command line\n"
+                      "                               takes them (at 9600 bit/s, 8N1 unless set)\n"
                       "\n"
                       "PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section\n"
                       "of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),\n"
@@ -114,10 +120,12 @@ int run(const QStringList& arguments, const Engine& engine) {
                                   "checksum: the last byte it covers (default: the last but a final CR)."),
       u"N"_s);
   parser.addOptions({help, version, port, portsFrom, force, asJson, pdf, log, output, kind, from, to});
+  const SendOptions sendOptions;
+  parser.addOptions(sendOptions.all());
   parser.addPositionalArgument(
       u"command"_s,
       QCoreApplication::translate("zelbrix-cli",
-                                  "ports, info, diff, build, checksum, program, verify, read, report or doctor."));
+                                  "ports, info, diff, build, checksum, program, verify, read, report, doctor or send."));
   parser.addPositionalArgument(u"arguments"_s,
                                QCoreApplication::translate("zelbrix-cli", "The command's files (checksum: its BYTES)."),
                                u"[arguments...]"_s);
@@ -171,7 +179,7 @@ int run(const QStringList& arguments, const Engine& engine) {
     return std::nullopt;
   };
   const bool deviceCommandGiven = command == u"program"_s || command == u"verify"_s || command == u"read"_s;
-  if (!deviceCommandGiven && command != u"doctor"_s) {
+  if (!deviceCommandGiven && command != u"doctor"_s && command != u"send"_s) {
     for (const auto& option : {port, portsFrom})
       if (auto refused = refuse(option)) return *refused;
   }
@@ -188,6 +196,10 @@ int run(const QStringList& arguments, const Engine& engine) {
       if (auto refused = refuse(option)) return *refused;
   if (command == u"build"_s || command == u"checksum"_s)
     if (auto refused = refuse(asJson)) return *refused;
+  if (const QString given = sendOptions.firstGiven(parser); !given.isEmpty() && command != u"send"_s)
+    return usageError(QCoreApplication::translate("zelbrix-cli", "%1 is not used by %2").arg(given, command));
+
+  if (command == u"send"_s) return sendCommand(parser, sendOptions, args, ports, parser.isSet(asJson), engine);
 
   if (command == u"ports"_s) {
     if (auto bad = expect(0, QCoreApplication::translate("zelbrix-cli", "no arguments"))) return *bad;

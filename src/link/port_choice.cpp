@@ -11,6 +11,7 @@ namespace {
 constexpr auto kIndexKey = "ComPortIndex";
 const QString kStationSlots = u"Station/Slots"_s;
 const QString kStationRecordFile = u"Station/RecordFile"_s;
+const QString kTryPort = u"Try/Port"_s;
 const QString kPortPrefix = u"COM"_s;
 
 QString statusText(QSettings::Status status) {
@@ -132,6 +133,15 @@ QStringList PortChoiceStore::stationPorts() const {
   }
   settings_->endArray();
   return ports;
+}
+
+QString PortChoiceStore::tryPort() const { return settings_->value(kTryPort).toString(); }
+
+bool PortChoiceStore::saveTryPort(const QString& port) {
+  keepPortEntriesExact();
+  settings_->setValue(kTryPort, port);
+  settings_->sync();
+  return settings_->status() == QSettings::NoError;
 }
 
 QString PortChoiceStore::stationRecordFile() const { return settings_->value(kStationRecordFile).toString(); }

@@ -67,6 +67,11 @@ class PortChoiceStore {
   // False, with the reason, when they could not be stored.
   bool saveStation(const QStringList& ports, const QString& recordFile, QString* error);
 
+  // The port last used to try a command on the equipment, as given.
+  QString tryPort() const;
+  // False when it could not be stored.
+  bool saveTryPort(const QString& port);
+
  private:
   // Storing rewrites the whole file: [Ports] entries are made to survive it.
   void keepPortEntriesExact();

@@ -76,10 +76,13 @@ bool QtSerialPort::open(const QString& devicePath) {
   // another of its names.
   const QString canonical = QFileInfo(devicePath).canonicalFilePath();
   port_.setPortName(canonical.isEmpty() ? devicePath : canonical);
-  port_.setBaudRate(kLineBitRate);
-  port_.setDataBits(QSerialPort::Data8);
-  port_.setParity(QSerialPort::NoParity);
-  port_.setStopBits(QSerialPort::OneStop);
+  const LineSettings& line = lineSettings();
+  port_.setBaudRate(line.bitRate);
+  port_.setDataBits(line.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
+  port_.setParity(line.parity == LineParity::Even  ? QSerialPort::EvenParity
+                  : line.parity == LineParity::Odd ? QSerialPort::OddParity
+                                                   : QSerialPort::NoParity);
+  port_.setStopBits(line.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
   if (!port_.open(QIODevice::ReadWrite)) {
     failure_ = u"%1\n%2"_s.arg(port_.errorString(), accessHint(devicePath, port_.error()));

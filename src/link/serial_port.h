@@ -14,6 +14,17 @@ namespace zelbrix {
 inline constexpr int kLineBitRate = 19200;
 inline constexpr int kReadTimeoutMs = 40;
 inline constexpr int kWriteTimeoutMs = 500;
+// How a line carries its bytes. The device link always runs at kLineBitRate,
+// 8 data bits, no parity, 1 stop bit; other equipment is reached at its own.
+enum class LineParity { None, Even, Odd };
+struct LineSettings {
+  int bitRate = kLineBitRate;
+  LineParity parity = LineParity::None;
+  int dataBits = 8;
+  int stopBits = 1;
+  friend bool operator==(const LineSettings&, const LineSettings&) = default;
+};
+
 // Input kept while nobody reads it. Far above the largest answer (2048
 // bytes), so answers always arrive whole; a device that streams bytes
 // unasked cannot make the program grow without bound.
@@ -23,9 +34,10 @@ class SerialPort {
  public:
   virtual ~SerialPort() = default;
 
-  // Opens the device exclusively at 19200 bit/s, 8 data bits, no parity,
-  // 1 stop bit, no flow control, with both directions discarded. On failure
-  // failureReason() tells why in words a user can act on.
+  // Opens the device exclusively at lineSettings() (19200 bit/s, 8 data
+  // bits, no parity, 1 stop bit unless set otherwise), no flow control, with
+  // both directions discarded. On failure failureReason() tells why in words
+  // a user can act on.
   virtual bool open(const QString& devicePath) = 0;
   virtual QString failureReason() const = 0;
   virtual bool isOpen() const = 0;
@@ -49,6 +61,10 @@ class SerialPort {
   // behaves like one that failed to open.
   void setLostHandler(std::function<void()> handler) { lost_ = std::move(handler); }
 
+  // The settings the next open() uses.
+  void setLineSettings(const LineSettings& settings) { line_ = settings; }
+  const LineSettings& lineSettings() const { return line_; }
+
  protected:
   void reportLost() {
     if (lost_) lost_();
@@ -56,6 +72,7 @@ class SerialPort {
 
  private:
   std::function<void()> lost_;
+  LineSettings line_;
 };
 
 }  // namespace zelbrix

@@ -1,0 +1,78 @@
+#include "line_settings.h"
+
+#include <cstddef>
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+namespace {
+
+constexpr int kFallbackBitRate = 9600;
+
+int rateAt(std::size_t index) { return QString::fromUtf16(kBaudTable[index].text).toInt(); }
+
+std::optional<int> baudIndexOfRate(int bitRate) {
+  for (std::size_t i = 0; i < kBaudTable.size(); ++i)
+    if (rateAt(i) == bitRate) return int(i);
+  return std::nullopt;
+}
+
+// The image's parity index and the line's parity, both ways.
+LineParity parityOfIndex(int index) {
+  return index == kParityEven ? LineParity::Even : index == kParityOdd ? LineParity::Odd : LineParity::None;
+}
+
+int indexOfParity(LineParity parity) {
+  return parity == LineParity::Even ? kParityEven : parity == LineParity::Odd ? kParityOdd : kParityNone;
+}
+
+}  // namespace
+
+QString lineSettingsWords(const LineSettings& s) {
+  const QString parity = s.parity == LineParity::None ? u"no parity"_s : parityName(s.parity) + u" parity"_s;
+  return u"%1 bit/s, %2 data bits, %3, %4 stop %5"_s.arg(s.bitRate)
+      .arg(s.dataBits)
+      .arg(parity)
+      .arg(s.stopBits)
+      .arg(s.stopBits == 1 ? u"bit"_s : u"bits"_s);
+}
+
+QString parityName(LineParity parity) {
+  switch (parity) {
+    case LineParity::None: return u"none"_s;
+    case LineParity::Even: return u"even"_s;
+    case LineParity::Odd: return u"odd"_s;
+  }
+  return {};
+}
+
+std::optional<LineParity> parityNamed(const QString& name) {
+  for (const LineParity parity : {LineParity::None, LineParity::Even, LineParity::Odd})
+    if (name == parityName(parity)) return parity;
+  return std::nullopt;
+}
+
+bool isKeypadBitRate(int bitRate) { return baudIndexOfRate(bitRate).has_value(); }
+
+ImageLineSettings imageLineSettings(const FlashImage& image) {
+  ImageLineSettings out;
+  const auto baud = baudIndexFor(image.at(0, kBaudReloadOffset), image.at(0, kPconOffset));
+  out.bitRateKnown = baud.has_value();
+  out.settings.bitRate = baud ? rateAt(std::size_t(*baud)) : kFallbackBitRate;
+  const int parity = image.at(0, kParityIndexOffset);
+  out.parityKnown = parity <= kParityMax;
+  out.settings.parity = parityOfIndex(parity);
+  out.settings.dataBits = image.flag(FlagSevenBits) ? 7 : 8;
+  out.settings.stopBits = image.flag(FlagTwoStopBits) ? 2 : 1;
+  return out;
+}
+
+SharedSettings withLineSettings(SharedSettings shared, const LineSettings& line) {
+  if (const auto baud = baudIndexOfRate(line.bitRate)) shared.baud = *baud;
+  shared.parity = indexOfParity(line.parity);
+  shared.dataBits = line.dataBits == 7 ? kDataBits7 : kDataBits8;
+  shared.stopBits = line.stopBits == 2 ? kStopBits2 : kStopBits1;
+  return shared;
+}
+
+}  // namespace zelbrix
