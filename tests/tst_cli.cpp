@@ -200,6 +200,7 @@ class CliTest : public QObject {
   void portsFile();
   void portEntries_data();
   void portEntries();
+  void devicePathWithNulIsRefused();
   void usageLineNamesTheCommand();
   void usageErrorsSendNothing_data();
   void usageErrorsSendNothing();
@@ -271,6 +272,12 @@ void CliTest::portEntries_data() {
   QTest::newRow("the exact text in another section")
       << QByteArray("[Other]\nCOM1=/dev/x/a,b\n[Ports]\nCOM1=/dev/x/a, b\n") << QString();
   QTest::newRow("no entry") << QByteArray("[Ports]\nCOM2=/dev/x\n") << u"/dev/ttyS0"_s;
+  // Opened, the path would be cut at the NUL: another device than written.
+  const char nul[] = "[Ports]\nCOM1=/dev/ttyUSB0\0/x\n";
+  QTest::newRow("a NUL in the path") << QByteArray(nul, sizeof nul - 1) << QString();
+  QTest::newRow("a NUL written as an escape") << QByteArray("[Ports]\nCOM1=\"/dev/ttyUSB0\\0/x\"\n") << QString();
+  const char nulInList[] = "[Ports]\nCOM1=/dev/x/a\0,b\n";
+  QTest::newRow("a NUL in a path split at a comma") << QByteArray(nulInList, sizeof nulInList - 1) << QString();
 }
 
 void CliTest::portEntries() {
@@ -292,6 +299,16 @@ void CliTest::portEntries() {
       QCOMPARE(resolved, std::optional<QString>(device));
     }
   }
+}
+
+// A port text as a [Station] slot may hold it (the settings file's escapes
+// make any character): cut at its NUL, it would lead to another device.
+void CliTest::devicePathWithNulIsRefused() {
+  Cli cli;
+  const PortChoiceStore store(cli.path(u"Lumiset.conf"_s));
+  QString error;
+  QVERIFY(!resolvePort(u"/dev/ttyUSB0"_s + QChar(0) + u"/x"_s, store, &error));
+  QVERIFY2(error.contains(u"'/dev/ttyUSB0\\x00/x' holds a NUL character"_s), qPrintable(error));
 }
 
 void CliTest::usageLineNamesTheCommand() {

@@ -193,6 +193,16 @@ std::optional<int> PortChoiceStore::indexOnDisk() const {
 }
 
 PortChoiceStore::Target PortChoiceStore::target(const QString& portName) const {
+  Target found = targetAsWritten(portName);
+  // A device is opened by its path's bytes up to the first NUL: a path with
+  // one would open a device that was never written.
+  if (found.devicePath.contains(QChar(0)))
+    return {{}, u"the [Ports] entry %1 in %2 holds a NUL character, which no device path has"_s.arg(
+                    portName, settings_->fileName())};
+  return found;
+}
+
+PortChoiceStore::Target PortChoiceStore::targetAsWritten(const QString& portName) const {
   const QString key = u"Ports/"_s + portName;
   const QVariant entry = settings_->value(key);
   if (entry.typeId() == QMetaType::QStringList) {

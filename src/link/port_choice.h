@@ -70,6 +70,8 @@ class PortChoiceStore {
  private:
   // Storing rewrites the whole file: [Ports] entries are made to survive it.
   void keepPortEntriesExact();
+  // target() before the checks of what any device path must be.
+  Target targetAsWritten(const QString& portName) const;
   // The stored index as the file itself holds it.
   std::optional<int> indexOnDisk() const;
   // A reader of what the file itself holds (a copy in `dir`); null when

@@ -19,6 +19,11 @@ QString portAsGiven(const QString& text) {
 }
 
 std::optional<QString> resolvePort(const QString& given, const PortChoiceStore& store, QString* error) {
+  if (given.contains(QChar(0))) {
+    // Opened, it would be cut at the NUL and lead to another device.
+    if (error) *error = u"'%1' holds a NUL character, which no device path has"_s.arg(shown(given));
+    return std::nullopt;
+  }
   if (given.contains(u'/')) return given;
   static const QRegularExpression name(u"^COM([1-9][0-9]?)$"_s, QRegularExpression::CaseInsensitiveOption);
   const auto match = name.match(given.trimmed());

@@ -92,11 +92,9 @@ void checkDiff(const FlashImage& a, const FlashImage& b) {
   const QJsonObject json = diffJson(d);
   FUZZ_CHECK(json.value(u"differences"_s).toInt() == int(d.size()));
   FUZZ_CHECK(json.value(u"items"_s).toArray().size() == qsizetype(d.size()));
-  const QString text = diffText(d);
-  for (const ByteDifference& difference : d) {
-    FUZZ_CHECK(text.contains(u"  offset %1: "_s.arg(difference.offset)));
-    FUZZ_CHECK(!describeOffset(difference.offset).isEmpty());
-  }
+  // One line for each differing byte.
+  FUZZ_CHECK(diffText(d).count(u"\n  offset "_s) == qsizetype(d.size()));
+  for (const ByteDifference& difference : d) FUZZ_CHECK(!describeOffset(difference.offset).isEmpty());
   // An answer that came short is compared only as far as it came.
   const std::size_t came = std::size_t(b[0]) * 8;
   const auto shortDiff = differingBytes(a, std::span<const std::uint8_t>(b.bytes().data(), std::min(came, b.bytes().size())));

@@ -1,8 +1,11 @@
 // The printable sheet of any image: it names the image's SHA-256 and shows
 // every key's command (hexadecimal and text) as it is, whatever the bytes
-// (markup characters included), on at most two pages.
+// (markup characters included), each key whole on a page, on the pages the
+// manual promises.
 #include <QGuiApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <algorithm>
 
@@ -35,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(text.contains(words.hex));
     FUZZ_CHECK(text.contains(u'"' + words.text + u'"'));
   }
-  FUZZ_CHECK(sheet->pageCount() >= 1 && sheet->pageCount() <= 2);
+  // No key's table is split between two pages.
+  const QList<QTextFrame*> frames = sheet->rootFrame()->childFrames();
+  FUZZ_CHECK(frames.size() >= kKeyCount);
+  const qreal page = sheet->pageSize().height();
+  for (QTextFrame* frame : frames.mid(frames.size() - kKeyCount)) {
+    const QRectF place = sheet->documentLayout()->frameBoundingRect(frame);
+    FUZZ_CHECK(int(place.top() / page) == int(place.bottom() / page));
+  }
+  FUZZ_CHECK(sheet->pageCount() >= 1 && sheet->pageCount() <= 3);
   return 0;
 }
