@@ -200,7 +200,8 @@ class CliTest : public QObject {
   void portsFile();
   void portEntries_data();
   void portEntries();
-  void devicePathWithNulIsRefused();
+  void devicePathsNotOpenedAsWritten_data();
+  void devicePathsNotOpenedAsWritten();
   void usageLineNamesTheCommand();
   void usageErrorsSendNothing_data();
   void usageErrorsSendNothing();
@@ -276,6 +277,9 @@ void CliTest::portEntries_data() {
   const char nul[] = "[Ports]\nCOM1=/dev/ttyUSB0\0/x\n";
   QTest::newRow("a NUL in the path") << QByteArray(nul, sizeof nul - 1) << QString();
   QTest::newRow("a NUL written as an escape") << QByteArray("[Ports]\nCOM1=\"/dev/ttyUSB0\\0/x\"\n") << QString();
+  // Read as U+FFFD, the path would be opened with other bytes than written.
+  QTest::newRow("a byte that is no UTF-8") << QByteArray("[Ports]\nCOM1=/dev/tty\xA0USB0\n") << QString();
+  QTest::newRow("no UTF-8, split at a comma") << QByteArray("[Ports]\nCOM1=/dev/a,b\x8B\n") << QString();
   const char nulInList[] = "[Ports]\nCOM1=/dev/x/a\0,b\n";
   QTest::newRow("a NUL in a path split at a comma") << QByteArray(nulInList, sizeof nulInList - 1) << QString();
 }
@@ -301,14 +305,24 @@ void CliTest::portEntries() {
   }
 }
 
+void CliTest::devicePathsNotOpenedAsWritten_data() {
+  QTest::addColumn<QString>("port");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("a NUL") << u"/dev/ttyUSB0"_s + QChar(0) + u"/x"_s << u"'/dev/ttyUSB0\\x00/x' holds a NUL character"_s;
+  QTest::newRow("bytes that were no UTF-8") << u"/dev/tty"_s + QChar(QChar::ReplacementCharacter) + u"USB0"_s
+                                            << u"holds bytes that are no UTF-8 text"_s;
+}
+
 // A port text as a [Station] slot may hold it (the settings file's escapes
-// make any character): cut at its NUL, it would lead to another device.
-void CliTest::devicePathWithNulIsRefused() {
+// make any character): it would be opened as another path than written.
+void CliTest::devicePathsNotOpenedAsWritten() {
+  QFETCH(QString, port);
+  QFETCH(QString, reason);
   Cli cli;
   const PortChoiceStore store(cli.path(u"Lumiset.conf"_s));
   QString error;
-  QVERIFY(!resolvePort(u"/dev/ttyUSB0"_s + QChar(0) + u"/x"_s, store, &error));
-  QVERIFY2(error.contains(u"'/dev/ttyUSB0\\x00/x' holds a NUL character"_s), qPrintable(error));
+  QVERIFY(!resolvePort(port, store, &error));
+  QVERIFY2(error.contains(reason), qPrintable(error));
 }
 
 void CliTest::usageLineNamesTheCommand() {

@@ -45,6 +45,16 @@ bool fileHoldsEntry(const QString& fileName, const QString& section, const QStri
 
 }  // namespace
 
+QString devicePathFault(const QString& path) {
+  // A device is opened by its path's bytes up to the first NUL; bytes that
+  // were no UTF-8 were read as U+FFFD and would be written back otherwise.
+  // Either way the path opened would not be the one written.
+  if (path.contains(QChar(0))) return u"holds a NUL character, which no device path has"_s;
+  if (path.contains(QChar(QChar::ReplacementCharacter)))
+    return u"holds bytes that are no UTF-8 text (read as U+FFFD)"_s;
+  return {};
+}
+
 QStringList portListItems() {
   QStringList items;
   for (int i = 0; i < kPortCount; ++i) items << portNameFor(i);
@@ -194,11 +204,8 @@ std::optional<int> PortChoiceStore::indexOnDisk() const {
 
 PortChoiceStore::Target PortChoiceStore::target(const QString& portName) const {
   Target found = targetAsWritten(portName);
-  // A device is opened by its path's bytes up to the first NUL: a path with
-  // one would open a device that was never written.
-  if (found.devicePath.contains(QChar(0)))
-    return {{}, u"the [Ports] entry %1 in %2 holds a NUL character, which no device path has"_s.arg(
-                    portName, settings_->fileName())};
+  if (const QString why = devicePathFault(found.devicePath); !why.isEmpty())
+    return {{}, u"the [Ports] entry %1 in %2 %3"_s.arg(portName, settings_->fileName(), why)};
   return found;
 }
 

@@ -19,9 +19,8 @@ QString portAsGiven(const QString& text) {
 }
 
 std::optional<QString> resolvePort(const QString& given, const PortChoiceStore& store, QString* error) {
-  if (given.contains(QChar(0))) {
-    // Opened, it would be cut at the NUL and lead to another device.
-    if (error) *error = u"'%1' holds a NUL character, which no device path has"_s.arg(shown(given));
+  if (const QString why = devicePathFault(given); !why.isEmpty()) {
+    if (error) *error = u"'%1' %2"_s.arg(shown(given), why);
     return std::nullopt;
   }
   if (given.contains(u'/')) return given;

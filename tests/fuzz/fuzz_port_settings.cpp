@@ -30,9 +30,10 @@ void checkTargets(const QString& path, const QByteArray& bytes, const PortChoice
   QSettings file(path, QSettings::IniFormat);
   for (const auto& [name, target] : targets(store)) {
     FUZZ_CHECK(target.problem.isEmpty() || target.devicePath.isEmpty());
-    // A path is opened by its bytes up to the first NUL: one with a NUL in it
-    // would open a device that was never written.
+    // A path is opened by its bytes up to the first NUL, and bytes that are no
+    // UTF-8 come back as U+FFFD: either would open a path never written.
     FUZZ_CHECK(!target.devicePath.contains(QChar(0)));
+    FUZZ_CHECK(!target.devicePath.contains(QChar(QChar::ReplacementCharacter)));
     QString error;
     const auto resolved = resolvePort(name, store, &error);
     FUZZ_CHECK(resolved.has_value() == target.problem.isEmpty());
@@ -59,7 +60,7 @@ void checkStation(const PortChoiceStore& store) {
       FUZZ_CHECK(!error.isEmpty());
       continue;
     }
-    FUZZ_CHECK(!device->contains(QChar(0)));
+    FUZZ_CHECK(!device->contains(QChar(0)) && !device->contains(QChar(QChar::ReplacementCharacter)));
     if (port.contains(u'/')) {
       FUZZ_CHECK(*device == port);
     } else {
