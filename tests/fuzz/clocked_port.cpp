@@ -11,9 +11,13 @@ void ClockedPort::send(double at, const std::vector<std::uint8_t>& bytes) {
     // The bytes of one sending follow each other at the line's pace; what
     // the device sends at different times is taken in order of arrival.
     const double arrival = std::max(at, previous + kByteMs);
-    auto place = std::upper_bound(coming_.begin(), coming_.end(), arrival,
-                                  [](double t, const Arrival& a) { return t < a.at; });
-    coming_.insert(place, {arrival, b});
+    if (coming_.empty() || coming_.back().at <= arrival) {
+      coming_.push_back({arrival, b});
+    } else {
+      auto place = std::upper_bound(coming_.begin(), coming_.end(), arrival,
+                                    [](double t, const Arrival& a) { return t < a.at; });
+      coming_.insert(place, {arrival, b});
+    }
     previous = arrival;
   }
 }
@@ -70,9 +74,8 @@ void ClockedPort::ClosePort() {
 
 void ClockedPort::WritePortByte(std::uint8_t byte) {
   if (lostNow() || !open_) return;
-  LineEvent e = LineEvent::of(LineEvent::Write, clock_.now);
+  LineEvent& e = trace_.emplace_back(LineEvent::of(LineEvent::Write, clock_.now));
   e.byte = byte;
-  trace_.push_back(e);
   const double at = clock_.now;
   clock_.now += kWriteCallMs;
   if (device_) device_(byte, at);

@@ -52,7 +52,8 @@ class ClockedPort final : public SerialPort {
   // `device` gets every byte the run writes, with the time it was handed over.
   using Device = std::function<void(std::uint8_t byte, double at)>;
 
-  explicit ClockedPort(SimClock& clock) : clock_(clock) {}
+  // A programming run's trace holds some 2,500 events.
+  explicit ClockedPort(SimClock& clock) : clock_(clock) { trace_.reserve(4096); }
 
   void setDevice(Device device) { device_ = std::move(device); }
   // Opens fail (the device is not there).
@@ -70,13 +71,13 @@ class ClockedPort final : public SerialPort {
   // Marks the run's end in the trace.
   void noteEnded() { trace_.push_back(LineEvent::of(LineEvent::Ended, clock_.now)); }
   void noteTick(RunTimer timer, int tick) {
-    LineEvent e = LineEvent::of(LineEvent::Tick, clock_.now);
+    LineEvent& e = trace_.emplace_back(LineEvent::of(LineEvent::Tick, clock_.now));
     e.timer = timer;
     e.tick = tick;
-    trace_.push_back(e);
   }
 
   const std::vector<LineEvent>& trace() const { return trace_; }
+  std::vector<LineEvent> takeTrace() { return std::move(trace_); }
   bool wasLost() const { return wasLost_; }
   int opens() const { return opens_; }
 

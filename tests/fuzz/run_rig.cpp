@@ -147,7 +147,7 @@ void runEditor(const RunPlan& plan, LineDevice& device, RunRecord& record) {
       },
       [&] { runs.stop(); });
   record.imageAfter = image;
-  record.trace = port.trace();
+  record.trace = port.takeTrace();
   record.lost = port.wasLost();
   record.portOpenAfter = port.isOpen();
   record.opens = port.opens();
@@ -183,7 +183,7 @@ void runPort(const RunPlan& plan, LineDevice& device, RunRecord& record) {
   QCoreApplication::sendPostedEvents();
   if (port) {
     driveTicks(plan, record, timers, *port, [&](RunTimer t) { run->tick(t); }, [&] { run->interrupt(); });
-    record.trace = port->trace();
+    record.trace = port->takeTrace();
     record.lost = port->wasLost();
     record.portOpenAfter = port->isOpen();
     record.opens = port->opens();
