@@ -267,6 +267,10 @@ void CliTest::portEntries_data() {
   QTest::newRow("commas, spaces around the value") << QByteArray("[Ports]\nCOM1 =  /dev/x/a,b,c  \n")
                                                    << u"/dev/x/a,b,c"_s;
   QTest::newRow("trailing comma") << QByteArray("[Ports]\nCOM1=/dev/x/a,\n") << u"/dev/x/a,"_s;
+  QTest::newRow("trailing comma, CRLF") << QByteArray("[Ports]\r\nCOM1=/dev/x/a,\r\n") << u"/dev/x/a,"_s;
+  // Stored, the list is written back as "/dev/x/a, ": it must stay refused.
+  QTest::newRow("space before a trailing comma") << QByteArray("[Ports]\nCOM1=/dev/x/a ,\n") << QString();
+  QTest::newRow("space after a trailing comma") << QByteArray("[Ports]\nCOM1=/dev/x/a, \n") << QString();
   QTest::newRow("comma and space") << QByteArray("[Ports]\nCOM1=/dev/x/Vendor, Inc\n") << QString();
   QTest::newRow("space before comma") << QByteArray("[Ports]\nCOM1=/dev/x/a ,b\n") << QString();
   QTest::newRow("quoted") << QByteArray("[Ports]\nCOM1=\"/dev/x/Vendor, Inc\"\n") << u"/dev/x/Vendor, Inc"_s;

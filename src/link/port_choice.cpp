@@ -37,8 +37,14 @@ bool fileHoldsEntry(const QString& fileName, const QString& section, const QStri
     }
     const qsizetype equals = line.indexOf(u'=');
     if (current != section || equals < 0 || line.left(equals).trimmed() != key) continue;
-    // The last line of a key is the one that counts.
-    found = line.mid(equals + 1).trimmed() == value;
+    // The last line of a key is the one that counts. Spaces after a final
+    // comma are an empty last part that the reader drops ("a, " reads as
+    // "a,"), not spaces at the end: Qt writes a list back that way, and a
+    // refused entry must stay refused once the file is stored.
+    QString end = QString::fromUtf8(raw);
+    if (end.endsWith(u'\r')) end.chop(1);
+    const bool spaceAfterFinalComma = (end.endsWith(u' ') || end.endsWith(u'\t')) && line.endsWith(u',');
+    found = !spaceAfterFinalComma && line.mid(equals + 1).trimmed() == value;
   }
   return found;
 }
