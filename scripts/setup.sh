@@ -10,6 +10,11 @@ ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev qt6-tools-dev q
 # pdftotext and its siblings read the printable sheet back.
 # shellcheck disable=SC2034 # used by scripts/test
 ZELBRIX_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file lintian poppler-utils)
+# The fuzz build (scripts/fuzz, and CI's short fuzz in scripts/test): clang
+# with its libFuzzer and sanitizer runtimes, and llvm-symbolizer for readable
+# stack traces.
+# shellcheck disable=SC2034 # used by scripts/fuzz
+ZELBRIX_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
 ensure_packages() {
   local missing=()

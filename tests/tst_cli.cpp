@@ -201,6 +201,8 @@ class CliTest : public QObject {
   void portsFile();
   void portEntries_data();
   void portEntries();
+  void devicePathsNotOpenedAsWritten_data();
+  void devicePathsNotOpenedAsWritten();
   void usageLineNamesTheCommand();
   void usageErrorsSendNothing_data();
   void usageErrorsSendNothing();
@@ -266,12 +268,25 @@ void CliTest::portEntries_data() {
   QTest::newRow("commas, spaces around the value") << QByteArray("[Ports]\nCOM1 =  /dev/x/a,b,c  \n")
                                                    << u"/dev/x/a,b,c"_s;
   QTest::newRow("trailing comma") << QByteArray("[Ports]\nCOM1=/dev/x/a,\n") << u"/dev/x/a,"_s;
+  QTest::newRow("trailing comma, CRLF") << QByteArray("[Ports]\r\nCOM1=/dev/x/a,\r\n") << u"/dev/x/a,"_s;
+  // Stored, the list is written back as "/dev/x/a, ": it must stay refused.
+  QTest::newRow("space before a trailing comma") << QByteArray("[Ports]\nCOM1=/dev/x/a ,\n") << QString();
+  QTest::newRow("space after a trailing comma") << QByteArray("[Ports]\nCOM1=/dev/x/a, \n") << QString();
   QTest::newRow("comma and space") << QByteArray("[Ports]\nCOM1=/dev/x/Vendor, Inc\n") << QString();
   QTest::newRow("space before comma") << QByteArray("[Ports]\nCOM1=/dev/x/a ,b\n") << QString();
   QTest::newRow("quoted") << QByteArray("[Ports]\nCOM1=\"/dev/x/Vendor, Inc\"\n") << u"/dev/x/Vendor, Inc"_s;
   QTest::newRow("the exact text in another section")
       << QByteArray("[Other]\nCOM1=/dev/x/a,b\n[Ports]\nCOM1=/dev/x/a, b\n") << QString();
   QTest::newRow("no entry") << QByteArray("[Ports]\nCOM2=/dev/x\n") << u"/dev/ttyS0"_s;
+  // Opened, the path would be cut at the NUL: another device than written.
+  const char nul[] = "[Ports]\nCOM1=/dev/ttyUSB0\0/x\n";
+  QTest::newRow("a NUL in the path") << QByteArray(nul, sizeof nul - 1) << QString();
+  QTest::newRow("a NUL written as an escape") << QByteArray("[Ports]\nCOM1=\"/dev/ttyUSB0\\0/x\"\n") << QString();
+  // Read as U+FFFD, the path would be opened with other bytes than written.
+  QTest::newRow("a byte that is no UTF-8") << QByteArray("[Ports]\nCOM1=/dev/tty\xA0USB0\n") << QString();
+  QTest::newRow("no UTF-8, split at a comma") << QByteArray("[Ports]\nCOM1=/dev/a,b\x8B\n") << QString();
+  const char nulInList[] = "[Ports]\nCOM1=/dev/x/a\0,b\n";
+  QTest::newRow("a NUL in a path split at a comma") << QByteArray(nulInList, sizeof nulInList - 1) << QString();
 }
 
 void CliTest::portEntries() {
@@ -293,6 +308,26 @@ void CliTest::portEntries() {
       QCOMPARE(resolved, std::optional<QString>(device));
     }
   }
+}
+
+void CliTest::devicePathsNotOpenedAsWritten_data() {
+  QTest::addColumn<QString>("port");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("a NUL") << u"/dev/ttyUSB0"_s + QChar(0) + u"/x"_s << u"'/dev/ttyUSB0\\x00/x' holds a NUL character"_s;
+  QTest::newRow("bytes that were no UTF-8") << u"/dev/tty"_s + QChar(QChar::ReplacementCharacter) + u"USB0"_s
+                                            << u"holds bytes that are no UTF-8 text"_s;
+}
+
+// A port text as a [Station] slot may hold it (the settings file's escapes
+// make any character): it would be opened as another path than written.
+void CliTest::devicePathsNotOpenedAsWritten() {
+  QFETCH(QString, port);
+  QFETCH(QString, reason);
+  Cli cli;
+  const PortChoiceStore store(cli.path(u"Lumiset.conf"_s));
+  QString error;
+  QVERIFY(!resolvePort(port, store, &error));
+  QVERIFY2(error.contains(reason), qPrintable(error));
 }
 
 void CliTest::usageLineNamesTheCommand() {

@@ -97,6 +97,16 @@ void ImageSheetTest::pdfHoldsEveryField_data() {
   }
   QTest::newRow("every key full: two pages") << full << u"full.232"_s << fullFields << 2;
 
+  // The longest sheet: every key full and every shared byte of the key blocks
+  // disagreeing with block 0.
+  FlashImage worst = full;
+  for (int block = 1; block < kKeyCount; ++block)
+    for (int offset : kSharedOffsets) worst.at(block, offset) ^= 0x5A;
+  QStringList worstFields = sharedDisagreementLines(worst);
+  worstFields << fullFields.mid(fullFields.indexOf(u"full.232, keys continued"_s));
+  QTest::newRow("every key full, every shared byte disagreeing: three pages")
+      << worst << u"full.232"_s << worstFields << 3;
+
   // Bytes mode: the first SendCount bytes, what lies past them named as such.
   FlashImage cut;
   const QByteArray epson = "PWR ON\r";

@@ -21,7 +21,8 @@ struct SheetSource {
   QDateTime date;    // when the sheet is made
 };
 
-// Needs a QGuiApplication (fonts). One A4 page, two when the commands are long.
+// Needs a QGuiApplication (fonts). One A4 page, two when the commands are
+// long, three when many key blocks' shared settings also disagree with block 0.
 std::unique_ptr<QTextDocument> makeSheet(const SheetSource& source);
 
 // Writes the sheet as an A4 PDF: the file is replaced only once the PDF is

@@ -38,13 +38,29 @@ bool fileHoldsEntry(const QString& fileName, const QString& section, const QStri
     }
     const qsizetype equals = line.indexOf(u'=');
     if (current != section || equals < 0 || line.left(equals).trimmed() != key) continue;
-    // The last line of a key is the one that counts.
-    found = line.mid(equals + 1).trimmed() == value;
+    // The last line of a key is the one that counts. Spaces after a final
+    // comma are an empty last part that the reader drops ("a, " reads as
+    // "a,"), not spaces at the end: Qt writes a list back that way, and a
+    // refused entry must stay refused once the file is stored.
+    QString end = QString::fromUtf8(raw);
+    if (end.endsWith(u'\r')) end.chop(1);
+    const bool spaceAfterFinalComma = (end.endsWith(u' ') || end.endsWith(u'\t')) && line.endsWith(u',');
+    found = !spaceAfterFinalComma && line.mid(equals + 1).trimmed() == value;
   }
   return found;
 }
 
 }  // namespace
+
+QString devicePathFault(const QString& path) {
+  // A device is opened by its path's bytes up to the first NUL; bytes that
+  // were no UTF-8 were read as U+FFFD and would be written back otherwise.
+  // Either way the path opened would not be the one written.
+  if (path.contains(QChar(0))) return u"holds a NUL character, which no device path has"_s;
+  if (path.contains(QChar(QChar::ReplacementCharacter)))
+    return u"holds bytes that are no UTF-8 text (read as U+FFFD)"_s;
+  return {};
+}
 
 QStringList portListItems() {
   QStringList items;
@@ -203,6 +219,13 @@ std::optional<int> PortChoiceStore::indexOnDisk() const {
 }
 
 PortChoiceStore::Target PortChoiceStore::target(const QString& portName) const {
+  Target found = targetAsWritten(portName);
+  if (const QString why = devicePathFault(found.devicePath); !why.isEmpty())
+    return {{}, u"the [Ports] entry %1 in %2 %3"_s.arg(portName, settings_->fileName(), why)};
+  return found;
+}
+
+PortChoiceStore::Target PortChoiceStore::targetAsWritten(const QString& portName) const {
   const QString key = u"Ports/"_s + portName;
   const QVariant entry = settings_->value(key);
   if (entry.typeId() == QMetaType::QStringList) {

@@ -21,6 +21,11 @@ inline constexpr int kPortCount = 18;
 inline const QString kPortReady = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "COM Port 準備燒錄"));
 inline const QString kPortFailed = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "COM Port 無法開啟"));
 
+// Why a device path could not be opened as it is written (a NUL, bytes that
+// were no UTF-8), in words that follow what it is ("holds a NUL character,
+// which..."); empty when it can.
+QString devicePathFault(const QString& path);
+
 // "COM1" to "COM18", in list order.
 QStringList portListItems();
 // The port name for a list index: index + 1 after "COM", so "COM0" when the
@@ -75,6 +80,8 @@ class PortChoiceStore {
  private:
   // Storing rewrites the whole file: [Ports] entries are made to survive it.
   void keepPortEntriesExact();
+  // target() before the checks of what any device path must be.
+  Target targetAsWritten(const QString& portName) const;
   // The stored index as the file itself holds it.
   std::optional<int> indexOnDisk() const;
   // A reader of what the file itself holds (a copy in `dir`); null when

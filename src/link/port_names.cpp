@@ -19,6 +19,10 @@ QString portAsGiven(const QString& text) {
 }
 
 std::optional<QString> resolvePort(const QString& given, const PortChoiceStore& store, QString* error) {
+  if (const QString why = devicePathFault(given); !why.isEmpty()) {
+    if (error) *error = u"'%1' %2"_s.arg(shown(given), why);
+    return std::nullopt;
+  }
   if (given.contains(u'/')) return given;
   static const QRegularExpression name(u"^COM([1-9][0-9]?)$"_s, QRegularExpression::CaseInsensitiveOption);
   const auto match = name.match(given.trimmed());

@@ -63,19 +63,24 @@ void PortRun::start() {
     return;
   }
   port_->setLostHandler([this] { deviceVanished(); });
-  timers_ = std::make_unique<RunTimers>(new QTimer(this), new QTimer(this), new QTimer(this), [this](RunTimer which) {
-    switch (which) {
-      case RunTimer::Write: runs_->writeTick(); break;
-      case RunTimer::Verify: runs_->verifyTick(); break;
-      case RunTimer::Read: runs_->readTick(); break;
-    }
-  });
+  if (!pacer_)
+    timers_ = std::make_unique<RunTimers>(new QTimer(this), new QTimer(this), new QTimer(this),
+                                          [this](RunTimer which) { tick(which); });
   runs_ = std::make_unique<TransferRuns>(image_, *port_, *this);
   emit progressed(RunPhase::Starting, 0);
   switch (request_.command) {
     case RunCommand::Program: runs_->startProgramming(); break;
     case RunCommand::Verify: runs_->startCompare(); break;
     case RunCommand::Read: runs_->startRead(); break;
+  }
+}
+
+void PortRun::tick(RunTimer timer) {
+  if (!runs_) return;
+  switch (timer) {
+    case RunTimer::Write: runs_->writeTick(); break;
+    case RunTimer::Verify: runs_->verifyTick(); break;
+    case RunTimer::Read: runs_->readTick(); break;
   }
 }
 
@@ -115,7 +120,10 @@ void PortRun::deviceVanished() {
 }
 
 void PortRun::startRunTimer(RunTimer timer) {
-  timers_->start(timer);
+  if (pacer_)
+    pacer_->start(timer);
+  else
+    timers_->start(timer);
   phase_ = timer == RunTimer::Write ? RunPhase::Writing
            : timer == RunTimer::Verify ? RunPhase::Verifying
                                        : RunPhase::Reading;
@@ -124,11 +132,17 @@ void PortRun::startRunTimer(RunTimer timer) {
 }
 
 void PortRun::stopRunTimer(RunTimer timer) {
-  if (timers_) timers_->stop(timer);
+  if (pacer_)
+    pacer_->stop(timer);
+  else if (timers_)
+    timers_->stop(timer);
 }
 
 void PortRun::rearmRunTimer(RunTimer timer) {
-  if (timers_) timers_->rearm(timer);
+  if (pacer_)
+    pacer_->rearm(timer);
+  else if (timers_)
+    timers_->rearm(timer);
 }
 
 void PortRun::stepProgress() {
@@ -138,7 +152,12 @@ void PortRun::stepProgress() {
 
 void PortRun::resetProgress() { done_ = 0; }
 
-void PortRun::pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+void PortRun::pause(int ms) {
+  if (pacer_)
+    pacer_->pause(ms);
+  else
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
 
 void PortRun::runEnded(const RunOutcome& outcome) {
   report_.bytesReceived = outcome.bytesReceived;
@@ -193,6 +212,8 @@ void PortRun::finish(RunResult result, const QString& message) {
   if (ended_) return;
   ended_ = true;
   if (timers_) timers_->stopAll();
+  if (pacer_)
+    for (RunTimer timer : {RunTimer::Write, RunTimer::Verify, RunTimer::Read}) pacer_->stop(timer);
   if (port_) port_->ClosePort();
   report_.result = result;
   report_.message = message;

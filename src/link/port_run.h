@@ -64,6 +64,20 @@ struct PortRunReport {
   double maxFrameGapMs = 0;
 };
 
+// What paces a run in place of its own timers and sleep: a test that drives
+// the ticks itself, on a clock of its own, calls PortRun::tick() when a
+// started timer falls due.
+class RunPacer {
+ public:
+  virtual ~RunPacer() = default;
+  // As RunHost's timer calls: starting a running timer or stopping a stopped
+  // one changes nothing; a running timer re-armed counts from now.
+  virtual void start(RunTimer timer) = 0;
+  virtual void stop(RunTimer timer) = 0;
+  virtual void rearm(RunTimer timer) = 0;
+  virtual void pause(int ms) = 0;
+};
+
 class PortRun final : public QObject, public RunHost {
   Q_OBJECT
  public:
@@ -84,6 +98,12 @@ class PortRun final : public QObject, public RunHost {
   // interrupted, with no message (the one who stops it knows why). Nothing
   // happens once it has ended.
   Q_INVOKABLE void interrupt();
+
+  // Before start(): the run's ticks and pause come from `pacer` (not owned),
+  // and it makes no timers of its own.
+  void setPacer(RunPacer* pacer) { pacer_ = pacer; }
+  // One tick of a run timer: what its timeout does.
+  void tick(RunTimer timer);
 
  signals:
   // `done` counts frames acknowledged (writing) or ticks (reading,
@@ -124,6 +144,7 @@ class PortRun final : public QObject, public RunHost {
   FlashImage image_;
   std::unique_ptr<TransferRuns> runs_;
   std::unique_ptr<RunTimers> timers_;
+  RunPacer* pacer_ = nullptr;
   PortRunReport report_;
   QElapsedTimer clock_;
   RunPhase phase_ = RunPhase::Starting;
