@@ -25,9 +25,10 @@ struct RecordContext {
   QString imageSha256;
 };
 
-// The run's report as the command line prints it with --json, plus `time`
-// (when the run ended: ISO 8601, UTC, milliseconds), `host`, `slot`, `image`,
-// `image_sha256` and `program_version`.
+// The run's report as the command line prints it with --json, plus
+// `record_id` (a new UUID), `time` (when the run ended: ISO 8601, UTC,
+// milliseconds), `host`, `slot`, `image`, `image_sha256` and
+// `program_version`.
 QJsonObject recordJson(const PortRunReport& report, const RecordContext& context);
 
 // Appends the record as one line, in a single write to the file opened for
@@ -65,11 +66,12 @@ struct InvalidRecordLine {
   QString reason;
 };
 
-// Records of one day (local time) and one image.
+// Records of one day (local time) and one image, or one host.
 struct RecordGroup {
   QDate day;
   QString imageSha256;
   QString image;  // the last path seen for it
+  QString host;   // a host's group (its image fields are empty)
   int ok = 0;
   std::map<QString, int> failed;  // by result word
   // Time in which at least one run was going.
@@ -90,12 +92,18 @@ struct RecordGroup {
 struct RecordSummary {
   int records = 0;
   std::vector<RecordGroup> groups;  // by day, then image
+  // By day, then host; only when the records come from more than one host.
+  std::vector<RecordGroup> hosts;
   std::vector<InvalidRecordLine> invalid;
 };
 
 // One line of a record file; nothing (and the reason) when it is no record.
 std::optional<RecordEntry> parseRecordLine(const QByteArray& line, QString* reason);
 RecordSummary summarizeRecords(const std::vector<RecordEntry>& entries);
+// Every record of the files, in order; false, with the file and the reason,
+// when one cannot be read at all. Lines that are no records go to `invalid`.
+bool readRecordFiles(const QStringList& paths, std::vector<RecordEntry>& entries,
+                     std::vector<InvalidRecordLine>& invalid, QString* failedPath, QString* error);
 // Reads every file; false, with the file and the reason, when one cannot be
 // read at all. Lines that are no records are counted in `summary.invalid`.
 bool summarizeRecordFiles(const QStringList& paths, RecordSummary& summary, QString* failedPath, QString* error);

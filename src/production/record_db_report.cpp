@@ -1,0 +1,229 @@
+#include "record_db_report.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+#include <QVariant>
+
+#include <map>
+#include <tuple>
+
+#include "record_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+
+bool RecordFilter::takes(const RecordEntry& entry) const {
+  const QDate day = entry.time.toLocalTime().date();
+  return (!since || day >= *since) && (!until || day <= *until) && (host.isEmpty() || entry.host == host);
+}
+
+std::vector<RecordEntry> filterRecords(std::vector<RecordEntry> entries, const RecordFilter& filter) {
+  std::erase_if(entries, [&](const RecordEntry& e) { return !filter.takes(e); });
+  return entries;
+}
+
+namespace {
+
+// The records a filter takes, as conditions on `table` and their values.
+struct Where {
+  QString sql;
+  QVariantList values;
+};
+
+QString utcText(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
+
+Where whereOf(const RecordFilter& filter, const QString& table) {
+  Where where;
+  QStringList conditions;
+  if (filter.since) {
+    conditions << u"%1.time >= CAST(? AS timestamptz)"_s.arg(table);
+    where.values << utcText(filter.since->startOfDay());
+  }
+  if (filter.until) {
+    conditions << u"%1.time < CAST(? AS timestamptz)"_s.arg(table);
+    where.values << utcText(filter.until->addDays(1).startOfDay());
+  }
+  if (!filter.host.isEmpty()) {
+    conditions << u"%1.host = CAST(? AS text)"_s.arg(table);
+    where.values << filter.host;
+  }
+  if (!conditions.isEmpty()) where.sql = u" AND "_s + conditions.join(u" AND "_s);
+  return where;
+}
+
+// This machine's time zone, by a name the database knows: days are local
+// days, as in the file report.
+QString timeZoneName() {
+  const QByteArray id = QTimeZone::systemTimeZoneId();
+  return id.isEmpty() ? u"UTC"_s : QString::fromLatin1(id);
+}
+
+// Per day, image, host, slot, port and result: the runs and their seconds,
+// from which the groups' counts and slowest slots are summed.
+const QString kSlotStatement = uR"(
+SELECT (r.time AT TIME ZONE CAST(? AS text))::date, r.image_sha256, r.host, coalesce(r.slot, 0), r.port, r.result,
+       count(*), sum(r.seconds)
+FROM production_records r WHERE true%1
+GROUP BY 1, 2, 3, 4, 5, 6)"_s;
+
+// Per day and image (and per day and host): the busy time, the union of the
+// runs' spans merged by the database and summed stretch by stretch in order,
+// as the file report sums them; and the image path of the latest run.
+const QString kBusyStatement = uR"(
+WITH r AS (
+  SELECT (r.time AT TIME ZONE CAST(? AS text))::date AS day, r.image_sha256, r.host, r.time,
+         date_part('epoch', r.time) AS e, r.seconds
+  FROM production_records r WHERE true%1
+), g AS (
+  SELECT %2, day, image_sha256, max(time) AS latest,
+         (SELECT sum(upper(x) - lower(x)) FROM unnest(range_agg(production_records_span(e - seconds, e, '[]'))) x) AS busy
+  FROM r GROUP BY GROUPING SETS ((day, image_sha256)%3)
+)
+SELECT by, day, image_sha256, host, busy,
+       CASE WHEN by = 1 THEN (SELECT l.image FROM production_records l
+                              WHERE l.time = g.latest AND l.image_sha256 = g.image_sha256%4
+                              ORDER BY l.id DESC LIMIT 1) END
+FROM g)"_s;
+
+bool run(QSqlQuery& query, const QString& statement, const QVariantList& values, QString* error) {
+  query.setForwardOnly(true);
+  if (!query.prepare(statement)) {
+    if (error) *error = query.lastError().databaseText().simplified();
+    return false;
+  }
+  for (const QVariant& value : values) query.addBindValue(value);
+  if (!query.exec()) {
+    if (error) *error = query.lastError().databaseText().simplified();
+    return false;
+  }
+  return true;
+}
+
+using GroupKey = std::pair<QDate, QString>;
+using SlotKey = std::tuple<QString, int, QString>;  // host, slot, port
+struct SlotFigures {
+  int okRuns = 0;
+  double seconds = 0;
+};
+
+// A group's figures as the file report finds them, from the slot rows.
+struct Sums {
+  RecordGroup group;
+  int runs = 0;
+  std::map<SlotKey, SlotFigures> okBySlot;
+};
+
+void add(std::map<GroupKey, Sums>& groups, const GroupKey& key, const SlotKey& slot, const QString& result, int runs,
+         double seconds) {
+  Sums& sums = groups[key];
+  sums.runs += runs;
+  if (result == u"ok"_s) {
+    sums.group.ok += runs;
+    SlotFigures& figures = sums.okBySlot[slot];
+    figures.okRuns += runs;
+    figures.seconds += seconds;
+  } else {
+    sums.group.failed[result] += runs;
+  }
+}
+
+std::vector<RecordGroup> finished(std::map<GroupKey, Sums>& groups, bool byHost) {
+  std::vector<RecordGroup> made;
+  for (auto& [key, sums] : groups) {
+    RecordGroup& g = sums.group;
+    g.day = key.first;
+    (byHost ? g.host : g.imageSha256) = key.second;
+    if (g.busySeconds > 0) g.devicesPerHour = double(sums.runs) * 3600.0 / g.busySeconds;
+    // The first of the slowest in the order of (host, slot, port), as in the file report.
+    for (const auto& [slot, figures] : sums.okBySlot) {
+      const double mean = figures.seconds / figures.okRuns;
+      if (!g.slowest || mean > g.slowest->meanSeconds)
+        g.slowest = RecordGroup::Slot{std::get<0>(slot), std::get<1>(slot), std::get<2>(slot), figures.okRuns, mean};
+    }
+    made.push_back(std::move(g));
+  }
+  return made;
+}
+
+bool summarize(QSqlDatabase& connection, const RecordFilter& filter, RecordSummary& summary, QString* error) {
+  const QString zone = timeZoneName();
+  const Where where = whereOf(filter, u"r"_s);
+  QSqlQuery query(connection);
+  if (!run(query, kSlotStatement.arg(where.sql), QVariantList{zone} + where.values, error)) return false;
+  std::map<GroupKey, Sums> byImage;
+  std::map<GroupKey, Sums> byHost;
+  while (query.next()) {
+    const QDate day = query.value(0).toDate();
+    const QString host = query.value(2).toString();
+    const SlotKey slot{host, query.value(3).toInt(), query.value(4).toString()};
+    const QString result = query.value(5).toString();
+    const int runs = query.value(6).toInt();
+    const double seconds = query.value(7).toDouble();
+    add(byImage, {day, query.value(1).toString()}, slot, result, runs, seconds);
+    add(byHost, {day, host}, slot, result, runs, seconds);
+  }
+  if (query.lastError().isValid()) {
+    if (error) *error = query.lastError().databaseText().simplified();
+    return false;
+  }
+  // Per host only when the records come from more than one.
+  const bool severalHosts = std::any_of(byHost.begin(), byHost.end(),
+                                        [&](const auto& g) { return g.first.second != byHost.begin()->first.second; });
+  if (!severalHosts) byHost.clear();
+
+  const Where latest = whereOf(filter, u"l"_s);
+  if (!run(query,
+           kBusyStatement.arg(where.sql,
+                              severalHosts ? u"GROUPING(image_sha256, host) AS by, host"_s : u"1 AS by, NULL AS host"_s,
+                              severalHosts ? u", (day, host)"_s : QString(), latest.sql),
+           QVariantList{zone} + where.values + latest.values, error))
+    return false;
+  while (query.next()) {
+    const bool host = query.value(0).toInt() == 2;
+    const GroupKey key{query.value(1).toDate(), query.value(host ? 3 : 2).toString()};
+    auto& groups = host ? byHost : byImage;
+    const auto found = groups.find(key);
+    if (found == groups.end()) continue;
+    found->second.group.busySeconds = query.value(4).toDouble();
+    if (!host) found->second.group.image = query.value(5).toString();
+  }
+  if (query.lastError().isValid()) {
+    if (error) *error = query.lastError().databaseText().simplified();
+    return false;
+  }
+  summary = RecordSummary{};
+  summary.groups = finished(byImage, false);
+  summary.hosts = finished(byHost, true);
+  for (const RecordGroup& g : summary.groups) {
+    summary.records += g.ok;
+    for (const auto& [result, count] : g.failed) summary.records += count;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool summarizeDatabase(RecordDatabase& db, const RecordFilter& filter, RecordSummary& summary, QString* error) {
+  if (!db.checkSchema(error)) return false;
+  QSqlDatabase connection = db.connection();
+  auto fail = [&](const QString& why) {
+    if (connection.isOpen()) connection.rollback();
+    if (error) *error = u"%1: %2"_s.arg(db.url().text(), why);
+    return false;
+  };
+  // One snapshot for every figure; a month's sorts stay in memory.
+  if (!connection.transaction()) return fail(connection.lastError().databaseText().simplified());
+  QSqlQuery setup(connection);
+  if (!setup.exec(u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s) ||
+      !setup.exec(u"SET LOCAL work_mem = '256MB'"_s) || !setup.exec(u"SET LOCAL jit = off"_s))
+    return fail(setup.lastError().databaseText().simplified());
+  QString reason;
+  if (!summarize(connection, filter, summary, &reason)) return fail(reason);
+  connection.commit();
+  return true;
+}
+
+}  // namespace zelbrix
