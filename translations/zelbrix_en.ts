@@ -75,43 +75,6 @@
 <context>
     <name>zelbrix-cli</name>
     <message>
-        <source>Exit status:
-  0    every port succeeded (diff: the images are equal; doctor: no problem)
-  1    a device or port failed: not available, no answer, verification
-       failed, short answer, output not written (diff: the images differ;
-       doctor: a problem was found)
-  2    usage error, or an input or output file that cannot be used
-       (nothing was sent)
-  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Commands:
-  ports                        port names, devices, adapters&apos; stable names
-  info IMAGE                   what an image holds
-  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
-  diff IMAGE_A IMAGE_B         the bytes in which two images differ
-  program IMAGE --port PORT    program a device and verify it (about 32 s)
-  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
-  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
-  report FILE...               what production records say: per day and image,
-                               devices ok and failed, devices per hour, slowest slot
-  doctor [--port PORT]         what on this machine stands in the way of a bench,
-                               each check ok, warning or problem, with what to do
-
-PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
-of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
-or a device path. Several --port options, or --ports-from, run every port at
-once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
-IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
-object per run that ends (the --json object with time, host, slot, image,
-image_sha256 and program_version) to FILE, in one write per line.
-</source>
-        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>zelbrix-cli: %1
 Try &apos;zelbrix-cli --help&apos;.
 </source>
@@ -215,10 +178,6 @@ Try &apos;zelbrix-cli --help&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>ports, info, diff, program, verify, read, report or doctor.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The command&apos;s files.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -256,10 +215,6 @@ Try &apos;zelbrix-cli --help&apos;.
     </message>
     <message>
         <source>--log needs a file name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>report takes one or more record files</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -705,6 +660,157 @@ Other serial devices:
     </message>
     <message>
         <source>zelbrix-cli: stopping every run...
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0    every port succeeded (diff: the images are equal; doctor: no problem)
+  1    a device or port failed: not available, no answer, verification
+       failed, short answer, output not written (diff: the images differ;
+       doctor: a problem was found)
+       records, report --db: the database could not be reached or refused
+  2    usage error, or an input or output file that cannot be used
+       (nothing was sent)
+  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands:
+  ports                        port names, devices, adapters&apos; stable names
+  info IMAGE                   what an image holds
+  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
+  diff IMAGE_A IMAGE_B         the bytes in which two images differ
+  program IMAGE --port PORT    program a device and verify it (about 32 s)
+  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
+  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
+  report FILE...               what production records say: per day and image,
+                               devices ok and failed, devices per hour, slowest slot
+                               (and per host); --since DATE, --until DATE (YYYY-MM-DD)
+                               and --host HOST pick records
+  report --db URL              the same from the plant&apos;s PostgreSQL database
+  records init-db --db URL     makes the database&apos;s table production_records
+                               (run again, it changes nothing)
+  records ship --db URL FILE...  ships record files to the database; a record
+                               shipped again is stored once
+  doctor [--port PORT]         what on this machine stands in the way of a bench,
+                               each check ok, warning or problem, with what to do
+
+PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
+of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
+or a device path. Several --port options, or --ports-from, run every port at
+once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
+IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
+object per run that ends (the --json object with time, host, slot, image,
+image_sha256 and program_version) to FILE, in one write per line.
+--record-db URL also ships every record to the plant&apos;s PostgreSQL database
+(postgresql://user@host:port/dbname[?sslmode=MODE]) from FILE, or without --log
+from the day&apos;s file of the production station; before it exits zelbrix-cli
+waits at most 5 s for the database, and what it could not ship stays in the
+file for the next time. The password never goes in the URL: it comes from
+~/.pgpass or PGPASSWORD.
+</source>
+        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>program, verify, read: ships every record to this PostgreSQL database too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report, records: the plant&apos;s PostgreSQL database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report: records from this day on (YYYY-MM-DD).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report: records up to this day (YYYY-MM-DD).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report: only this host&apos;s records.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ports, info, diff, program, verify, read, report, records or doctor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--record-db needs a database URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report takes one or more record files, or --db URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report takes record files or --db URL, not both</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 takes a day as YYYY-MM-DD, not &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records takes init-db or ship</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records %1 needs --db URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records init-db takes no files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records ship takes one or more record files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: database: %1 could not be shipped (%2); they stay in %3 for the next ship
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer within 5 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: database: every record shipped
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 shipped (%3 new, %4 stored already)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  1 line is not a valid record and was left out:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1 lines are not valid records and were left out:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: made production_records (schema version %2)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: production_records is there at schema version %2; nothing changed
 </source>
         <translation type="unfinished"></translation>
     </message>

@@ -3,10 +3,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimeZone>
 #include <QVariant>
 
 #include <map>
+#include <optional>
+#include <thread>
 #include <tuple>
 
 #include "record_db.h"
@@ -69,24 +72,23 @@ SELECT (r.time AT TIME ZONE CAST(? AS text))::date, r.image_sha256, r.host, coal
 FROM production_records r WHERE true%1
 GROUP BY 1, 2, 3, 4, 5, 6)"_s;
 
-// Per day and image (and per day and host): the busy time, the union of the
-// runs' spans merged by the database and summed stretch by stretch in order,
-// as the file report sums them; and the image path of the latest run.
+// Per day and image, or per day and host: the busy time, the union of the
+// runs' spans merged by the database and summed stretch by stretch in
+// order, as the file report sums them; and the image path of the latest run.
 const QString kBusyStatement = uR"(
 WITH r AS (
-  SELECT (r.time AT TIME ZONE CAST(? AS text))::date AS day, r.image_sha256, r.host, r.time,
+  SELECT (r.time AT TIME ZONE CAST(? AS text))::date AS day, r.%2 AS k, r.time,
          date_part('epoch', r.time) AS e, r.seconds
   FROM production_records r WHERE true%1
 ), g AS (
-  SELECT %2, day, image_sha256, max(time) AS latest,
+  SELECT day, k, max(time) AS latest,
          (SELECT sum(upper(x) - lower(x)) FROM unnest(range_agg(production_records_span(e - seconds, e, '[]'))) x) AS busy
-  FROM r GROUP BY GROUPING SETS ((day, image_sha256)%3)
+  FROM r GROUP BY day, k
 )
-SELECT by, day, image_sha256, host, busy,
-       CASE WHEN by = 1 THEN (SELECT l.image FROM production_records l
-                              WHERE l.time = g.latest AND l.image_sha256 = g.image_sha256%4
-                              ORDER BY l.id DESC LIMIT 1) END
-FROM g)"_s;
+SELECT day, k, busy, %3 FROM g)"_s;
+
+const QString kLatestImage = uR"((SELECT l.image FROM production_records l
+  WHERE l.time = g.latest AND l.image_sha256 = g.k%1 ORDER BY l.id DESC LIMIT 1))"_s;
 
 bool run(QSqlQuery& query, const QString& statement, const QVariantList& values, QString* error) {
   query.setForwardOnly(true);
@@ -148,10 +150,71 @@ std::vector<RecordGroup> finished(std::map<GroupKey, Sums>& groups, bool byHost)
   return made;
 }
 
-bool summarize(QSqlDatabase& connection, const RecordFilter& filter, RecordSummary& summary, QString* error) {
+// Opens a read-only transaction that sees `snapshot` (empty: its own),
+// with memory for a month's sorts.
+bool beginReading(QSqlDatabase& connection, const QString& snapshot, QString* error) {
+  QSqlQuery setup(connection);
+  const bool begun = connection.transaction() &&
+                     setup.exec(u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s) &&
+                     (snapshot.isEmpty() || setup.exec(u"SET TRANSACTION SNAPSHOT '%1'"_s.arg(snapshot))) &&
+                     setup.exec(u"SET LOCAL work_mem = '256MB'"_s) && setup.exec(u"SET LOCAL jit = off"_s);
+  if (!begun && error) {
+    *error = setup.lastError().isValid() ? setup.lastError().databaseText().simplified()
+                                         : connection.lastError().databaseText().simplified();
+  }
+  return begun;
+}
+
+// A statement's rows, fetched on a connection of its own in a thread of its
+// own, in the transaction snapshot of the report.
+struct Fetch {
+  std::vector<QVariantList> rows;
+  QString error;
+  std::thread thread;
+
+  Fetch(const DatabaseUrl& url, const QString& snapshot, QString statement, QVariantList values) {
+    thread = std::thread([this, url, snapshot, statement = std::move(statement), values = std::move(values)] {
+      RecordDatabase db(url);
+      if (!db.open(nullptr)) {
+        error = db.lastError();
+        return;
+      }
+      QSqlDatabase connection = db.connection();
+      QSqlQuery query(connection);
+      if (!beginReading(connection, snapshot, &error) || !run(query, statement, values, &error)) return;
+      const int columns = query.record().count();
+      while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < columns; ++i) row << query.value(i);
+        rows.push_back(std::move(row));
+      }
+      if (query.lastError().isValid()) error = query.lastError().databaseText().simplified();
+      connection.commit();
+    });
+  }
+  ~Fetch() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+// The busy times come from connections of their own, so that a server with
+// more than one core sorts both groupings and counts the slots at once.
+bool summarize(RecordDatabase& db, const RecordFilter& filter, RecordSummary& summary, QString* error) {
+  QSqlDatabase connection = db.connection();
+  QSqlQuery query(connection);
+  if (!run(query, u"SELECT pg_export_snapshot()"_s, {}, error) || !query.next()) return false;
+  const QString snapshot = query.value(0).toString();
   const QString zone = timeZoneName();
   const Where where = whereOf(filter, u"r"_s);
-  QSqlQuery query(connection);
+  const Where latest = whereOf(filter, u"l"_s);
+  Fetch imageBusy(db.url(), snapshot, kBusyStatement.arg(where.sql, u"image_sha256"_s, kLatestImage.arg(latest.sql)),
+                  QVariantList{zone} + where.values + latest.values);
+  // A report of one host has no per-host part.
+  std::optional<Fetch> hostBusy;
+  if (filter.host.isEmpty())
+    hostBusy.emplace(db.url(), snapshot, kBusyStatement.arg(where.sql, u"host"_s, u"NULL"_s),
+                     QVariantList{zone} + where.values);
+
   if (!run(query, kSlotStatement.arg(where.sql), QVariantList{zone} + where.values, error)) return false;
   std::map<GroupKey, Sums> byImage;
   std::map<GroupKey, Sums> byHost;
@@ -174,26 +237,21 @@ bool summarize(QSqlDatabase& connection, const RecordFilter& filter, RecordSumma
                                         [&](const auto& g) { return g.first.second != byHost.begin()->first.second; });
   if (!severalHosts) byHost.clear();
 
-  const Where latest = whereOf(filter, u"l"_s);
-  if (!run(query,
-           kBusyStatement.arg(where.sql,
-                              severalHosts ? u"GROUPING(image_sha256, host) AS by, host"_s : u"1 AS by, NULL AS host"_s,
-                              severalHosts ? u", (day, host)"_s : QString(), latest.sql),
-           QVariantList{zone} + where.values + latest.values, error))
-    return false;
-  while (query.next()) {
-    const bool host = query.value(0).toInt() == 2;
-    const GroupKey key{query.value(1).toDate(), query.value(host ? 3 : 2).toString()};
-    auto& groups = host ? byHost : byImage;
-    const auto found = groups.find(key);
-    if (found == groups.end()) continue;
-    found->second.group.busySeconds = query.value(4).toDouble();
-    if (!host) found->second.group.image = query.value(5).toString();
-  }
-  if (query.lastError().isValid()) {
-    if (error) *error = query.lastError().databaseText().simplified();
-    return false;
-  }
+  auto take = [&](Fetch& fetch, std::map<GroupKey, Sums>& groups, bool images) {
+    fetch.thread.join();
+    if (!fetch.error.isEmpty()) {
+      if (error) *error = fetch.error;
+      return false;
+    }
+    for (const QVariantList& row : fetch.rows) {
+      const auto found = groups.find({row[0].toDate(), row[1].toString()});
+      if (found == groups.end()) continue;
+      found->second.group.busySeconds = row[2].toDouble();
+      if (images) found->second.group.image = row[3].toString();
+    }
+    return true;
+  };
+  if (!take(imageBusy, byImage, true) || (hostBusy && !take(*hostBusy, byHost, false))) return false;
   summary = RecordSummary{};
   summary.groups = finished(byImage, false);
   summary.hosts = finished(byHost, true);
@@ -209,21 +267,12 @@ bool summarize(QSqlDatabase& connection, const RecordFilter& filter, RecordSumma
 bool summarizeDatabase(RecordDatabase& db, const RecordFilter& filter, RecordSummary& summary, QString* error) {
   if (!db.checkSchema(error)) return false;
   QSqlDatabase connection = db.connection();
-  auto fail = [&](const QString& why) {
-    if (connection.isOpen()) connection.rollback();
-    if (error) *error = u"%1: %2"_s.arg(db.url().text(), why);
-    return false;
-  };
-  // One snapshot for every figure; a month's sorts stay in memory.
-  if (!connection.transaction()) return fail(connection.lastError().databaseText().simplified());
-  QSqlQuery setup(connection);
-  if (!setup.exec(u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s) ||
-      !setup.exec(u"SET LOCAL work_mem = '256MB'"_s) || !setup.exec(u"SET LOCAL jit = off"_s))
-    return fail(setup.lastError().databaseText().simplified());
   QString reason;
-  if (!summarize(connection, filter, summary, &reason)) return fail(reason);
-  connection.commit();
-  return true;
+  // One snapshot for every figure, shared with the other connections.
+  const bool done = beginReading(connection, {}, &reason) && summarize(db, filter, summary, &reason);
+  if (connection.isOpen()) connection.rollback();
+  if (!done && error) *error = u"%1: %2"_s.arg(db.url().text(), reason);
+  return done;
 }
 
 }  // namespace zelbrix

@@ -44,6 +44,7 @@ class ShipWorker final : public QObject {
     Spool spool;
     spool.path = file;
     spool.state = readShipState(file, url_.text());
+    spool.counted = spool.state.offset;
     // Written at once, so that a program ending before the database comes
     // back leaves a trace for the next one to find.
     if (!QFileInfo::exists(shipStatePath(file))) {
@@ -71,8 +72,10 @@ class ShipWorker final : public QObject {
   struct Spool {
     QString path;
     ShipState state;
-    qint64 counted = 0;  // lines before this offset are counted in `waiting`
-    int waiting = 0;     // may run ahead below zero until the next count
+    // Whole lines from the state's offset up to here are counted in
+    // `waiting`; only they are shipped, so that the count stays exact.
+    qint64 counted = 0;
+    int waiting = 0;
   };
 
   void shipSoon() {
@@ -89,7 +92,7 @@ class ShipWorker final : public QObject {
 
   int waiting() const {
     int total = 0;
-    for (const Spool& s : spools_) total += std::max(0, s.waiting);
+    for (const Spool& s : spools_) total += s.waiting;
     return total;
   }
 
@@ -104,7 +107,6 @@ class ShipWorker final : public QObject {
         s.counted = 0;
         s.waiting = 0;
       }
-      if (s.counted < s.state.offset) s.counted = s.state.offset;
       if (size <= s.counted) continue;
       QFile file(s.path);
       if (!file.open(QIODevice::ReadOnly) || !file.seek(s.counted)) continue;
@@ -140,7 +142,7 @@ class ShipWorker final : public QObject {
     }
     SpoolBatch batch;
     if (!readSpoolBatch(spool->path, spool->state.offset, spool->state.lines, options_.batchRecords, false, batch,
-                        &error))
+                        &error, spool->counted))
       return failed(u"%1: %2"_s.arg(spool->path, error));
     if (batch.records > 0) {
       int timeout = options_.statementMs;
@@ -157,7 +159,7 @@ class ShipWorker final : public QObject {
     if (!writeShipState(spool->path, spool->state, &error)) stateError_ = error;
     lastError_.clear();
     retryMs_ = 0;
-    if (batch.lines == 0) spool->waiting = 0;  // a count ahead of the file: counted again when it grows
+    if (batch.lines == 0) spool->waiting = 0;  // the file changed under the count: counted again as it grows
     publish();
     shipSoon();
   }

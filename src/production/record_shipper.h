@@ -28,7 +28,7 @@ class RecordShipper final : public QObject {
   Q_OBJECT
  public:
   struct Options {
-    int batchRecords = 1000;
+    int batchRecords = 2000;
     // How long a connection may take; the command line takes the least,
     // so that it never waits long at its end.
     int connectSeconds = 5;

@@ -69,7 +69,7 @@ std::optional<QJsonObject> shipRowOf(const QByteArray& line, QString* reason) {
 }
 
 bool readSpoolBatch(const QString& path, qint64 offset, int linesBefore, int maxRecords, bool takeUnended,
-                    SpoolBatch& batch, QString* error) {
+                    SpoolBatch& batch, QString* error, qint64 limit) {
   batch = SpoolBatch{};
   batch.end = offset;
   QFile file(path);
@@ -81,7 +81,7 @@ bool readSpoolBatch(const QString& path, qint64 offset, int linesBefore, int max
   while (batch.records < maxRecords && !file.atEnd()) {
     const QByteArray line = file.readLine();
     if (line.isEmpty() && file.error() != QFileDevice::NoError) break;
-    if (!line.endsWith('\n') && !takeUnended) break;
+    if ((!line.endsWith('\n') && !takeUnended) || (limit >= 0 && batch.end + line.size() > limit)) break;
     ++batch.lines;
     batch.end += line.size();
     const QByteArray record = line.trimmed();

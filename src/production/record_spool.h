@@ -31,11 +31,12 @@ struct SpoolBatch {
 };
 
 // Reads lines from `offset` (line `linesBefore` + 1) until `maxRecords`
-// records are in the batch or the file ends. A last line without its newline
-// is left for later unless `takeUnended` (it may be being written). False,
-// with the reason, when the file cannot be read.
+// records are in the batch or the file ends, or the next line would end
+// beyond `limit` (-1: no limit). A last line without its newline is left for
+// later unless `takeUnended` (it may be being written). False, with the
+// reason, when the file cannot be read.
 bool readSpoolBatch(const QString& path, qint64 offset, int linesBefore, int maxRecords, bool takeUnended,
-                    SpoolBatch& batch, QString* error);
+                    SpoolBatch& batch, QString* error, qint64 limit = -1);
 
 // The whole lines in the file from `offset` on; nothing when it cannot be read.
 std::optional<int> wholeLinesFrom(const QString& path, qint64 offset);
