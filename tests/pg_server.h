@@ -33,6 +33,7 @@ class PgServer {
   PgServer& operator=(const PgServer&) = delete;
 
   bool ok() const { return error_.isEmpty(); }
+  bool running() const { return running_; }
   const QString& error() const { return error_; }
   // kUser's password.
   const QString& password() const { return password_; }

@@ -1,20 +1,24 @@
 // The plant's database of production records against a real PostgreSQL
 // server (tests/pg_server.h): the URL, the schema, shipping record files once
-// however often they are shipped, shipping while the server goes away and
-// comes back, two shippers at once, and the report from files and from the
-// database.
+// however often they are shipped, a station's runs while the server goes
+// away and comes back, two shippers at once, and the report from files and
+// from the database.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
 
 #include <csignal>
 
+#include "fake_serial_port.h"
+#include "link/port_choice.h"
 #include "pg_server.h"
 #include "production/production_record.h"
+#include "production/production_station.h"
 #include "production/record_db.h"
 #include "production/record_shipper.h"
 #include "production/record_spool.h"
@@ -98,7 +102,7 @@ class RecordDbTest : public QObject {
   void passwordComesFromTheEnvironmentAndIsNeverShown();
   void shippedFilesAreStoredOnce();
   void killedBetweenInsertAndStateWriteShipsAgainStoredOnce();
-  void serverStoppedMidShiftEverythingArrivesOnceInOrder();
+  void stationRunsArriveOnceWhileTheServerComesAndGoes();
   void twoShippersToOneDatabaseAtOnce();
   void fileAndDatabaseReportsAgree_data();
   void fileAndDatabaseReportsAgree();
@@ -394,40 +398,65 @@ void RecordDbTest::killedBetweenInsertAndStateWriteShipsAgainStoredOnce() {
   QCOMPARE(count(u"killed"_s), 22500);
 }
 
-void RecordDbTest::serverStoppedMidShiftEverythingArrivesOnceInOrder() {
+void RecordDbTest::stationRunsArriveOnceWhileTheServerComesAndGoes() {
   const QString url = freshDatabase(u"shift"_s);
+  PortChoiceStore store(dir.filePath(u"shift.ini"_s));
+  // Ports that cannot be opened: every run ends at once, with its record.
+  auto refusingPorts = [] {
+    auto port = std::make_unique<FakeSerialPort>();
+    port->failOpens(u"No such file or directory"_s);
+    return port;
+  };
   const QString path = dir.filePath(u"shift.jsonl"_s);
-  RecordShipper::Options options;
-  options.firstRetryMs = 100;
-  options.longestRetryMs = 400;
-  options.connectSeconds = 2;
-  RecordShipper shipper(*parseDatabaseUrl(url, nullptr), options);
-  QStringList ids = appendRecords(path, 10, QDateTime::currentDateTimeUtc().addSecs(-3600));
-  shipper.watch(path);
-  QTRY_COMPARE_WITH_TIMEOUT(count(u"shift"_s), 10, 20000);
-  QTRY_COMPARE(shipper.status().waiting, 0);
-
+  auto station = std::make_unique<ProductionStation>(store, refusingPorts);
   QString error;
+  QVERIFY2(station->setPorts({dir.filePath(u"slot-1"_s), dir.filePath(u"slot-2"_s), dir.filePath(u"slot-3"_s)},
+                             &error) &&
+               station->setRecordFile(path, &error),
+           qPrintable(error));
+  station->setImage(test::patternImage(5), dir.filePath(u"shift.232"_s));
+  QVERIFY(!station->setDatabase(u"postgresql://zelbrix:Hunter2@/shift"_s, &error));
+  QVERIFY(!error.contains(u"Hunter2"_s));
+  QVERIFY2(station->setDatabase(url, &error), qPrintable(error));
+  QCOMPARE(store.stationDatabase(), shownUrl(url));
+  auto round = [&] {
+    QCOMPARE(station->startIdle(), 3);
+    QTRY_VERIFY(!station->anyRunning());
+  };
+  round();
+  QTRY_COMPARE_WITH_TIMEOUT(count(u"shift"_s), 3, 20000);
+
   QVERIFY2(server->stop(&error), qPrintable(error));
-  // Production goes on: records keep being appended and the shipper is told.
-  for (int i = 0; i < 30; ++i) {
-    ids += appendRecords(path, 1, QDateTime::currentDateTimeUtc().addSecs(i));
-    shipper.wake();
-    QTest::qWait(20);
-  }
-  QTRY_COMPARE_WITH_TIMEOUT(shipper.status().waiting, 30, 10000);
-  const RecordShipper::Status away = shipper.status();
+  const auto restart = qScopeGuard([this] {
+    if (!server->running()) server->start(nullptr);
+  });
+  // Production goes on: runs start and end, their records are written.
+  for (int i = 0; i < 4; ++i) round();
+  QCOMPARE(test::readAll(path).count('\n'), 15);
+  QTRY_VERIFY_WITH_TIMEOUT(station->databaseStatus().waiting == 12 && !station->databaseStatus().lastError.isEmpty(),
+                           20000);
+  const RecordShipper::Status away = station->databaseStatus();
   QVERIFY2(away.lastError.startsWith(shownUrl(url) + u": "_s), qPrintable(away.lastError));
   QVERIFY(!away.lastError.contains(server->password()));
-  QCOMPARE(RecordShipper::statusText(away), u"database: 30 records waiting, last error "_s + away.lastError);
+  QCOMPARE(RecordShipper::statusText(away), u"database: 12 records waiting, last error "_s + away.lastError);
 
+  // Closed and opened again while the server is away: the station goes on
+  // from where the state file says.
+  station = std::make_unique<ProductionStation>(store, refusingPorts);
+  QVERIFY(station->loadPorts().isEmpty());
+  station->setImage(test::patternImage(5), dir.filePath(u"shift.232"_s));
+  QCOMPARE(station->database(), shownUrl(url));
+  round();
   QVERIFY2(server->start(&error), qPrintable(error));
-  ids += appendRecords(path, 5, QDateTime::currentDateTimeUtc().addSecs(60));
-  shipper.wake();
-  QTRY_COMPARE_WITH_TIMEOUT(shipper.status().waiting, 0, 20000);
-  QVERIFY(shipper.status().lastError.isEmpty());
-  QCOMPARE(RecordShipper::statusText(shipper.status()), QString());
+  round();
+  QTRY_VERIFY_WITH_TIMEOUT(station->databaseStatus().waiting == 0 && station->databaseStatus().lastError.isEmpty(),
+                           30000);
+  QCOMPARE(RecordShipper::statusText(station->databaseStatus()), QString());
   // Each once, in the order they were written.
+  QStringList ids;
+  for (const QByteArray& line : test::readAll(path).split('\n'))
+    if (!line.isEmpty()) ids << QJsonDocument::fromJson(line).object().value(u"record_id"_s).toString();
+  QCOMPARE(ids.size(), 21);
   QCOMPARE(server->sql(u"shift"_s, u"SELECT string_agg(record_id::text, ',' ORDER BY id) FROM production_records"_s)
                .value_or(QString()),
            ids.join(u','));
@@ -533,6 +562,9 @@ void RecordDbTest::commandLineShipsBeforeItExits() {
 
   QString error;
   QVERIFY2(server->stop(&error), qPrintable(error));
+  const auto restart = qScopeGuard([this] {
+    if (!server->running()) server->start(nullptr);
+  });
   const CliResult away = runCli(verify + QStringList{u"--log"_s, log});
   QVERIFY2(server->start(&error), qPrintable(error));
   QCOMPARE(away.exitCode, 1);  // the runs' own status

@@ -1195,6 +1195,51 @@ file for the next time. The password never goes in the URL: it comes from
     </message>
 </context>
 <context>
+    <name>zelbrix::StationDatabasePanel</name>
+    <message>
+        <source>資料庫...</source>
+        <translation>Database...</translation>
+    </message>
+    <message>
+        <source>資料庫: 不使用</source>
+        <translation>database: none</translation>
+    </message>
+    <message numerus="yes">
+        <source>資料庫: %n 筆記錄等待送出，最後的錯誤 %1</source>
+        <translation>
+            <numerusform>database: %n record waiting, last error %1</numerusform>
+            <numerusform>database: %n records waiting, last error %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>資料庫: %n 筆記錄等待送出</source>
+        <translation>
+            <numerusform>database: %n record waiting</numerusform>
+            <numerusform>database: %n records waiting</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>資料庫: 記錄都已送到 %1</source>
+        <translation>database: every record shipped to %1</translation>
+    </message>
+    <message>
+        <source>資料庫</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>記錄也送到工廠的 PostgreSQL 資料庫:
+postgresql://使用者@主機:port/資料庫 (空白: 不送)
+密碼不放在這裡: 放在 ~/.pgpass 或 PGPASSWORD。</source>
+        <translation>Records are shipped to the plant&apos;s PostgreSQL database as well:
+postgresql://user@host:port/database (empty: none)
+The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>資料庫無法使用。</source>
+        <translation>The database cannot be used.</translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::StationSlotsDialog</name>
     <message>
         <source>燒錄座</source>

@@ -24,6 +24,7 @@
 #include "production/production_record.h"
 #include "../files/prompter.h"
 #include "../image/image_report.h"
+#include "station_database.h"
 #include "station_slots_dialog.h"
 #include "station_tile.h"
 
@@ -224,6 +225,7 @@ QWidget* StationWindow::buildTop() {
   recordButtons->addWidget(recordFileButton);
   recordButtons->addWidget(recordFolderButton);
   record->addLayout(recordButtons);
+  record->addWidget(new StationDatabasePanel(station_, prompter_, recordBox));
   row->addWidget(recordBox, 2);
 
   // Every command behind the error edge.

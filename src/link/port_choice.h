@@ -66,6 +66,10 @@ class PortChoiceStore {
   QString stationRecordFile() const;
   // False, with the reason, when they could not be stored.
   bool saveStation(const QStringList& ports, const QString& recordFile, QString* error);
+  // The plant's database the station ships its records to (a URL without a
+  // password); empty: none.
+  QString stationDatabase() const;
+  bool saveStationDatabase(const QString& url, QString* error);
 
  private:
   // Storing rewrites the whole file: [Ports] entries are made to survive it.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "production_record.h"
+#include "record_spool.h"
 #include "image/image_report.h"
 #include "link/port_choice.h"
 #include "link/port_names.h"
@@ -39,6 +40,7 @@ ProductionStation::ProductionStation(PortChoiceStore& store, PortRun::PortFactor
       countingSince_(QDateTime::currentDateTimeUtc()) {
   connect(&gang_, &GangRun::progressed, this, &ProductionStation::progressed);
   connect(&gang_, &GangRun::portFinished, this, &ProductionStation::finished);
+  if (const auto url = parseDatabaseUrl(store.stationDatabase(), nullptr)) startShipping(*url);
 }
 
 ProductionStation::~ProductionStation() = default;
@@ -137,6 +139,28 @@ QString ProductionStation::recordPathNow() const {
   return recordFile_.isEmpty() ? dailyRecordPath(QDate::currentDate()) : recordFile_;
 }
 
+bool ProductionStation::setDatabase(const QString& url, QString* error) {
+  std::optional<DatabaseUrl> parsed;
+  if (!url.trimmed().isEmpty() && !(parsed = parseDatabaseUrl(url, error))) return false;
+  if (!store_.saveStationDatabase(parsed ? parsed->text() : QString(), error)) return false;
+  shipper_.reset();
+  if (parsed) startShipping(*parsed);
+  emit databaseStatusChanged();
+  return true;
+}
+
+void ProductionStation::startShipping(const DatabaseUrl& url) {
+  shipper_ = std::make_unique<RecordShipper>(url);
+  connect(shipper_.get(), &RecordShipper::statusChanged, this, &ProductionStation::databaseStatusChanged);
+  // Days the database was away before the station last closed go first.
+  QStringList files = recordFile_.isEmpty()
+                          ? unshippedRecordFiles(QFileInfo(recordPathNow()).absolutePath(), url.text())
+                          : QStringList{};
+  files << recordPathNow();
+  for (const QString& file : files)
+    if (QFileInfo::exists(file)) shipper_->watch(file);
+}
+
 int ProductionStation::runningCount() const {
   return int(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.running; }));
 }
@@ -227,6 +251,11 @@ void ProductionStation::record(int index) {
   // The day's file lives in a folder that may not exist yet.
   if (recordFile_.isEmpty()) QDir().mkpath(QFileInfo(path).absolutePath());
   if (appendRecord(path, recordJson(*slot.last, context), &error)) {
+    // The database gets it from the file, in its own thread.
+    if (shipper_) {
+      shipper_->watch(path);
+      shipper_->wake();
+    }
     emit recordWritten(index);
     return;
   }

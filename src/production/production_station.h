@@ -11,11 +11,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "image/flash_image.h"
 #include "gang_run.h"
+#include "record_shipper.h"
 
 namespace zelbrix {
 
@@ -101,6 +103,17 @@ class ProductionStation final : public QObject {
   // Where a record written now goes.
   QString recordPathNow() const;
 
+  // ---- the plant's database
+  // Where every record is shipped after it is written; empty: nowhere.
+  QString database() const { return shipper_ ? shipper_->database().text() : QString(); }
+  // Ships from now on (with what the record files hold that is not shipped
+  // yet); empty: no more. Refused, with the reason, for a URL that cannot
+  // be used (one with a password too). Stored in the settings file.
+  bool setDatabase(const QString& url, QString* error);
+  RecordShipper::Status databaseStatus() const {
+    return shipper_ ? shipper_->status() : RecordShipper::Status{};
+  }
+
   // ---- counters since the station opened, or since the last reset
   int okCount() const { return ok_; }
   int failedCount() const { return failed_; }
@@ -116,6 +129,8 @@ class ProductionStation final : public QObject {
   // A run's record could not be written; the slot's recordError says why.
   void recordFailed(int index, const QString& error);
   void recordWritten(int index);
+  // Records waiting for the database, or its last error, changed.
+  void databaseStatusChanged();
   // No run is going any more.
   void allStopped();
 
@@ -123,6 +138,7 @@ class ProductionStation final : public QObject {
   void progressed(int index, RunPhase phase, int done);
   void finished(int index, const PortRunReport& report);
   void record(int index);
+  void startShipping(const DatabaseUrl& url);
 
   PortChoiceStore& store_;
   GangRun gang_;
@@ -134,6 +150,7 @@ class ProductionStation final : public QObject {
   RunCommand command_ = RunCommand::Program;
   std::function<QString()> heldDevice_;
   QString recordFile_;
+  std::unique_ptr<RecordShipper> shipper_;
   int ok_ = 0;
   int failed_ = 0;
   std::deque<QDateTime> ends_;
