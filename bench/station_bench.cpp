@@ -3,7 +3,10 @@
 // other four. Prints the wall time of each round and of the four started
 // late against the nominal 32.1 s, the smallest write-frame gap on any port
 // (as sent, from the records, and as the devices saw them), the station's
-// CPU time per device and its peak memory, each with its goal. It is a
+// CPU time per device and its peak memory, each with its goal. With
+// --database-stopped the station ships its records to a PostgreSQL database
+// whose server has been stopped, as when the plant's server goes down during
+// a shift: the runs must keep their timing while the records wait. It is a
 // benchmark, not a test.
 #include <QApplication>
 #include <QDir>
@@ -27,6 +30,8 @@
 #include "bench_usage.h"
 #include "files/prompter.h"
 #include "link/port_choice.h"
+#include "pg_server.h"
+#include "production/record_db.h"
 
 using namespace Qt::StringLiterals;
 using namespace zelbrix::bench;
@@ -65,6 +70,20 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(u"zelbrix"_s);
   QTemporaryDir dir;
   QStringList problems;
+  const bool databaseStopped = app.arguments().contains(u"--database-stopped"_s);
+  std::unique_ptr<zelbrix::test::PgServer> server;
+  if (databaseStopped) {
+    server = std::make_unique<zelbrix::test::PgServer>();
+    QString error;
+    zelbrix::RecordDatabase db(*zelbrix::parseDatabaseUrl(server->url(u"plant"_s), nullptr));
+    qputenv("PGPASSWORD", server->password().toUtf8());
+    bool created = false;
+    if (!server->ok() || !server->createDatabase(u"plant"_s, &error) || !db.initSchema(&created, &error) ||
+        !server->stop(&error)) {
+      std::printf("the database could not be set up: %s\n", qPrintable(server->ok() ? error : server->error()));
+      return 1;
+    }
+  }
 
   QByteArray image(2048, '\0');
   for (int i = 0; i < image.size(); ++i) image[i] = char(std::uint8_t(i * 37 + 0x5A + (i >> 8)));
@@ -91,7 +110,8 @@ int main(int argc, char** argv) {
   zelbrix::ProductionStation& station = window.station();
   const QString records = dir.filePath(u"records.jsonl"_s);
   QString error;
-  if (!station.setPorts(ports, &error) || !station.setRecordFile(records, &error)) {
+  if (!station.setPorts(ports, &error) || !station.setRecordFile(records, &error) ||
+      (server && !station.setDatabase(server->url(u"plant"_s), &error))) {
     std::printf("%s\n", qPrintable(error));
     return 1;
   }
@@ -155,6 +175,13 @@ int main(int argc, char** argv) {
   }
   const int devices = 2 * kSlots;
   if (recorded != devices) problems << u"%1 records for %2 runs"_s.arg(recorded).arg(devices);
+  if (server) {
+    waitUntil([&] { return station.databaseStatus().waiting == devices; }, 10000);
+    const zelbrix::RecordShipper::Status status = station.databaseStatus();
+    std::printf("  %s\n", qPrintable(zelbrix::RecordShipper::statusText(status)));
+    if (status.waiting != devices || status.lastError.isEmpty())
+      problems << u"the database's status says %1 records waiting, not %2"_s.arg(status.waiting).arg(devices);
+  }
   double seenMin = 1e18;
   for (const auto& sim : sims) {
     const DeviceTimes times = parseLog(sim->log());

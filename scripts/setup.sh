@@ -4,12 +4,17 @@
 
 # qt6-tools-dev gives CMake its LinguistTools, qt6-l10n-tools their lupdate
 # and lrelease (the English translation is compiled at build time).
-ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools fonts-noto-cjk)
+# qt6-base-dev brings Qt SQL; libqt6sql6-psql is its PostgreSQL driver, a
+# plugin loaded when the plant's database is used.
+ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools fonts-noto-cjk
+                  libqt6sql6-psql)
 # What the install and package checks use besides the build: the desktop
 # validators, the MIME database and its lookup, dpkg-shlibdeps and lintian;
-# pdftotext and its siblings read the printable sheet back.
+# pdftotext and its siblings read the printable sheet back; postgresql is the
+# server the database tests and benchmarks start in a temporary folder.
 # shellcheck disable=SC2034 # used by scripts/test
-ZELBRIX_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file lintian poppler-utils)
+ZELBRIX_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file lintian poppler-utils
+                       postgresql)
 # The fuzz build (scripts/fuzz, and CI's short fuzz in scripts/test): clang
 # with its libFuzzer and sanitizer runtimes, and llvm-symbolizer for readable
 # stack traces.

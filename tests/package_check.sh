@@ -62,6 +62,7 @@ for library in libqt6serialport6 libqt6core6 libqt6widgets6; do
 done
 pass "Depends (computed): $depends"
 [[ "$(field Recommends)" == *fonts-noto-cjk* ]] || fail "Recommends lacks fonts-noto-cjk"
+[[ "$(field Recommends)" == *libqt6sql6-psql* ]] || fail "Recommends lacks libqt6sql6-psql"
 pass "Recommends: $(field Recommends)"
 
 # --- contents --------------------------------------------------------------

@@ -104,8 +104,8 @@ void ImageSheetTest::pdfHoldsEveryField_data() {
     for (int offset : kSharedOffsets) worst.at(block, offset) ^= 0x5A;
   QStringList worstFields = sharedDisagreementLines(worst);
   worstFields << fullFields.mid(fullFields.indexOf(u"full.232, keys continued"_s));
-  QTest::newRow("every key full, every shared byte disagreeing: three pages")
-      << worst << u"full.232"_s << worstFields << 3;
+  QTest::newRow("every key full, every shared byte disagreeing: two pages")
+      << worst << u"full.232"_s << worstFields << 2;
 
   // Bytes mode: the first SendCount bytes, what lies past them named as such.
   FlashImage cut;

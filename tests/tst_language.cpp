@@ -134,7 +134,9 @@ QStringList runTexts(test::WindowFixture& fx) {
   while (w.Timer1->isActive()) w.Timer1Timer();
   while (w.Timer2->isActive()) w.Timer2Timer();
   sample();
-  // Reading, then comparing with a flash that differs.
+  // Reading, then comparing with a flash that differs. Edits made earlier in
+  // the walk are not kept.
+  if (w.isWindowModified()) fx.prompter.saveAnswers.push_back(SaveAnswer::Discard);
   w.Button1->click();
   while (w.Timer3->isActive()) w.Timer3Timer(), sample();
   device.flash()[300] ^= 0xFF;

@@ -83,18 +83,6 @@
 <context>
     <name>zelbrix-cli</name>
     <message>
-        <source>Exit status:
-  0    every port succeeded (diff: the images are equal; doctor: no problem)
-  1    a device or port failed: not available, no answer, verification
-       failed, short answer, output not written (diff: the images differ;
-       doctor: a problem was found)
-  2    usage error, or an input or output file that cannot be used
-       (nothing was sent)
-  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>zelbrix-cli: %1
 Try &apos;zelbrix-cli --help&apos;.
 </source>
@@ -198,10 +186,6 @@ Try &apos;zelbrix-cli --help&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The command&apos;s files.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>no command given</source>
         <translation type="unfinished"></translation>
     </message>
@@ -235,10 +219,6 @@ Try &apos;zelbrix-cli --help&apos;.
     </message>
     <message>
         <source>--log needs a file name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>report takes one or more record files</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -688,39 +668,6 @@ Other serial devices:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Commands:
-  ports                        port names, devices, adapters&apos; stable names
-  info IMAGE                   what an image holds
-  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
-  diff IMAGE_A IMAGE_B         the bytes in which two images differ
-  build TEXT.json -o IMAGE     the image that info --json printed (edited or not),
-                               byte for byte
-  checksum --kind KIND [--from N] [--to N] BYTES...
-                               a command with its checksum inserted after bytes
-                               N to M (sum, xor, or, negsum: -sum mod 256)
-  program IMAGE --port PORT    program a device and verify it (about 32 s)
-  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
-  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
-  report FILE...               what production records say: per day and image,
-                               devices ok and failed, devices per hour, slowest slot
-  doctor [--port PORT]         what on this machine stands in the way of a bench,
-                               each check ok, warning or problem, with what to do
-
-PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
-of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
-or a device path. Several --port options, or --ports-from, run every port at
-once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
-BYTES, and the commands in build&apos;s JSON, are written as in the editor&apos;s
-command line: hexadecimal pairs (02 00, 0x02, $02, 02h) or text with escapes
-(text:PWR ON\r; \r \n \t \0 \\ \xHH).
-IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
-object per run that ends (the --json object with time, host, slot, image,
-image_sha256 and program_version) to FILE, in one write per line.
-</source>
-        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>build: the image file to write.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -734,10 +681,6 @@ image_sha256 and program_version) to FILE, in one write per line.
     </message>
     <message>
         <source>checksum: the last byte it covers (default: the last but a final CR).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ports, info, diff, build, checksum, program, verify, read, report or doctor.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -783,6 +726,323 @@ image_sha256 and program_version) to FILE, in one write per line.
     </message>
     <message>
         <source>--%1 takes a byte number from 1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0    every port succeeded (diff: the images are equal; doctor: no problem)
+  1    a device or port failed: not available, no answer, verification
+       failed, short answer, output not written (diff: the images differ;
+       doctor: a problem was found)
+       records, report --db: the database could not be reached or refused
+  2    usage error, or an input or output file that cannot be used
+       (nothing was sent)
+  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands:
+  ports                        port names, devices, adapters&apos; stable names
+  info IMAGE                   what an image holds
+  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
+  diff IMAGE_A IMAGE_B         the bytes in which two images differ
+  build TEXT.json -o IMAGE     the image that info --json printed (edited or not),
+                               byte for byte
+  checksum --kind KIND [--from N] [--to N] BYTES...
+                               a command with its checksum inserted after bytes
+                               N to M (sum, xor, or, negsum: -sum mod 256)
+  program IMAGE --port PORT    program a device and verify it (about 32 s)
+  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
+  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
+  report FILE...               what production records say: per day and image,
+                               devices ok and failed, devices per hour, slowest slot
+                               (and per host); --since DATE, --until DATE (YYYY-MM-DD)
+                               and --host HOST pick records
+  report --db URL              the same from the plant&apos;s PostgreSQL database
+  records init-db --db URL     makes the database&apos;s table production_records
+                               (run again, it changes nothing)
+  records ship --db URL FILE...  ships record files to the database; a record
+                               shipped again is stored once
+  doctor [--port PORT]         what on this machine stands in the way of a bench,
+                               each check ok, warning or problem, with what to do
+  send IMAGE --key N --port PORT
+                               send a key&apos;s command to the equipment at the image&apos;s
+                               settings and print the reply (exit 1: none came)
+  send --bytes FORM --port PORT  the same for bytes given as the key&apos;s command line
+                               takes them (at 9600 bit/s, 8N1 unless set)
+
+PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
+of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
+or a device path. Several --port options, or --ports-from, run every port at
+once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
+BYTES, and the commands in build&apos;s JSON, are written as in the editor&apos;s
+command line: hexadecimal pairs (02 00, 0x02, $02, 02h) or text with escapes
+(text:PWR ON\r; \r \n \t \0 \\ \xHH).
+IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
+object per run that ends (the --json object with time, host, slot, image,
+image_sha256 and program_version) to FILE, in one write per line.
+--record-db URL also ships every record to the plant&apos;s PostgreSQL database
+(postgresql://user@host:port/dbname[?sslmode=MODE]) from FILE, or without --log
+from the day&apos;s file of the production station; before it exits zelbrix-cli
+waits at most 5 s for the database, and what it could not ship stays in the
+file for the next time. The password never goes in the URL: it comes from
+~/.pgpass or PGPASSWORD.
+</source>
+        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>program, verify, read: ships every record to this PostgreSQL database too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report, records: the plant&apos;s PostgreSQL database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report: records from this day on (YYYY-MM-DD).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report: records up to this day (YYYY-MM-DD).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report: only this host&apos;s records.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ports, info, diff, build, checksum, program, verify, read, report, records, doctor or send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The command&apos;s files (checksum: its BYTES).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not used by %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--record-db needs a database URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report takes one or more record files, or --db URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report takes record files or --db URL, not both</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 takes a day as YYYY-MM-DD, not &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records takes init-db or ship</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records %1 needs --db URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records init-db takes no files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records ship takes one or more record files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: %1: the record of %2 was written at a later attempt
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 record could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 records could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: %1: %2 (%3); here they are, one JSON line each:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: database: %1 could not be shipped (%2); they stay in %3 for the next ship
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer within 5 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: database: every record shipped
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 shipped (%3 new, %4 stored already)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  1 line is not a valid record and was left out:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1 lines are not valid records and were left out:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: made production_records (schema version %2)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: production_records is there at schema version %2; nothing changed
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 takes a number from %2 to %3, not &apos;%4&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port:     %1 (%2)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>settings: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sent:     %1: %2
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reply:    none within %1 ms
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reply:    %1, the first %2 ms after sending
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(more bytes followed; the first %1 are shown)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: the key (1 to 9) whose command is sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: the bytes to send, in the forms of the key&apos;s command line (hexadecimal pairs, or text as &quot;PWR ON\r&quot; or text:PWR ON\r).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: how long to wait for a reply (50 to 10000, default 1000).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: the bit rate (default: the image&apos;s, or 9600).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: none, odd or even (default: the image&apos;s, or none).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: 7 or 8 data bits (default: the image&apos;s, or 8).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: 1 or 2 stop bits (default: the image&apos;s, or 1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send: exit 0 also when no reply came.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send takes one --port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send --bytes takes no IMAGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--key is not used with --bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--bytes: %1 (text is given as &quot;PWR ON\r&quot; or text:PWR ON\r)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--bytes gives no bytes to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send takes one IMAGE, or --bytes FORM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send IMAGE needs --key N (1 to 9)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K%1 sends no bytes (its command is empty)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its bit rate code matches no rate; give --baud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its parity code matches no parity; give --parity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--baud takes a rate the keypad sends at (2400, 4800, 9600, 19200, 38400, 57600 or 115200), not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--parity takes none, odd or even, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: note: the keypad sends K%1&apos;s command as infrared; this try sends the same bytes as serial data.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -938,6 +1198,44 @@ image_sha256 and program_version) to FILE, in one write per line.
     </message>
 </context>
 <context>
+    <name>zelbrix::FileActions</name>
+    <message>
+        <source>檔案已經存在,您要覆蓋它嗎?</source>
+        <translation>The file exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>The image could not be saved to
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image in the window has changes that are not saved.
+Do you want to save them before %1 is opened?</source>
+        <translation>The image in the window has changes that are not saved.
+Do you want to save them before %1 is opened?</translation>
+    </message>
+    <message>
+        <source>The image to compare with could not be opened from
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::KeyEditor</name>
     <message>
         <source>傳送字數 :</source>
@@ -964,6 +1262,33 @@ image_sha256 and program_version) to FILE, in one write per line.
     </message>
     <message>
         <source>%1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LanguageMenu</name>
+    <message>
+        <source>&amp;Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>繁體中文</source>
+        <translation>Chinese (Traditional)</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window keeps this language at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window shows the chosen language from the next start of zelbrix.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1239,6 +1564,223 @@ image_sha256 and program_version) to FILE, in one write per line.
     </message>
 </context>
 <context>
+    <name>zelbrix::StationCounters</name>
+    <message>
+        <source>計數</source>
+        <translation>Counts</translation>
+    </message>
+    <message>
+        <source>失敗之中，交握時沒有裝置回應的: 治具上可能沒有裝置。</source>
+        <translation>Of the failed, those where no device answered the handshake: the fixture may be empty.</translation>
+    </message>
+    <message>
+        <source>用 Esc 或關閉停止的執行: 不算裝置，也不算進每小時。</source>
+        <translation>Runs stopped with Esc or by closing: not devices, and not counted per hour.</translation>
+    </message>
+    <message>
+        <source>port 無法使用而沒有開始的執行: 不算裝置，也不算進每小時。</source>
+        <translation>Runs that did not start because the port could not be used: not devices, and not counted per hour.</translation>
+    </message>
+    <message>
+        <source>歸零</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>成功: %1</source>
+        <translation>OK: %1</translation>
+    </message>
+    <message>
+        <source>失敗: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>無裝置回應: %1</source>
+        <translation>No device answered: %1</translation>
+    </message>
+    <message>
+        <source>每小時: %1 台</source>
+        <translation>Per hour: %1</translation>
+    </message>
+    <message>
+        <source>已停止: %1</source>
+        <translation>Stopped: %1</translation>
+    </message>
+    <message>
+        <source>未開始: %1</source>
+        <translation>Not started: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationDatabasePanel</name>
+    <message>
+        <source>資料庫...</source>
+        <translation>Database...</translation>
+    </message>
+    <message>
+        <source>資料庫: 不使用</source>
+        <translation>database: none</translation>
+    </message>
+    <message numerus="yes">
+        <source>資料庫: %n 筆記錄等待送出，最後的錯誤 %1</source>
+        <translation>
+            <numerusform>database: %n record waiting, last error %1</numerusform>
+            <numerusform>database: %n records waiting, last error %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>資料庫: %n 筆記錄等待送出</source>
+        <translation>
+            <numerusform>database: %n record waiting</numerusform>
+            <numerusform>database: %n records waiting</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>資料庫: 記錄都已送到 %1</source>
+        <translation>database: every record shipped to %1</translation>
+    </message>
+    <message>
+        <source>資料庫</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>記錄也送到工廠的 PostgreSQL 資料庫:
+postgresql://使用者@主機:port/資料庫 (空白: 不送)
+密碼不放在這裡: 放在 ~/.pgpass 或 PGPASSWORD。</source>
+        <translation>Records are shipped to the plant&apos;s PostgreSQL database as well:
+postgresql://user@host:port/database (empty: none)
+The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>資料庫無法使用。</source>
+        <translation>The database cannot be used.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationImagePanel</name>
+    <message>
+        <source>沒有按鍵有指令</source>
+        <translation>no key has a command</translation>
+    </message>
+    <message>
+        <source>有指令的按鍵: %1</source>
+        <translation>keys with commands: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 bit/s; %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>燒錄檔</source>
+        <translation>Image File</translation>
+    </message>
+    <message>
+        <source>開啟...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>使用編輯器的檔案</source>
+        <translation>Use the Editor&apos;s Image</translation>
+    </message>
+    <message>
+        <source>重新載入</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>(尚未載入燒錄檔)</source>
+        <translation>(no image file loaded)</translation>
+    </message>
+    <message>
+        <source>(編輯器中未存檔的內容)</source>
+        <translation>(unsaved content of the editor)</translation>
+    </message>
+    <message>
+        <source> (編輯器)</source>
+        <translation> (editor)</translation>
+    </message>
+    <message>
+        <source>編輯器的內容沒有存成檔案: 記錄的 image 是空的，並標示 image_unsaved。</source>
+        <translation>The editor&apos;s content is not saved to a file: records have an empty image and are marked image_unsaved.</translation>
+    </message>
+    <message>
+        <source>編輯器的內容與 %1 不同 (有未存檔的編輯): 記錄標示 image_unsaved，SHA-256 是編輯器內容的。</source>
+        <translation>The editor&apos;s content differs from %1 (unsaved edits): records are marked image_unsaved, and the SHA-256 is that of the editor&apos;s content.</translation>
+    </message>
+    <message>
+        <source>之後在編輯器中的修改不會傳到這裡: 要用新的內容，再按「使用編輯器的檔案」。</source>
+        <translation>Later edits in the editor do not reach the station: to use them, press “Use the Editor&apos;s Image” again.</translation>
+    </message>
+    <message>
+        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
+        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
+    </message>
+    <message>
+        <source>燒錄檔無法開啟。</source>
+        <translation>The image file could not be opened.</translation>
+    </message>
+    <message>
+        <source>開啟燒錄檔</source>
+        <translation>Open Image File</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::StationRecordPanel</name>
+    <message>
+        <source>生產記錄</source>
+        <translation>Production Record</translation>
+    </message>
+    <message>
+        <source>變更記錄檔...</source>
+        <translation>Change Record File...</translation>
+    </message>
+    <message>
+        <source>開啟資料夾</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 筆記錄未寫入</source>
+        <translation>
+            <numerusform>%n record not written</numerusform>
+            <numerusform>%n records not written</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>每 %1 秒再試一次; 它們現在只在記憶體中。</source>
+        <translation>Tried again every %1 s; for now they are only in memory.</translation>
+    </message>
+    <message>
+        <source>每 %1 秒再試一次; 寫入之前保存在 %2。</source>
+        <translation>Tried again every %1 s; until then they are kept in %2.</translation>
+    </message>
+    <message>
+        <source>記錄檔 %1 在網路檔案系統上，其中也有其他電腦 (%2) 的記錄: 兩台電腦附加到網路上的同一個檔案時可能互相覆蓋記錄。每個燒錄站請用自己的記錄檔 (zelbrix-cli report 可以一起讀多個檔案)。</source>
+        <translation>The record file %1 is on a network file system and also holds records of other computers (%2): two computers appending to one file on a network can overwrite each other&apos;s records. Give each station a record file of its own (zelbrix-cli report reads many files together).</translation>
+    </message>
+    <message>
+        <source>每天一個檔案</source>
+        <translation>One file per day</translation>
+    </message>
+    <message>
+        <source>生產記錄檔</source>
+        <translation>Production Record File</translation>
+    </message>
+    <message>
+        <source>生產記錄 (*.jsonl)</source>
+        <translation>Production records (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>所有檔案 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>生產記錄檔無法使用。</source>
+        <translation>The production record file cannot be used.</translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::StationSlotsDialog</name>
     <message>
         <source>燒錄座</source>
@@ -1304,18 +1846,6 @@ image_sha256 and program_version) to FILE, in one write per line.
 <context>
     <name>zelbrix::StationWindow</name>
     <message>
-        <source>沒有按鍵有指令</source>
-        <translation>no key has a command</translation>
-    </message>
-    <message>
-        <source>有指令的按鍵: %1</source>
-        <translation>keys with commands: %1</translation>
-    </message>
-    <message>
-        <source>%1, %2 bit/s; %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ZELBRIX 生產燒錄站</source>
         <translation>ZELBRIX Production Station</translation>
     </message>
@@ -1324,34 +1854,10 @@ image_sha256 and program_version) to FILE, in one write per line.
         <translation>Keys: 1–9, 0 start slot 1–10   Space / Enter start all idle slots   Esc stops all</translation>
     </message>
     <message>
-        <source>第 %1 座的生產記錄無法寫入: %2</source>
-        <translation>The production record of slot %1 could not be written: %2</translation>
-    </message>
-    <message>
-        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
-        <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
-    </message>
-    <message>
         <source>設定檔中的燒錄座有些不能使用:
 %1</source>
         <translation>Some slots in the settings file cannot be used:
 %1</translation>
-    </message>
-    <message>
-        <source>燒錄檔</source>
-        <translation>Image File</translation>
-    </message>
-    <message>
-        <source>開啟...</source>
-        <translation>Open...</translation>
-    </message>
-    <message>
-        <source>使用編輯器的檔案</source>
-        <translation>Use the Editor&apos;s Image</translation>
-    </message>
-    <message>
-        <source>重新載入</source>
-        <translation>Reload</translation>
     </message>
     <message>
         <source>工作</source>
@@ -1370,52 +1876,8 @@ image_sha256 and program_version) to FILE, in one write per line.
         <translation>Slots...</translation>
     </message>
     <message>
-        <source>計數</source>
-        <translation>Counts</translation>
-    </message>
-    <message>
-        <source>歸零</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>生產記錄</source>
-        <translation>Production Record</translation>
-    </message>
-    <message>
-        <source>變更記錄檔...</source>
-        <translation>Change Record File...</translation>
-    </message>
-    <message>
-        <source>開啟資料夾</source>
-        <translation>Open Folder</translation>
-    </message>
-    <message>
         <source>還沒有燒錄座: 按「燒錄座...」加入 port。</source>
         <translation>No slots yet: press “Slots...” to add ports.</translation>
-    </message>
-    <message>
-        <source>(尚未載入燒錄檔)</source>
-        <translation>(no image file loaded)</translation>
-    </message>
-    <message>
-        <source>(編輯器中未存檔的內容)</source>
-        <translation>(unsaved content of the editor)</translation>
-    </message>
-    <message>
-        <source> (編輯器)</source>
-        <translation> (editor)</translation>
-    </message>
-    <message>
-        <source>燒錄檔無法開啟。</source>
-        <translation>The image file could not be opened.</translation>
-    </message>
-    <message>
-        <source>開啟燒錄檔</source>
-        <translation>Open Image File</translation>
-    </message>
-    <message>
-        <source>所有檔案 (*)</source>
-        <translation>All files (*)</translation>
     </message>
     <message>
         <source>燒錄座執行中時不能變更燒錄座。</source>
@@ -1442,32 +1904,27 @@ image_sha256 and program_version) to FILE, in one write per line.
         <translation>%1 slots are running. Stop them and close the production station?</translation>
     </message>
     <message>
-        <source>成功: %1</source>
-        <translation>OK: %1</translation>
+        <source>正在關閉: 等待 %1 座停止並寫入記錄...</source>
+        <translation>Closing: waiting for %1 slots to stop and their records to be written...</translation>
     </message>
     <message>
-        <source>失敗: %1</source>
-        <translation>Failed: %1</translation>
+        <source>正在關閉: 等待生產記錄寫入 %1 ...</source>
+        <translation>Closing: waiting for the records to be written to %1 ...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 筆記錄未寫入。仍要關閉生產燒錄站?</source>
+        <translation>
+            <numerusform>%n record not written. Close the production station anyway?</numerusform>
+            <numerusform>%n records not written. Close the production station anyway?</numerusform>
+        </translation>
     </message>
     <message>
-        <source>每小時: %1 台</source>
-        <translation>Per hour: %1</translation>
+        <source>它們只在記憶體中: 關閉之後就遺失了。</source>
+        <translation>They are only in memory: once the station is closed they are lost.</translation>
     </message>
     <message>
-        <source>每天一個檔案</source>
-        <translation>One file per day</translation>
-    </message>
-    <message>
-        <source>生產記錄檔</source>
-        <translation>Production Record File</translation>
-    </message>
-    <message>
-        <source>生產記錄 (*.jsonl)</source>
-        <translation>Production records (*.jsonl)</translation>
-    </message>
-    <message>
-        <source>生產記錄檔無法使用。</source>
-        <translation>The production record file cannot be used.</translation>
+        <source>它們保存在 %1，下次開啟生產燒錄站時會再寫入記錄檔。</source>
+        <translation>They are kept in %1 and written to the record file when the production station is opened next.</translation>
     </message>
 </context>
 <context>
@@ -1519,10 +1976,6 @@ image_sha256 and program_version) to FILE, in one write per line.
 </context>
 <context>
     <name>zelbrix::TForm1</name>
-    <message>
-        <source>檔案已經存在,您要覆蓋它嗎?</source>
-        <translation>The file exists. Overwrite it?</translation>
-    </message>
     <message>
         <source>Open</source>
         <translation type="unfinished"></translation>
@@ -1596,56 +2049,7 @@ image_sha256 and program_version) to FILE, in one write per line.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The image could not be saved to
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image could not be opened from
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The image to compare with could not be opened from
-%1
-
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>繁體中文</source>
-        <translation>Chinese (Traditional)</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The language could not be stored.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The window keeps this language at the next start.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The window shows the chosen language from the next start of zelbrix.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1655,6 +2059,16 @@ image_sha256 and program_version) to FILE, in one write per line.
     <message>
         <source>Append Checksum…</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Try Key on Equipment…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image in the window has changes that are not saved.
+Do you want to save them before the device&apos;s image replaces it?</source>
+        <translation>The image in the window has changes that are not saved.
+Do you want to save them before the device&apos;s image replaces it?</translation>
     </message>
 </context>
 <context>
@@ -1693,6 +2107,169 @@ image_sha256 and program_version) to FILE, in one write per line.
     <message>
         <source>放棄</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TryList</name>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>按鍵</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>送出</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>回應</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>試送記錄</source>
+        <translation>Tries</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%n bytes,第一個 byte 在送出後 %2 ms)</source>
+        <translation>
+            <numerusform>%1 (%n byte, the first %2 ms after sending)</numerusform>
+            <numerusform>%1 (%n bytes, the first %2 ms after sending)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> (之後還有 bytes)</source>
+        <translation> (more bytes followed)</translation>
+    </message>
+    <message>
+        <source>沒有回應 (等待 %1 ms)</source>
+        <translation>No reply within %1 ms</translation>
+    </message>
+    <message>
+        <source>Port 無法使用: %1</source>
+        <translation>Port unavailable: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TrySettingsBox</name>
+    <message>
+        <source>試送的設定</source>
+        <translation>Settings for the Try</translation>
+    </message>
+    <message>
+        <source>use these in the image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取回影像的設定</source>
+        <translation>Take the Image&apos;s Settings</translation>
+    </message>
+    <message>
+        <source>Bit / Sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>請選擇 bit rate。</source>
+        <translation>Choose a bit rate.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::TryWindow</name>
+    <message>
+        <source>在設備上試送按鍵指令</source>
+        <translation>Try Key on Equipment</translation>
+    </message>
+    <message>
+        <source>COM1 或 /dev/serial/by-id/...</source>
+        <translation>COM1 or /dev/serial/by-id/...</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send all keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>複製清單</source>
+        <translation>Copy List</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按鍵:</source>
+        <translation>Key:</translation>
+    </message>
+    <message>
+        <source>等待回應:</source>
+        <translation>Wait for a reply:</translation>
+    </message>
+    <message>
+        <source>按鍵間隔:</source>
+        <translation>Pause between keys:</translation>
+    </message>
+    <message>
+        <source>十六進位:</source>
+        <translation>Hex:</translation>
+    </message>
+    <message>
+        <source>文字:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>設定無法寫入影像。</source>
+        <translation>The settings could not be written into the image.</translation>
+    </message>
+    <message>
+        <source>鍵盤以紅外線送出 K%1 的指令;這裡的試送以序列資料送出同樣的 bytes (有些紅外線發射器接受序列輸入)。</source>
+        <translation>The keypad sends K%1&apos;s command as infrared; this try sends the same bytes as serial data (some IR blasters take serial input).</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>K%1 沒有要送出的 bytes。</source>
+        <translation>K%1 has no bytes to send.</translation>
+    </message>
+    <message>
+        <source>請選擇 bit rate。</source>
+        <translation>Choose a bit rate.</translation>
+    </message>
+    <message>
+        <source>%1 leads to no device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>送出 %n bytes: %1  &quot;%2&quot;</source>
+        <translation>
+            <numerusform>Sent %n byte: %1  &quot;%2&quot;</numerusform>
+            <numerusform>Sent %n bytes: %1  &quot;%2&quot;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>等待回應...</source>
+        <translation>Waiting for a reply...</translation>
+    </message>
+    <message>
+        <source>燒錄或讀取進行中,設定現在不能變更。</source>
+        <translation>A programming or read run is under way; the settings cannot change now.</translation>
     </message>
 </context>
 </TS>

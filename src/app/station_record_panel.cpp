@@ -14,6 +14,7 @@
 #include "../files/prompter.h"
 #include "production/production_station.h"
 #include "production/record_queue.h"
+#include "station_database.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,8 @@ StationRecordPanel::StationRecordPanel(Prompter& prompter, ProductionStation& st
   buttons->addWidget(recordFileButton);
   buttons->addWidget(recordFolderButton);
   column->addLayout(buttons);
+  database = new StationDatabasePanel(station_, prompter_, this);
+  column->addWidget(database);
 
   connect(recordFileButton, &QPushButton::clicked, this,
           [this] { guarded(prompter_, [this] { chooseRecordFile(); }); });

@@ -16,6 +16,7 @@ namespace zelbrix {
 
 class ProductionStation;
 class Prompter;
+class StationDatabasePanel;
 
 class StationRecordPanel final : public QGroupBox {
   Q_OBJECT
@@ -31,6 +32,8 @@ class StationRecordPanel final : public QGroupBox {
   QLabel* recordPath;
   QPushButton* recordFileButton;
   QPushButton* recordFolderButton;
+  // Where records are shipped besides the file.
+  StationDatabasePanel* database;
 
  signals:
   void warningChanged();

@@ -29,6 +29,7 @@ const char* const kExitStatuses =
                       "  1    a device or port failed: not available, no answer, verification\n"
                       "       failed, short answer, output not written (diff: the images differ;\n"
                       "       doctor: a problem was found)\n"
+                      "       records, report --db: the database could not be reached or refused\n"
                       "  2    usage error, or an input or output file that cannot be used\n"
                       "       (nothing was sent)\n"
                       "  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped\n");
@@ -52,6 +53,13 @@ const char* const kCommands =
                       "  read OUTPUT --port PORT      read a device's flash into a file (about 7 s)\n"
                       "  report FILE...               what production records say: per day and image,\n"
                       "                               devices ok and failed, devices per hour, slowest slot\n"
+                      "                               (and per host); --since DATE, --until DATE (YYYY-MM-DD)\n"
+                      "                               and --host HOST pick records\n"
+                      "  report --db URL              the same from the plant's PostgreSQL database\n"
+                      "  records init-db --db URL     makes the database's table production_records\n"
+                      "                               (run again, it changes nothing)\n"
+                      "  records ship --db URL FILE...  ships record files to the database; a record\n"
+                      "                               shipped again is stored once\n"
                       "  doctor [--port PORT]         what on this machine stands in the way of a bench,\n"
                       "                               each check ok, warning or problem, with what to do\n"
                       "  send IMAGE --key N --port PORT\n"
@@ -69,7 +77,13 @@ const char* const kCommands =
                       "(text:PWR ON\\r; \\r \\n \\t \\0 \\\\ \\xHH).\n"
                       "IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON\n"
                       "object per run that ends (the --json object with time, host, slot, image,\n"
-                      "image_sha256 and program_version) to FILE, in one write per line.\n");
+                      "image_sha256 and program_version) to FILE, in one write per line.\n"
+                      "--record-db URL also ships every record to the plant's PostgreSQL database\n"
+                      "(postgresql://user@host:port/dbname[?sslmode=MODE]) from FILE, or without --log\n"
+                      "from the day's file of the production station; before it exits zelbrix-cli\n"
+                      "waits at most 5 s for the database, and what it could not ship stays in the\n"
+                      "file for the next time. The password never goes in the URL: it comes from\n"
+                      "~/.pgpass or PGPASSWORD.\n");
 
 }  // namespace
 
@@ -119,13 +133,31 @@ int run(const QStringList& arguments, const Engine& engine) {
       QCoreApplication::translate("zelbrix-cli",
                                   "checksum: the last byte it covers (default: the last but a final CR)."),
       u"N"_s);
-  parser.addOptions({help, version, port, portsFrom, force, asJson, pdf, log, output, kind, from, to});
+  const QCommandLineOption recordDb(
+      u"record-db"_s,
+      QCoreApplication::translate("zelbrix-cli",
+                                  "program, verify, read: ships every record to this PostgreSQL database too."),
+      u"URL"_s);
+  const QCommandLineOption db(
+      u"db"_s, QCoreApplication::translate("zelbrix-cli", "report, records: the plant's PostgreSQL database."),
+      u"URL"_s);
+  const QCommandLineOption since(
+      u"since"_s, QCoreApplication::translate("zelbrix-cli", "report: records from this day on (YYYY-MM-DD)."),
+      u"DATE"_s);
+  const QCommandLineOption until(
+      u"until"_s, QCoreApplication::translate("zelbrix-cli", "report: records up to this day (YYYY-MM-DD)."),
+      u"DATE"_s);
+  const QCommandLineOption host(u"host"_s,
+                                QCoreApplication::translate("zelbrix-cli", "report: only this host's records."),
+                                u"HOST"_s);
+  parser.addOptions({help, version, port, portsFrom, force, asJson, pdf, log, output, kind, from, to, recordDb, db,
+                     since, until, host});
   const SendOptions sendOptions;
   parser.addOptions(sendOptions.all());
   parser.addPositionalArgument(
       u"command"_s,
       QCoreApplication::translate("zelbrix-cli",
-                                  "ports, info, diff, build, checksum, program, verify, read, report, doctor or send."));
+                                  "ports, info, diff, build, checksum, program, verify, read, report, records, doctor or send."));
   parser.addPositionalArgument(u"arguments"_s,
                                QCoreApplication::translate("zelbrix-cli", "The command's files (checksum: its BYTES)."),
                                u"[arguments...]"_s);
@@ -188,7 +220,13 @@ int run(const QStringList& arguments, const Engine& engine) {
   if (command != u"info"_s)
     if (auto refused = refuse(pdf)) return *refused;
   if (!deviceCommandGiven)
-    if (auto refused = refuse(log)) return *refused;
+    for (const auto& option : {log, recordDb})
+      if (auto refused = refuse(option)) return *refused;
+  if (command != u"report"_s)
+    for (const auto& option : {since, until, host})
+      if (auto refused = refuse(option)) return *refused;
+  if (command != u"report"_s && command != u"records"_s)
+    if (auto refused = refuse(db)) return *refused;
   if (command != u"build"_s)
     if (auto refused = refuse(output)) return *refused;
   if (command != u"checksum"_s)
@@ -259,12 +297,43 @@ int run(const QStringList& arguments, const Engine& engine) {
     job.log = parser.value(log);
     if (parser.isSet(log) && job.log.isEmpty())
       return usageError(QCoreApplication::translate("zelbrix-cli", "--log needs a file name"));
+    job.recordDb = parser.value(recordDb);
+    if (parser.isSet(recordDb) && job.recordDb.isEmpty())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--record-db needs a database URL"));
     return deviceCommand(job, engine);
   }
   if (command == u"report"_s) {
+    if (args.isEmpty() && !parser.isSet(db))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "report takes one or more record files, or --db URL"));
+    if (!args.isEmpty() && parser.isSet(db))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "report takes record files or --db URL, not both"));
+    RecordFilter filter;
+    for (const auto* option : {&since, &until}) {
+      if (!parser.isSet(*option)) continue;
+      const QDate day = QDate::fromString(parser.value(*option), Qt::ISODate);
+      if (!day.isValid())
+        return usageError(QCoreApplication::translate("zelbrix-cli", "--%1 takes a day as YYYY-MM-DD, not '%2'")
+                              .arg(option->names().constFirst(), parser.value(*option)));
+      (option == &since ? filter.since : filter.until) = day;
+    }
+    filter.host = parser.value(host);
+    return reportCommand(args, parser.value(db), filter, parser.isSet(asJson));
+  }
+  if (command == u"records"_s) {
+    if (auto refused = refuse(asJson)) return *refused;
+    const QString action = args.isEmpty() ? QString() : args.takeFirst();
+    if (action != u"init-db"_s && action != u"ship"_s)
+      return usageError(QCoreApplication::translate("zelbrix-cli", "records takes init-db or ship"));
+    if (!parser.isSet(db))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "records %1 needs --db URL").arg(action));
+    if (action == u"init-db"_s) {
+      if (!args.isEmpty())
+        return usageError(QCoreApplication::translate("zelbrix-cli", "records init-db takes no files"));
+      return initDatabaseCommand(parser.value(db));
+    }
     if (args.isEmpty())
-      return usageError(QCoreApplication::translate("zelbrix-cli", "report takes one or more record files"));
-    return reportCommand(args, parser.isSet(asJson));
+      return usageError(QCoreApplication::translate("zelbrix-cli", "records ship takes one or more record files"));
+    return shipCommand(parser.value(db), args);
   }
   return usageError(QCoreApplication::translate("zelbrix-cli", "unknown command '%1'").arg(command));
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -23,6 +24,8 @@
 #include "production/gang_run.h"
 #include "production/production_record.h"
 #include "production/record_queue.h"
+#include "production/record_shipper.h"
+#include "production/record_spool.h"
 #include "run_display.h"
 #include "signal_watch.h"
 
@@ -30,6 +33,16 @@ using namespace Qt::StringLiterals;
 
 namespace zelbrix::cli {
 namespace {
+
+// The command line waits this long for the database before it exits.
+constexpr int kShipAtExitMs = 5000;
+
+// The production station's record of the day: its folder is named after the
+// editor, whatever this program is called.
+QString stationRecordPath() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+      .filePath(u"zelbrix/"_s + QFileInfo(dailyRecordPath(QDate::currentDate())).fileName());
+}
 
 QString stoppedBy(int signo) {
   return signo == SIGINT ? QCoreApplication::translate("zelbrix-cli", "stopped by Ctrl-C")
@@ -94,10 +107,41 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   }
   QString imageSha;
   if (job.command != RunCommand::Read) imageSha = imageSha256(requests.front().image);
-  if (!job.log.isEmpty()) {
+  std::optional<DatabaseUrl> database;
+  QString log = job.log;
+  if (!job.recordDb.isEmpty()) {
     QString error;
-    if (!recordFileUsable(job.log, &error))
-      return fileError(job.log, QCoreApplication::translate("zelbrix-cli", "the record cannot be written: ") + error);
+    database = parseDatabaseUrl(job.recordDb, &error);
+    if (!database) return usageError(error);
+    if (log.isEmpty()) {
+      log = stationRecordPath();
+      QDir().mkpath(QFileInfo(log).absolutePath());
+    }
+  }
+  if (!log.isEmpty()) {
+    QString error;
+    if (!recordFileUsable(log, &error))
+      return fileError(log, QCoreApplication::translate("zelbrix-cli", "the record cannot be written: ") + error);
+  }
+  // Records go to the file first; the shipper, in its own thread, takes them
+  // from there to the database and never holds up a run.
+  std::unique_ptr<RecordShipper> shipper;
+  bool shipErrorSaid = false;
+  if (database) {
+    RecordShipper::Options options;
+    options.connectSeconds = 2;  // libpq's least: the wait at the end stays short
+    shipper = std::make_unique<RecordShipper>(*database, options);
+    // What an earlier command left waiting in the station's folder goes first.
+    if (job.log.isEmpty())
+      for (const QString& left : unshippedRecordFiles(QFileInfo(log).absolutePath(), database->text()))
+        shipper->watch(left);
+    shipper->watch(log);
+    QObject::connect(shipper.get(), &RecordShipper::statusChanged, shipper.get(),
+                     [&](int waiting, const QString& lastError) {
+                       if (shipErrorSaid || lastError.isEmpty()) return;
+                       shipErrorSaid = true;
+                       say(engine.err, u"zelbrix-cli: %1\n"_s.arg(RecordShipper::statusText({waiting, lastError, 0})));
+                     });
   }
   // Leftover bytes past a count can be intended: said, and the runs go on.
   if (job.command == RunCommand::Program)
@@ -120,18 +164,21 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   // waits, with those after it, and is tried again before the next record,
   // every few seconds and at the end. What is still unwritten then is
   // printed on stderr, so that no record is lost.
-  RecordQueue records(job.log);
+  RecordQueue records(log);
   std::map<quint64, QString> failedRecords;  // by id: the port whose record failed once
   quint64 nextRecord = 0;
   QTimer retry;
   retry.setInterval(kRecordRetryMs);
   auto writeRecords = [&] {
-    for (quint64 id : records.writeWaiting()) {
+    const auto written = records.writeWaiting();
+    // The database gets them from the file, in the shipper's own thread.
+    if (shipper && !written.empty()) shipper->wake();
+    for (quint64 id : written) {
       const auto late = failedRecords.find(id);
       if (late == failedRecords.end()) continue;
       say(engine.err,
           QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 was written at a later attempt\n")
-              .arg(QDir::toNativeSeparators(job.log), shown(late->second)));
+              .arg(QDir::toNativeSeparators(log), shown(late->second)));
       failedRecords.erase(late);
     }
     if (records.empty())
@@ -148,7 +195,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
             : QCoreApplication::translate("zelbrix-cli", "%1 records could not be written").arg(records.size());
     say(engine.err,
         QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: %2 (%3); here they are, one JSON line each:\n")
-            .arg(QDir::toNativeSeparators(job.log), count, records.failure()));
+            .arg(QDir::toNativeSeparators(log), count, records.failure()));
     for (const RecordQueue::Waiting& record : records.waiting()) say(engine.err, QString::fromUtf8(record.line));
   };
 
@@ -175,7 +222,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
     if (report.result == RunResult::Interrupted && report.message.isEmpty()) report.message = stoppedBy(stopSignal);
     if (report.result != RunResult::Ok) anyFailed = true;
     display.portFinished(index, report);
-    if (!job.log.isEmpty()) {
+    if (!log.isEmpty()) {
       RecordContext context;
       if (requests.size() > 1) context.slot = index + 1;
       if (job.command == RunCommand::Read) {
@@ -193,7 +240,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
         failedRecords[id] = report.port;
         say(engine.err,
             QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 could not be written: %3\n")
-                .arg(QDir::toNativeSeparators(job.log), shown(report.port), records.failure()));
+                .arg(QDir::toNativeSeparators(log), shown(report.port), records.failure()));
       }
     }
   };
@@ -236,6 +283,23 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   if (!gang.done()) QCoreApplication::exec();
   writeRecords();
   sayUnwritten();
+
+  if (shipper) {
+    const int left = shipper->finish(kShipAtExitMs);
+    const RecordShipper::Status status = shipper->status();
+    if (left > 0)
+      say(engine.err, QCoreApplication::translate("zelbrix-cli",
+                                                  "zelbrix-cli: database: %1 could not be shipped (%2); they stay in "
+                                                  "%3 for the next ship\n")
+                          .arg(left == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record")
+                                         : QCoreApplication::translate("zelbrix-cli", "%1 records").arg(left),
+                               status.lastError.isEmpty()
+                                   ? QCoreApplication::translate("zelbrix-cli", "no answer within 5 s")
+                                   : status.lastError,
+                               QDir::toNativeSeparators(log)));
+    else if (shipErrorSaid)
+      say(engine.err, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: database: every record shipped\n"));
+  }
 
   if (watch.stopSignal() != 0) return 128 + watch.stopSignal();
   return anyFailed || !records.empty() ? kExitFailed : kExitOk;

@@ -13,6 +13,9 @@ struct DeviceJob {
   QString file;  // IMAGE, or OUTPUT (a pattern with several ports)
   QStringList ports;
   QString log;  // the production record to append to, if any
+  // The plant's database every record is shipped to, if any; its spool is
+  // `log`, or the station's file of the day.
+  QString recordDb;
   bool force = false;
   bool json = false;
 };

@@ -1,17 +1,144 @@
 #include "record_commands.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 #include "cli_common.h"
 #include "console.h"
+#include "files/image_file.h"
 #include "production/record_report.h"
+#include "production/record_db.h"
+#include "production/record_spool.h"
+
+using namespace Qt::StringLiterals;
 
 namespace zelbrix::cli {
+namespace {
 
-int reportCommand(const QStringList& files, bool asJson) {
-  RecordSummary summary;
-  QString failedPath;
+constexpr int kShipBatch = 1000;
+constexpr int kConnectSeconds = 10;
+
+int databaseError(const QString& error) {
+  say(stderr, u"zelbrix-cli: %1\n"_s.arg(error));
+  return kExitFailed;
+}
+
+std::optional<DatabaseUrl> databaseUrl(const QString& text, int* status) {
   QString error;
-  if (!summarizeRecordFiles(files, summary, &failedPath, &error)) return fileError(failedPath, error);
+  auto url = parseDatabaseUrl(text, &error);
+  if (!url) *status = usageError(error);
+  return url;
+}
+
+// Ships one file from its start and says what became of it; an exit
+// status other than kExitOk when the file or the database failed.
+int shipFile(RecordDatabase& db, const QString& path) {
+  qint64 offset = 0;
+  int lines = 0;
+  int records = 0;
+  int stored = 0;
+  std::vector<SpoolBatch::Invalid> invalid;
+  auto shipped = [&] {
+    QStringList out{QCoreApplication::translate("zelbrix-cli", "%1: %2 shipped (%3 new, %4 stored already)")
+                        .arg(QDir::toNativeSeparators(path),
+                             records == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record")
+                                          : QCoreApplication::translate("zelbrix-cli", "%1 records").arg(records))
+                        .arg(stored)
+                        .arg(records - stored)};
+    if (!invalid.empty())
+      out << (invalid.size() == 1
+                  ? QCoreApplication::translate("zelbrix-cli", "  1 line is not a valid record and was left out:")
+                  : QCoreApplication::translate("zelbrix-cli", "  %1 lines are not valid records and were left out:")
+                        .arg(invalid.size()));
+    for (const SpoolBatch::Invalid& bad : invalid)
+      out << u"    %1:%2: %3"_s.arg(QDir::toNativeSeparators(path)).arg(bad.line).arg(bad.reason);
+    say(stdout, out.join(u'\n') + u'\n');
+  };
+  for (;;) {
+    SpoolBatch batch;
+    QString error;
+    if (!readSpoolBatch(path, offset, lines, kShipBatch, true, batch, &error)) {
+      shipped();
+      return fileError(path, error);
+    }
+    if (batch.lines == 0) break;
+    if (batch.records > 0) {
+      const auto added = db.insertRows(batch.rows, 0, &error);
+      if (!added) {
+        shipped();
+        return databaseError(error);
+      }
+      stored += *added;
+      records += batch.records;
+    }
+    offset = batch.end;
+    lines += batch.lines;
+    invalid.insert(invalid.end(), batch.invalid.begin(), batch.invalid.end());
+  }
+  shipped();
+  return kExitOk;
+}
+
+}  // namespace
+
+int reportCommand(const QStringList& files, const QString& database, const RecordFilter& filter, bool asJson) {
+  RecordSummary summary;
+  if (!database.isEmpty()) {
+    int status = kExitOk;
+    const auto url = databaseUrl(database, &status);
+    if (!url) return status;
+    RecordDatabase db(*url, kConnectSeconds);
+    QString error;
+    if (!db.open(&error) || !summarizeDatabase(db, filter, summary, &error)) return databaseError(error);
+  } else {
+    std::vector<RecordEntry> entries;
+    std::vector<InvalidRecordLine> invalid;
+    QString failedPath;
+    QString error;
+    if (!readRecordFiles(files, entries, invalid, &failedPath, &error)) return fileError(failedPath, error);
+    summary = summarizeRecords(filterRecords(std::move(entries), filter));
+    summary.invalid = std::move(invalid);
+  }
   say(stdout, asJson ? json(recordSummaryJson(summary), QJsonDocument::Indented) : recordSummaryText(summary));
+  return kExitOk;
+}
+
+int initDatabaseCommand(const QString& database) {
+  int status = kExitOk;
+  const auto url = databaseUrl(database, &status);
+  if (!url) return status;
+  RecordDatabase db(*url, kConnectSeconds);
+  bool created = false;
+  QString error;
+  if (!db.initSchema(&created, &error)) return databaseError(error);
+  say(stdout, created ? QCoreApplication::translate("zelbrix-cli", "%1: made production_records (schema version %2)\n")
+                            .arg(url->text())
+                            .arg(kRecordSchemaVersion)
+                      : QCoreApplication::translate("zelbrix-cli",
+                                                    "%1: production_records is there at schema version %2; "
+                                                    "nothing changed\n")
+                            .arg(url->text())
+                            .arg(kRecordSchemaVersion));
+  return kExitOk;
+}
+
+int shipCommand(const QString& database, const QStringList& files) {
+  int status = kExitOk;
+  const auto url = databaseUrl(database, &status);
+  if (!url) return status;
+  // Every file is checked before anything is shipped.
+  for (const QString& path : files) {
+    QFile file;
+    qint64 size = 0;
+    QString error;
+    if (!openRegularFile(path, file, &size, &error)) return fileError(path, error);
+  }
+  RecordDatabase db(*url, kConnectSeconds);
+  QString error;
+  if (!db.open(&error) || !db.checkSchema(&error)) return databaseError(error);
+  for (const QString& path : files)
+    if (const int shipped = shipFile(db, path); shipped != kExitOk) return shipped;
   return kExitOk;
 }
 

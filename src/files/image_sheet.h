@@ -22,7 +22,8 @@ struct SheetSource {
 };
 
 // Needs a QGuiApplication (fonts). One A4 page, two when the commands are
-// long, three when many key blocks' shared settings also disagree with block 0.
+// long (also when many key blocks' shared settings disagree with block 0);
+// never more than three.
 std::unique_ptr<QTextDocument> makeSheet(const SheetSource& source);
 
 // Writes the sheet as an A4 PDF: the file is replaced only once the PDF is

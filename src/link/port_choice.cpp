@@ -12,6 +12,7 @@ constexpr auto kIndexKey = "ComPortIndex";
 const QString kStationSlots = u"Station/Slots"_s;
 const QString kStationRecordFile = u"Station/RecordFile"_s;
 const QString kTryPort = u"Try/Port"_s;
+const QString kStationDatabase = u"Station/Database"_s;
 const QString kPortPrefix = u"COM"_s;
 
 QString statusText(QSettings::Status status) {
@@ -253,6 +254,24 @@ PortChoiceStore::Target PortChoiceStore::targetAsWritten(const QString& portName
 #else
   return {u"/dev/ttyS%1"_s.arg(number - 1), {}};
 #endif
+}
+
+QString PortChoiceStore::stationDatabase() const { return settings_->value(kStationDatabase).toString(); }
+
+bool PortChoiceStore::saveStationDatabase(const QString& url, QString* error) {
+  keepPortEntriesExact();
+  if (url.isEmpty())
+    settings_->remove(kStationDatabase);
+  else
+    settings_->setValue(kStationDatabase, url);
+  settings_->sync();
+  if (settings_->status() == QSettings::NoError) return true;
+  QTemporaryDir dir;
+  if (const auto disk = readAfresh(dir); disk && disk->value(kStationDatabase).toString() == url) return true;
+  if (error)
+    *error = settings_->isWritable() ? u"%1: %2"_s.arg(settings_->fileName(), statusText(settings_->status()))
+                                     : u"%1 cannot be written"_s.arg(settings_->fileName());
+  return false;
 }
 
 }  // namespace zelbrix

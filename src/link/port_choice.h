@@ -71,6 +71,10 @@ class PortChoiceStore {
   QString stationRecordFile() const;
   // False, with the reason, when they could not be stored.
   bool saveStation(const QStringList& ports, const QString& recordFile, QString* error);
+  // The plant's database the station ships its records to (a URL without a
+  // password); empty: none.
+  QString stationDatabase() const;
+  bool saveStationDatabase(const QString& url, QString* error);
 
   // The port last used to try a command on the equipment, as given.
   QString tryPort() const;

@@ -19,6 +19,7 @@
 #endif
 
 #include "link/run_report.h"
+#include "record_id.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +67,7 @@ bool endsWithNewline(int fd, off_t size) {
 
 QJsonObject recordJson(const PortRunReport& report, const RecordContext& context) {
   QJsonObject record = reportJson(report);
+  record.insert(u"record_id"_s, newRecordId());
   const QDateTime ended = report.endedAt.isValid() ? report.endedAt : QDateTime::currentDateTimeUtc();
   record.insert(u"time"_s, ended.toUTC().toString(Qt::ISODateWithMs));
   record.insert(u"host"_s, QSysInfo::machineHostName());

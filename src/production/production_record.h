@@ -26,9 +26,10 @@ struct RecordContext {
   bool imageUnsaved = false;
 };
 
-// The run's report as the command line prints it with --json, plus `time`
-// (when the run ended: ISO 8601, UTC, milliseconds), `host`, `slot`, `image`,
-// `image_sha256` (and `image_unsaved` when set) and `program_version`.
+// The run's report as the command line prints it with --json, plus
+// `record_id` (a new UUID), `time` (when the run ended: ISO 8601, UTC,
+// milliseconds), `host`, `slot`, `image`, `image_sha256` (and
+// `image_unsaved` when set) and `program_version`.
 QJsonObject recordJson(const PortRunReport& report, const RecordContext& context);
 
 // Appends the record as one line, in a single write to the file opened for

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "production_record.h"
+#include "record_spool.h"
 #include "image/image_report.h"
 #include "link/port_choice.h"
 #include "link/port_names.h"
@@ -44,6 +45,7 @@ ProductionStation::ProductionStation(PortChoiceStore& store, PortRun::PortFactor
   connect(&gang_, &GangRun::portFinished, this, &ProductionStation::finished);
   connect(&writer_, &RecordWriter::attempted, this, &ProductionStation::recordsAttempted);
   connect(&writer_, &RecordWriter::sharedWithOtherHosts, this, &ProductionStation::recordFileShared);
+  if (const auto url = parseDatabaseUrl(store.stationDatabase(), nullptr)) startShipping(*url);
 }
 
 ProductionStation::~ProductionStation() {
@@ -152,6 +154,28 @@ QString ProductionStation::recordPathNow() const {
   return recordFile_.isEmpty() ? dailyRecordPath(QDate::currentDate()) : recordFile_;
 }
 
+bool ProductionStation::setDatabase(const QString& url, QString* error) {
+  std::optional<DatabaseUrl> parsed;
+  if (!url.trimmed().isEmpty() && !(parsed = parseDatabaseUrl(url, error))) return false;
+  if (!store_.saveStationDatabase(parsed ? parsed->text() : QString(), error)) return false;
+  shipper_.reset();
+  if (parsed) startShipping(*parsed);
+  emit databaseStatusChanged();
+  return true;
+}
+
+void ProductionStation::startShipping(const DatabaseUrl& url) {
+  shipper_ = std::make_unique<RecordShipper>(url);
+  connect(shipper_.get(), &RecordShipper::statusChanged, this, &ProductionStation::databaseStatusChanged);
+  // Days the database was away before the station last closed go first.
+  QStringList files = recordFile_.isEmpty()
+                          ? unshippedRecordFiles(QFileInfo(recordPathNow()).absolutePath(), url.text())
+                          : QStringList{};
+  files << recordPathNow();
+  for (const QString& file : files)
+    if (QFileInfo::exists(file)) shipper_->watch(file);
+}
+
 int ProductionStation::runningCount() const {
   return int(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.running; }));
 }
@@ -241,6 +265,11 @@ void ProductionStation::record(int index) {
 
 void ProductionStation::recordsAttempted(const QList<quint64>& written) {
   for (quint64 id : written) recordSlots_.erase(id);
+  // The database gets them from the file, in its own thread.
+  if (shipper_ && !written.isEmpty()) {
+    shipper_->watch(recordPathNow());
+    shipper_->wake();
+  }
   std::set<int> waiting;
   for (const auto& [id, index] : recordSlots_)
     if (writer_.isUnwritten(id)) waiting.insert(index);

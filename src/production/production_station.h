@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "gang_run.h"
 #include "record_report.h"
 #include "record_writer.h"
+#include "record_shipper.h"
 
 namespace zelbrix {
 
@@ -122,6 +124,17 @@ class ProductionStation final : public QObject {
   const QString& unwrittenKeptIn() const { return writer_.keptIn(); }
   void retryRecords() { writer_.retry(); }
 
+  // ---- the plant's database
+  // Where every record is shipped after it is written; empty: nowhere.
+  QString database() const { return shipper_ ? shipper_->database().text() : QString(); }
+  // Ships from now on (with what the record files hold that is not shipped
+  // yet); empty: no more. Refused, with the reason, for a URL that cannot
+  // be used (one with a password too). Stored in the settings file.
+  bool setDatabase(const QString& url, QString* error);
+  RecordShipper::Status databaseStatus() const {
+    return shipper_ ? shipper_->status() : RecordShipper::Status{};
+  }
+
   // ---- counters since the station opened, or since the last reset
   const RunCounts& counts() const { return counts_; }
   int okCount() const { return counts_.ok; }
@@ -143,6 +156,8 @@ class ProductionStation final : public QObject {
   // The record file lies on a network file system and holds other hosts'
   // lines: appends from two machines can overwrite each other there.
   void recordFileShared(const QString& path, const QStringList& hosts);
+  // Records waiting for the database, or its last error, changed.
+  void databaseStatusChanged();
   // No run is going any more.
   void allStopped();
 
@@ -151,6 +166,7 @@ class ProductionStation final : public QObject {
   void finished(int index, const PortRunReport& report);
   void record(int index);
   void recordsAttempted(const QList<quint64>& written);
+  void startShipping(const DatabaseUrl& url);
 
   PortChoiceStore& store_;
   GangRun gang_;
@@ -167,6 +183,7 @@ class ProductionStation final : public QObject {
   // The slot of each record not written yet, by the writer's id.
   std::map<quint64, int> recordSlots_;
   RunCounts counts_;
+  std::unique_ptr<RecordShipper> shipper_;
   std::deque<QDateTime> ends_;
   QDateTime countingSince_;
   // Last: it is the last to go, and writes what the runs' ends handed it.

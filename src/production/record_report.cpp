@@ -39,13 +39,13 @@ RunTally tallyOf(const QString& result, const QString& message) {
   return RunTally::Failed;
 }
 
-bool RunCounts::add(RunTally tally) {
+bool RunCounts::add(RunTally tally, int runs) {
   switch (tally) {
-    case RunTally::Ok: ++ok; return true;
-    case RunTally::NoDeviceAnswered: ++noDeviceAnswered; [[fallthrough]];
-    case RunTally::Failed: ++failed; return true;
-    case RunTally::Stopped: ++stopped; return false;
-    case RunTally::NotStarted: ++notStarted; return false;
+    case RunTally::Ok: ok += runs; return true;
+    case RunTally::NoDeviceAnswered: noDeviceAnswered += runs; [[fallthrough]];
+    case RunTally::Failed: failed += runs; return true;
+    case RunTally::Stopped: stopped += runs; return false;
+    case RunTally::NotStarted: notStarted += runs; return false;
   }
   return false;
 }
@@ -112,20 +112,23 @@ double busySeconds(const std::vector<const RecordEntry*>& entries) {
 
 }  // namespace
 
-RecordSummary summarizeRecords(const std::vector<RecordEntry>& entries) {
-  RecordSummary summary;
-  summary.records = int(entries.size());
+namespace {
+
+// The groups per day and image, or per day and host.
+std::vector<RecordGroup> groupsOf(const std::vector<RecordEntry>& entries, bool byHost) {
+  std::vector<RecordGroup> groups;
   std::map<std::pair<QDate, QString>, std::vector<const RecordEntry*>> byGroup;
-  for (const RecordEntry& e : entries) byGroup[{e.time.toLocalTime().date(), e.imageSha256}].push_back(&e);
+  for (const RecordEntry& e : entries)
+    byGroup[{e.time.toLocalTime().date(), byHost ? e.host : e.imageSha256}].push_back(&e);
   for (const auto& [key, group] : byGroup) {
     RecordGroup g;
     g.day = key.first;
-    g.imageSha256 = key.second;
+    (byHost ? g.host : g.imageSha256) = key.second;
     std::map<std::tuple<QString, int, QString>, std::pair<int, double>> okBySlot;
     std::vector<const RecordEntry*> devices;
     QDateTime latest;
     for (const RecordEntry* e : group) {
-      if (!latest.isValid() || e->time >= latest) {
+      if (!byHost && (!latest.isValid() || e->time >= latest)) {
         latest = e->time;
         g.image = e->image;
         g.imageUnsaved = e->imageUnsaved;
@@ -150,14 +153,25 @@ RecordSummary summarizeRecords(const std::vector<RecordEntry>& entries) {
       if (!g.slowest || mean > g.slowest->meanSeconds)
         g.slowest = RecordGroup::Slot{std::get<0>(slot), std::get<1>(slot), std::get<2>(slot), figures.first, mean};
     }
-    summary.groups.push_back(std::move(g));
+    groups.push_back(std::move(g));
   }
+  return groups;
+}
+
+}  // namespace
+
+RecordSummary summarizeRecords(const std::vector<RecordEntry>& entries) {
+  RecordSummary summary;
+  summary.records = int(entries.size());
+  summary.groups = groupsOf(entries, false);
+  const bool severalHosts = std::any_of(entries.begin(), entries.end(),
+                                        [&](const RecordEntry& e) { return e.host != entries.front().host; });
+  if (severalHosts) summary.hosts = groupsOf(entries, true);
   return summary;
 }
 
-bool summarizeRecordFiles(const QStringList& paths, RecordSummary& summary, QString* failedPath, QString* error) {
-  std::vector<RecordEntry> entries;
-  std::vector<InvalidRecordLine> invalid;
+bool readRecordFiles(const QStringList& paths, std::vector<RecordEntry>& entries,
+                     std::vector<InvalidRecordLine>& invalid, QString* failedPath, QString* error) {
   for (const QString& path : paths) {
     QFile file;
     qint64 size = 0;
@@ -182,6 +196,13 @@ bool summarizeRecordFiles(const QStringList& paths, RecordSummary& summary, QStr
       return false;
     }
   }
+  return true;
+}
+
+bool summarizeRecordFiles(const QStringList& paths, RecordSummary& summary, QString* failedPath, QString* error) {
+  std::vector<RecordEntry> entries;
+  std::vector<InvalidRecordLine> invalid;
+  if (!readRecordFiles(paths, entries, invalid, failedPath, error)) return false;
   summary = summarizeRecords(entries);
   summary.invalid = std::move(invalid);
   return true;
@@ -220,24 +241,60 @@ QString failedText(const RecordGroup& g) {
   return u"failed %1"_s.arg(g.counts.failed) + (byResult.isEmpty() ? QString() : u" ("_s + byResult.join(u", "_s) + u")"_s);
 }
 
+// A group's figures, under its heading.
+QStringList groupLines(const RecordGroup& g) {
+  QStringList lines;
+  lines << u"  ok %1, %2; stopped %3, not started %4"_s.arg(g.counts.ok)
+               .arg(failedText(g))
+               .arg(g.counts.stopped)
+               .arg(g.counts.notStarted);
+  lines << u"  %1 devices per hour while busy (busy %2)"_s.arg(g.devicesPerHour, 0, 'f', 1)
+               .arg(durationText(g.busySeconds));
+  if (g.slowest)
+    lines << u"  slowest slot: %1, %2 s per ok device (%3 ok)"_s.arg(slotText(*g.slowest))
+                 .arg(g.slowest->meanSeconds, 0, 'f', 2)
+                 .arg(g.slowest->okRuns);
+  return lines;
+}
+
+QJsonObject groupJson(const RecordGroup& g) {
+  QJsonObject failed;
+  for (const auto& [result, count] : g.failedByResult) failed.insert(result, count);
+  QJsonObject group{{u"day"_s, g.day.toString(Qt::ISODate)},
+                    {u"ok"_s, g.counts.ok},
+                    {u"failed"_s, g.counts.failed},
+                    {u"failed_by_result"_s, failed},
+                    {u"no_device_answered"_s, g.counts.noDeviceAnswered},
+                    {u"stopped"_s, g.counts.stopped},
+                    {u"not_started"_s, g.counts.notStarted},
+                    {u"busy_seconds"_s, std::round(g.busySeconds * 1000) / 1000},
+                    {u"devices_per_hour"_s, std::round(g.devicesPerHour * 10) / 10}};
+  if (g.slowest) {
+    QJsonObject slot{{u"port"_s, g.slowest->port},
+                     {u"host"_s, g.slowest->host},
+                     {u"ok"_s, g.slowest->okRuns},
+                     {u"mean_seconds"_s, std::round(g.slowest->meanSeconds * 1000) / 1000}};
+    if (g.slowest->slot > 0) slot.insert(u"slot"_s, g.slowest->slot);
+    group.insert(u"slowest_slot"_s, slot);
+  } else {
+    group.insert(u"slowest_slot"_s, QJsonValue());
+  }
+  return group;
+}
+
 }  // namespace
 
 QString recordSummaryText(const RecordSummary& summary) {
   QStringList lines;
-  for (const RecordGroup& g : summary.groups) {
-    lines << u"%1  image %2"_s.arg(g.day.toString(Qt::ISODate), imageText(g));
-    lines << u"  ok %1, %2; stopped %3, not started %4"_s.arg(g.counts.ok)
-                 .arg(failedText(g))
-                 .arg(g.counts.stopped)
-                 .arg(g.counts.notStarted);
-    lines << u"  %1 devices per hour while busy (busy %2)"_s.arg(g.devicesPerHour, 0, 'f', 1)
-                 .arg(durationText(g.busySeconds));
-    if (g.slowest)
-      lines << u"  slowest slot: %1, %2 s per ok device (%3 ok)"_s.arg(slotText(*g.slowest))
-                   .arg(g.slowest->meanSeconds, 0, 'f', 2)
-                   .arg(g.slowest->okRuns);
-  }
+  for (const RecordGroup& g : summary.groups)
+    lines << u"%1  image %2"_s.arg(g.day.toString(Qt::ISODate), imageText(g)) << groupLines(g);
   if (summary.groups.empty()) lines << u"No records."_s;
+  if (!summary.hosts.empty()) {
+    lines << u"Per host:"_s;
+    for (const RecordGroup& g : summary.hosts)
+      lines << u"%1  host %2"_s.arg(g.day.toString(Qt::ISODate), g.host.isEmpty() ? u"(none)"_s : g.host)
+            << groupLines(g);
+  }
   if (!summary.invalid.empty()) {
     lines << (summary.invalid.size() == 1 ? u"1 line is not a valid record:"_s
                                           : u"%1 lines are not valid records:"_s.arg(summary.invalid.size()));
@@ -250,37 +307,24 @@ QString recordSummaryText(const RecordSummary& summary) {
 QJsonObject recordSummaryJson(const RecordSummary& summary) {
   QJsonArray groups;
   for (const RecordGroup& g : summary.groups) {
-    QJsonObject failed;
-    for (const auto& [result, count] : g.failedByResult) failed.insert(result, count);
-    QJsonObject group{{u"day"_s, g.day.toString(Qt::ISODate)},
-                      {u"image"_s, g.image},
-                      {u"image_sha256"_s, g.imageSha256},
-                      {u"image_unsaved"_s, g.imageUnsaved},
-                      {u"ok"_s, g.counts.ok},
-                      {u"failed"_s, g.counts.failed},
-                      {u"failed_by_result"_s, failed},
-                      {u"no_device_answered"_s, g.counts.noDeviceAnswered},
-                      {u"stopped"_s, g.counts.stopped},
-                      {u"not_started"_s, g.counts.notStarted},
-                      {u"busy_seconds"_s, std::round(g.busySeconds * 1000) / 1000},
-                      {u"devices_per_hour"_s, std::round(g.devicesPerHour * 10) / 10}};
-    if (g.slowest) {
-      QJsonObject slot{{u"port"_s, g.slowest->port},
-                       {u"host"_s, g.slowest->host},
-                       {u"ok"_s, g.slowest->okRuns},
-                       {u"mean_seconds"_s, std::round(g.slowest->meanSeconds * 1000) / 1000}};
-      if (g.slowest->slot > 0) slot.insert(u"slot"_s, g.slowest->slot);
-      group.insert(u"slowest_slot"_s, slot);
-    } else {
-      group.insert(u"slowest_slot"_s, QJsonValue());
-    }
+    QJsonObject group = groupJson(g);
+    group.insert(u"image"_s, g.image);
+    group.insert(u"image_sha256"_s, g.imageSha256);
+    group.insert(u"image_unsaved"_s, g.imageUnsaved);
     groups.append(group);
+  }
+  QJsonArray hosts;
+  for (const RecordGroup& g : summary.hosts) {
+    QJsonObject group = groupJson(g);
+    group.insert(u"host"_s, g.host);
+    hosts.append(group);
   }
   QJsonArray invalid;
   for (const InvalidRecordLine& bad : summary.invalid)
     invalid.append(QJsonObject{{u"file"_s, bad.file}, {u"line"_s, bad.line}, {u"reason"_s, bad.reason}});
   return QJsonObject{{u"records"_s, summary.records},
                      {u"groups"_s, groups},
+                     {u"hosts"_s, hosts},
                      {u"invalid_lines"_s, int(summary.invalid.size())},
                      {u"invalid"_s, invalid}};
 }

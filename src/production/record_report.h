@@ -36,8 +36,8 @@ struct RunCounts {
   int noDeviceAnswered = 0;
   int stopped = 0;     // interrupted
   int notStarted = 0;  // port-unavailable
-  // Counts the run in; whether it was a device (ok or failed).
-  bool add(RunTally tally);
+  // Counts `runs` such runs in; whether they were devices (ok or failed).
+  bool add(RunTally tally, int runs = 1);
   int devices() const { return ok + failed; }
 };
 
@@ -62,11 +62,12 @@ struct InvalidRecordLine {
   QString reason;
 };
 
-// Records of one day (local time) and one image.
+// Records of one day (local time) and one image, or one host.
 struct RecordGroup {
   QDate day;
   QString imageSha256;
   QString image;  // the last path seen for it
+  QString host;   // a host's group (its image fields are empty)
   bool imageUnsaved = false;  // ... and whether that record said the edits were not saved
   RunCounts counts;
   std::map<QString, int> failedByResult;  // devices that failed, by result word
@@ -88,12 +89,18 @@ struct RecordGroup {
 struct RecordSummary {
   int records = 0;
   std::vector<RecordGroup> groups;  // by day, then image
+  // By day, then host; only when the records come from more than one host.
+  std::vector<RecordGroup> hosts;
   std::vector<InvalidRecordLine> invalid;
 };
 
 // One line of a record file; nothing (and the reason) when it is no record.
 std::optional<RecordEntry> parseRecordLine(const QByteArray& line, QString* reason);
 RecordSummary summarizeRecords(const std::vector<RecordEntry>& entries);
+// Every record of the files, in order; false, with the file and the reason,
+// when one cannot be read at all. Lines that are no records go to `invalid`.
+bool readRecordFiles(const QStringList& paths, std::vector<RecordEntry>& entries,
+                     std::vector<InvalidRecordLine>& invalid, QString* failedPath, QString* error);
 // Reads every file; false, with the file and the reason, when one cannot be
 // read at all. Lines that are no records are counted in `summary.invalid`.
 bool summarizeRecordFiles(const QStringList& paths, RecordSummary& summary, QString* failedPath, QString* error);

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "fuzz_support.h"
-#include "production/production_record.h"
+#include "production/record_report.h"
 
 using namespace Qt::StringLiterals;
 using namespace zelbrix;
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   int counted = 0;
   for (const RecordGroup& g : summary.groups) {
-    counted += g.ok;
-    for (const auto& [result, count] : g.failed) counted += count;
+    counted += g.counts.ok + g.counts.failed + g.counts.stopped + g.counts.notStarted;
+    FUZZ_CHECK(g.counts.noDeviceAnswered <= g.counts.failed);
     FUZZ_CHECK(std::isfinite(g.busySeconds) && g.busySeconds >= 0);
     FUZZ_CHECK(std::isfinite(g.devicesPerHour) && g.devicesPerHour >= 0);
     if (g.slowest) FUZZ_CHECK(std::isfinite(g.slowest->meanSeconds) && g.slowest->okRuns > 0);

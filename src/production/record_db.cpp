@@ -1,0 +1,301 @@
+#include "record_db.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+
+namespace zelbrix {
+namespace {
+
+const QStringList kSslModes{u"disable"_s, u"allow"_s, u"prefer"_s, u"require"_s, u"verify-ca"_s, u"verify-full"_s};
+
+// The record's fields as the table holds them, in the table's order.
+struct Column {
+  const char16_t* name;
+  const char16_t* type;
+};
+constexpr Column kColumns[] = {
+    {u"record_id", u"uuid"},           {u"time", u"timestamptz"},          {u"host", u"text"},
+    {u"slot", u"integer"},             {u"port", u"text"},                 {u"device", u"text"},
+    {u"command", u"text"},             {u"image", u"text"},                {u"image_sha256", u"text"},
+    {u"result", u"text"},              {u"seconds", u"double precision"},  {u"bytes_received", u"integer"},
+    {u"differences", u"integer"},      {u"first_differences", u"jsonb"},   {u"message", u"text"},
+    {u"frame_gap_ms", u"jsonb"},       {u"output", u"text"},               {u"program_version", u"text"},
+    {u"extra", u"jsonb"},
+};
+
+QString columnNames() {
+  QStringList names;
+  for (const Column& c : kColumns) names << QString::fromUtf16(c.name);
+  return names.join(u", "_s);
+}
+
+// The rows of a JSON array, in its order, typed as the table's columns.
+QString insertStatement() {
+  QStringList typed;
+  for (const Column& c : kColumns) typed << QString::fromUtf16(c.name) + u' ' + QString::fromUtf16(c.type);
+  const QString names = columnNames();
+  return u"INSERT INTO production_records (%1) SELECT %1 FROM ROWS FROM (json_to_recordset(CAST(? AS json)) "
+         u"AS (%2)) WITH ORDINALITY AS r(%1, n) ORDER BY n ON CONFLICT (record_id) DO NOTHING"_s.arg(names,
+                                                                                                   typed.join(u", "_s));
+}
+
+const QStringList kSchema{
+    u"CREATE TABLE production_records ("
+    u"id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+    u"record_id uuid NOT NULL UNIQUE, "
+    u"time timestamptz NOT NULL, "
+    u"host text NOT NULL, "
+    u"slot integer, "
+    u"port text NOT NULL, "
+    u"device text, "
+    u"command text, "
+    u"image text NOT NULL, "
+    u"image_sha256 text NOT NULL, "
+    u"result text NOT NULL, "
+    u"seconds double precision NOT NULL, "
+    u"bytes_received integer, "
+    u"differences integer, "
+    u"first_differences jsonb, "
+    u"message text, "
+    u"frame_gap_ms jsonb, "
+    u"output text, "
+    u"program_version text, "
+    u"extra jsonb, "
+    u"received_at timestamptz NOT NULL DEFAULT now())"_s,
+    u"COMMENT ON TABLE production_records IS 'One row per run that ended at a ZELBRIX station or zelbrix-cli; "
+    u"extra holds fields the columns do not'"_s,
+    u"CREATE INDEX production_records_time ON production_records (time)"_s,
+    u"CREATE INDEX production_records_image_sha256 ON production_records (image_sha256)"_s,
+    u"CREATE INDEX production_records_host_slot ON production_records (host, slot)"_s,
+    u"CREATE TABLE production_records_schema (version integer NOT NULL)"_s,
+    // A run's span in seconds since 1970, for the report's busy time: the
+    // database merges the spans as the file report does.
+    u"CREATE TYPE production_records_span AS RANGE (subtype = double precision, subtype_diff = float8mi)"_s,
+};
+
+// Whoever makes the schema holds this lock, so that two at once do not both
+// find it missing.
+constexpr int kSchemaLock = 0x5a454c42;
+
+QString sqlError(const QSqlError& error) {
+  QString text = error.databaseText().simplified();
+  if (text.isEmpty()) text = error.driverText().simplified();
+  return text.isEmpty() ? u"unknown database error"_s : text;
+}
+
+QAtomicInt connectionCount;
+
+}  // namespace
+
+QString DatabaseUrl::text() const {
+  QUrl url;
+  url.setScheme(u"postgresql"_s);
+  url.setUserName(user);
+  if (!host.startsWith(u'/')) url.setHost(host);
+  url.setPort(port);
+  url.setPath(u'/' + database);
+  QUrlQuery query;
+  if (host.startsWith(u'/')) query.addQueryItem(u"host"_s, host);
+  if (!sslmode.isEmpty()) query.addQueryItem(u"sslmode"_s, sslmode);
+  url.setQuery(query);
+  QString shown = url.toString(QUrl::FullyEncoded);
+  // QUrl leaves out an empty host's "//" only with nothing before it.
+  if (host.isEmpty() && user.isEmpty() && !shown.startsWith(u"postgresql://"_s))
+    shown.replace(0, 11, u"postgresql://"_s);
+  return shown;
+}
+
+std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error) {
+  auto refuse = [error](const QString& why) -> std::optional<DatabaseUrl> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  const QString trimmed = text.trimmed();
+  if (!trimmed.startsWith(u"postgresql://"_s) && !trimmed.startsWith(u"postgres://"_s))
+    return refuse(u"the database must be given as postgresql://user@host:port/dbname"_s);
+  const QUrl url(trimmed, QUrl::StrictMode);
+  // QUrl's own reason would repeat the URL, and with it a password.
+  if (!url.isValid()) return refuse(u"the database URL is not a valid URL"_s);
+  if (!url.password().isEmpty() || url.userInfo().contains(u':'))
+    return refuse(u"the database URL holds a password: take it out, and put the password in ~/.pgpass or "
+                  u"PGPASSWORD"_s);
+  DatabaseUrl parsed;
+  parsed.user = url.userName(QUrl::FullyDecoded);
+  parsed.host = url.host(QUrl::FullyDecoded);
+  parsed.port = url.port(-1);
+  parsed.database = url.path(QUrl::FullyDecoded).mid(1);
+  if (parsed.database.isEmpty() || parsed.database.contains(u'/'))
+    return refuse(u"the database URL names no database (postgresql://user@host:port/dbname)"_s);
+  if (url.hasFragment()) return refuse(u"the database URL has a fragment (#...)"_s);
+  const QUrlQuery query(url);
+  for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+    if (key == u"sslmode"_s) {
+      if (!kSslModes.contains(value))
+        return refuse(u"sslmode must be one of %1, not '%2'"_s.arg(kSslModes.join(u", "_s), value));
+      parsed.sslmode = value;
+    } else if (key == u"host"_s) {
+      if (!value.startsWith(u'/')) return refuse(u"the URL's host= must be a socket's folder (starting with /)"_s);
+      parsed.host = value;
+    } else {
+      return refuse(u"the database URL has an unknown parameter '%1' (known: sslmode, host)"_s.arg(key));
+    }
+  }
+  return parsed;
+}
+
+RecordDatabase::RecordDatabase(const DatabaseUrl& url, int connectSeconds)
+    : url_(url),
+      connectSeconds_(std::max(2, connectSeconds)),
+      name_(u"zelbrix-records-%1"_s.arg(connectionCount.fetchAndAddRelaxed(1))) {
+  QSqlDatabase::addDatabase(u"QPSQL"_s, name_);
+}
+
+RecordDatabase::~RecordDatabase() {
+  {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase RecordDatabase::connection() const { return QSqlDatabase::database(name_, false); }
+
+bool RecordDatabase::isOpen() const { return connection().isOpen(); }
+
+void RecordDatabase::close() {
+  QSqlDatabase db = connection();
+  db.close();
+}
+
+QString RecordDatabase::lastError() const { return sqlError(connection().lastError()); }
+
+bool RecordDatabase::open(QString* error) {
+  QSqlDatabase db = connection();
+  if (db.isOpen()) return true;
+  if (!db.isValid()) {
+    if (error)
+      *error = u"the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql"_s;
+    return false;
+  }
+  db.setHostName(url_.host);
+  db.setPort(url_.port);
+  db.setDatabaseName(url_.database);
+  db.setUserName(url_.user);
+  // No password here: libpq reads ~/.pgpass or PGPASSWORD itself.
+  QStringList options{u"connect_timeout=%1"_s.arg(connectSeconds_), u"application_name=zelbrix"_s};
+  if (!url_.sslmode.isEmpty()) options << u"sslmode="_s + url_.sslmode;
+  db.setConnectOptions(options.join(u';'));
+  if (!db.open()) {
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), sqlError(db.lastError()));
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The stored schema version; 0 when there is none yet; nothing when it
+// cannot be read.
+std::optional<int> storedVersion(QSqlDatabase& db, bool* foreignTable, QString* error) {
+  QSqlQuery query(db);
+  if (!query.exec(u"SELECT to_regclass('production_records_schema') IS NOT NULL, "
+                  u"to_regclass('production_records') IS NOT NULL"_s) ||
+      !query.next()) {
+    if (error) *error = sqlError(query.lastError());
+    return std::nullopt;
+  }
+  const bool versioned = query.value(0).toBool();
+  if (foreignTable) *foreignTable = !versioned && query.value(1).toBool();
+  if (!versioned) return 0;
+  if (!query.exec(u"SELECT max(version) FROM production_records_schema"_s) || !query.next()) {
+    if (error) *error = sqlError(query.lastError());
+    return std::nullopt;
+  }
+  return query.value(0).isNull() ? 0 : query.value(0).toInt();
+}
+
+QString otherVersion(int version) {
+  return u"the database's records have schema version %1; this program uses version %2"_s.arg(version).arg(
+      kRecordSchemaVersion);
+}
+
+}  // namespace
+
+bool RecordDatabase::initSchema(bool* created, QString* error) {
+  if (created) *created = false;
+  if (!open(error)) return false;
+  QSqlDatabase db = connection();
+  auto fail = [&](const QString& why) {
+    if (db.isOpen()) db.rollback();
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), why);
+    return false;
+  };
+  if (!db.transaction()) return fail(sqlError(db.lastError()));
+  QSqlQuery query(db);
+  if (!query.exec(u"SELECT pg_advisory_xact_lock(%1)"_s.arg(kSchemaLock))) return fail(sqlError(query.lastError()));
+  bool foreign = false;
+  QString reason;
+  const auto version = storedVersion(db, &foreign, &reason);
+  if (!version) return fail(reason);
+  if (*version == kRecordSchemaVersion) {
+    db.rollback();  // nothing was changed
+    return true;
+  }
+  if (*version != 0) return fail(otherVersion(*version));
+  if (foreign)
+    return fail(u"it has a table production_records that this program did not make (no production_records_schema)"_s);
+  for (const QString& statement : kSchema)
+    if (!query.exec(statement)) return fail(sqlError(query.lastError()));
+  if (!query.exec(u"INSERT INTO production_records_schema (version) VALUES (%1)"_s.arg(kRecordSchemaVersion)))
+    return fail(sqlError(query.lastError()));
+  if (!db.commit()) return fail(sqlError(db.lastError()));
+  if (created) *created = true;
+  return true;
+}
+
+bool RecordDatabase::checkSchema(QString* error) {
+  if (!open(error)) return false;
+  QSqlDatabase db = connection();
+  bool foreign = false;
+  QString reason;
+  const auto version = storedVersion(db, &foreign, &reason);
+  if (version && *version == kRecordSchemaVersion) return true;
+  if (version && *version != 0)
+    reason = otherVersion(*version);
+  else if (version)
+    reason = u"it has no production records table yet: make it with zelbrix-cli records init-db --db %1"_s.arg(
+        url_.text());
+  if (error) *error = u"%1: %2"_s.arg(url_.text(), reason);
+  return false;
+}
+
+std::optional<int> RecordDatabase::insertRows(const QByteArray& rowsJson, int timeoutMs, QString* error) {
+  if (!open(error)) return std::nullopt;
+  QSqlDatabase db = connection();
+  auto fail = [&](const QString& why) -> std::optional<int> {
+    if (db.isOpen()) db.rollback();
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), why);
+    return std::nullopt;
+  };
+  if (!db.transaction()) return fail(sqlError(db.lastError()));
+  QSqlQuery query(db);
+  if (timeoutMs > 0 && !query.exec(u"SET LOCAL statement_timeout = %1"_s.arg(timeoutMs)))
+    return fail(sqlError(query.lastError()));
+  static const QString statement = insertStatement();
+  if (!query.prepare(statement)) return fail(sqlError(query.lastError()));
+  query.addBindValue(QString::fromUtf8(rowsJson));
+  if (!query.exec()) return fail(sqlError(query.lastError()));
+  const int inserted = query.numRowsAffected();
+  if (!db.commit()) return fail(sqlError(db.lastError()));
+  return inserted;
+}
+
+}  // namespace zelbrix

@@ -1,0 +1,81 @@
+// The plant's PostgreSQL database of production records: where it is (a
+// URL without a password), a connection to it, its schema and the inserts
+// that store a record once however often it is shipped.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class QSqlDatabase;
+
+namespace zelbrix {
+
+// The schema this program writes and reads; a database of another version
+// is refused.
+inline constexpr int kRecordSchemaVersion = 1;
+
+// postgresql://user@host:port/dbname?sslmode=MODE (also postgres://; host
+// may be an IPv6 address in brackets; ?host=/folder for a Unix socket).
+// The password is never part of it: libpq takes it from ~/.pgpass or
+// PGPASSWORD, as other PostgreSQL clients do.
+struct DatabaseUrl {
+  QString user;      // empty: libpq's default (PGUSER, or the login name)
+  QString host;      // a name, an address, or a socket's folder; empty: libpq's default
+  int port = -1;     // -1: libpq's default (PGPORT, or 5432)
+  QString database;
+  QString sslmode;   // empty: libpq's default (prefer)
+
+  // The URL as it may be shown and stored (it holds no password).
+  QString text() const;
+};
+
+// Nothing, and the reason, for a URL that is not one, names no database,
+// or holds a password (the reason never repeats the password).
+std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error);
+
+// One connection, used in the thread that made the object (Qt SQL's
+// connections are per thread).
+class RecordDatabase {
+ public:
+  // `connectSeconds`: how long making the connection may take (libpq waits
+  // at least 2 s).
+  explicit RecordDatabase(const DatabaseUrl& url, int connectSeconds = 10);
+  ~RecordDatabase();
+  RecordDatabase(const RecordDatabase&) = delete;
+  RecordDatabase& operator=(const RecordDatabase&) = delete;
+
+  const DatabaseUrl& url() const { return url_; }
+  // Connects unless connected; false with the reason (the URL and the
+  // server's or libpq's words).
+  bool open(QString* error);
+  void close();
+  bool isOpen() const;
+  QSqlDatabase connection() const;
+
+  // Makes the table, its indexes and the schema version unless they are
+  // there; `created` says which. Refused for a database of another version,
+  // or with a production_records table this program did not make.
+  bool initSchema(bool* created, QString* error);
+  // Whether the database holds this program's schema; false with the
+  // reason (how to make it, or both versions).
+  bool checkSchema(QString* error);
+
+  // Stores the rows (a JSON array of objects keyed by column, as
+  // shipRowOf() makes them) in order, in one transaction; a record whose
+  // record_id is stored already is left as it is. How many were new;
+  // nothing (and the reason) when none was stored. `timeoutMs` > 0 bounds
+  // the statement.
+  std::optional<int> insertRows(const QByteArray& rowsJson, int timeoutMs, QString* error);
+
+  // The reason of the connection's last failure, as shown.
+  QString lastError() const;
+
+ private:
+  DatabaseUrl url_;
+  int connectSeconds_;
+  QString name_;
+};
+
+}  // namespace zelbrix

@@ -1,0 +1,598 @@
+// The plant's database of production records against a real PostgreSQL
+// server (tests/pg_server.h): the URL, the schema, shipping record files once
+// however often they are shipped, a station's runs while the server goes
+// away and comes back, two shippers at once, and the report from files and
+// from the database.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+#include <csignal>
+
+#include "fake_serial_port.h"
+#include "link/port_choice.h"
+#include "pg_server.h"
+#include "production/production_record.h"
+#include "production/production_station.h"
+#include "production/record_db.h"
+#include "production/record_shipper.h"
+#include "production/record_spool.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace zelbrix;
+
+namespace {
+
+// A record as a station writes it, ended at `ended`, from `host`.
+QJsonObject record(const QDateTime& ended, double seconds, RunResult result, int slot, const QString& host,
+                   const QString& imageSha, const QString& image = u"/srv/lobby.232"_s) {
+  PortRunReport report;
+  report.port = u"COM%1"_s.arg(slot);
+  report.devicePath = u"/dev/ttyUSB%1"_s.arg(slot);
+  report.result = result;
+  report.seconds = seconds;
+  report.endedAt = ended;
+  if (result != RunResult::Ok) report.message = u"the device did not answer the handshake"_s;
+  QJsonObject json = recordJson(report, {slot, image, imageSha});
+  json.insert(u"host"_s, host);
+  return json;
+}
+
+QByteArray line(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n'; }
+
+// `count` records a minute apart from `first`, appended to `path`.
+QStringList appendRecords(const QString& path, int count, const QDateTime& first, const QString& host = u"bench-1"_s) {
+  QStringList ids;
+  for (int i = 0; i < count; ++i) {
+    const QJsonObject r = record(first.addSecs(60 * i), 30 + i % 7, i % 9 ? RunResult::Ok : RunResult::NoResponse,
+                                 1 + i % 16, host, u"a8db0a54bb51"_s);
+    QString error;
+    if (!appendRecord(path, r, &error)) qFatal("%s", qPrintable(error));
+    ids << r.value(u"record_id"_s).toString();
+  }
+  return ids;
+}
+
+struct CliResult {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+CliResult runCli(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+  QProcess cli;
+  cli.setProcessEnvironment(environment);
+  cli.start(QStringLiteral(ZELBRIX_CLI_PATH), arguments);
+  CliResult r;
+  if (!cli.waitForFinished(60000)) {
+    cli.kill();
+    cli.waitForFinished();
+    r.err = u"zelbrix-cli did not end within 60 s"_s;
+    return r;
+  }
+  r.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+  r.out = QString::fromUtf8(cli.readAllStandardOutput());
+  r.err = QString::fromUtf8(cli.readAllStandardError());
+  return r;
+}
+
+// The database's URL as the program shows it.
+QString shownUrl(const QString& url) { return parseDatabaseUrl(url, nullptr)->text(); }
+
+QString shown(const CliResult& r) { return u"exit %1\nstdout:\n%2\nstderr:\n%3"_s.arg(r.exitCode).arg(r.out, r.err); }
+
+}  // namespace
+
+class RecordDbTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void urlIsReadAsPostgresClientsReadIt_data();
+  void urlIsReadAsPostgresClientsReadIt();
+  void urlThatCannotBeUsedIsRefused_data();
+  void urlThatCannotBeUsedIsRefused();
+  void initDbMakesTheSchemaOnceAndRefusesAnother();
+  void passwordComesFromTheEnvironmentAndIsNeverShown_data();
+  void passwordComesFromTheEnvironmentAndIsNeverShown();
+  void shippedFilesAreStoredOnce();
+  void killedBetweenInsertAndStateWriteShipsAgainStoredOnce();
+  void stationRunsArriveOnceWhileTheServerComesAndGoes();
+  void twoShippersToOneDatabaseAtOnce();
+  void fileAndDatabaseReportsAgree_data();
+  void fileAndDatabaseReportsAgree();
+  void commandLineShipsBeforeItExits();
+
+ private:
+  // A new database with the schema; its URL.
+  QString freshDatabase(const QString& name);
+  int count(const QString& database, const QString& where = {});
+
+  std::unique_ptr<test::PgServer> server;
+  QTemporaryDir dir;
+};
+
+void RecordDbTest::initTestCase() {
+  server = std::make_unique<test::PgServer>();
+  QVERIFY2(server->ok(), qPrintable(server->error()));
+  qputenv("PGPASSWORD", server->password().toUtf8());
+  qunsetenv("PGPASSFILE");
+}
+
+QString RecordDbTest::freshDatabase(const QString& name) {
+  QString error;
+  if (!server->createDatabase(name, &error)) qFatal("%s", qPrintable(error));
+  const QString url = server->url(name);
+  RecordDatabase db(*parseDatabaseUrl(url, nullptr));
+  bool created = false;
+  if (!db.initSchema(&created, &error) || !created) qFatal("init: %s", qPrintable(error));
+  return url;
+}
+
+int RecordDbTest::count(const QString& database, const QString& where) {
+  QString error;
+  const auto out = server->sql(database, u"SELECT count(*) FROM production_records "_s + where, &error);
+  if (!out) qWarning("%s", qPrintable(error));
+  return out ? out->toInt() : -1;
+}
+
+void RecordDbTest::urlIsReadAsPostgresClientsReadIt_data() {
+  QTest::addColumn<QString>("given");
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<QString>("host");
+  QTest::addColumn<int>("port");
+  QTest::addColumn<QString>("database");
+  QTest::addColumn<QString>("sslmode");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("every part") << u"postgresql://station@db.plant:5433/records?sslmode=verify-full"_s << u"station"_s
+                              << u"db.plant"_s << 5433 << u"records"_s << u"verify-full"_s
+                              << u"postgresql://station@db.plant:5433/records?sslmode=verify-full"_s;
+  QTest::newRow("postgres://, libpq's defaults") << u"  postgres://db.plant/records "_s << QString() << u"db.plant"_s
+                                                 << -1 << u"records"_s << QString()
+                                                 << u"postgresql://db.plant/records"_s;
+  QTest::newRow("IPv6 address") << u"postgresql://op@[fd00::5]:5432/records"_s << u"op"_s << u"fd00::5"_s << 5432
+                                << u"records"_s << QString() << u"postgresql://op@[fd00::5]:5432/records"_s;
+  QTest::newRow("a socket's folder") << u"postgresql://op@/records?host=/run/postgresql"_s << u"op"_s
+                                     << u"/run/postgresql"_s << -1 << u"records"_s << QString()
+                                     << u"postgresql://op@/records?host=/run/postgresql"_s;
+}
+
+void RecordDbTest::urlIsReadAsPostgresClientsReadIt() {
+  QFETCH(QString, given);
+  QString error;
+  const auto url = parseDatabaseUrl(given, &error);
+  QVERIFY2(url, qPrintable(error));
+  QTEST(url->user, "user");
+  QTEST(url->host, "host");
+  QTEST(url->port, "port");
+  QTEST(url->database, "database");
+  QTEST(url->sslmode, "sslmode");
+  QTEST(url->text(), "shown");
+  // What is shown reads back as the same place.
+  const auto again = parseDatabaseUrl(url->text(), &error);
+  QVERIFY(again);
+  QCOMPARE(again->text(), url->text());
+}
+
+void RecordDbTest::urlThatCannotBeUsedIsRefused_data() {
+  QTest::addColumn<QString>("given");
+  QTest::addColumn<QString>("words");
+  QTest::newRow("a password") << u"postgresql://station:Hunter2secret@db.plant/records"_s
+                              << u"holds a password: take it out, and put the password in ~/.pgpass or PGPASSWORD"_s;
+  QTest::newRow("an empty password") << u"postgresql://station:@db.plant/records"_s << u"holds a password"_s;
+  QTest::newRow("no database") << u"postgresql://station@db.plant"_s << u"names no database"_s;
+  QTest::newRow("not a URL") << u"db.plant:5432/records"_s << u"must be given as postgresql://"_s;
+  QTest::newRow("sslmode unknown") << u"postgresql://db.plant/records?sslmode=yes"_s
+                                   << u"sslmode must be one of disable, allow, prefer, require"_s;
+  QTest::newRow("another parameter") << u"postgresql://db.plant/records?options=-c%20x"_s
+                                     << u"unknown parameter 'options'"_s;
+  QTest::newRow("host= that is no folder") << u"postgresql://db.plant/records?host=other"_s
+                                           << u"must be a socket's folder"_s;
+}
+
+void RecordDbTest::urlThatCannotBeUsedIsRefused() {
+  QFETCH(QString, given);
+  QFETCH(QString, words);
+  QString error;
+  QVERIFY(!parseDatabaseUrl(given, &error));
+  QVERIFY2(error.contains(words), qPrintable(error));
+  QVERIFY2(!error.contains(u"Hunter2"_s), qPrintable(error));
+  // The command line refuses it before anything is done.
+  const CliResult r = runCli({u"records"_s, u"init-db"_s, u"--db"_s, given});
+  QCOMPARE(r.exitCode, 2);
+  QVERIFY2(r.err.contains(words) && !r.err.contains(u"Hunter2"_s), qPrintable(shown(r)));
+}
+
+void RecordDbTest::initDbMakesTheSchemaOnceAndRefusesAnother() {
+  QString error;
+  QVERIFY2(server->createDatabase(u"schema"_s, &error), qPrintable(error));
+  const QString url = server->url(u"schema"_s);
+  const CliResult first = runCli({u"records"_s, u"init-db"_s, u"--db"_s, url});
+  QCOMPARE(first.exitCode, 0);
+  QCOMPARE(first.out, shownUrl(url) + u": made production_records (schema version 1)\n"_s);
+  const auto tables = [&] {
+    return server->sql(u"schema"_s,
+                       u"SELECT string_agg(c.relname || ':' || c.relkind::text, ',' ORDER BY c.relname) FROM pg_class c "
+                       u"JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public'"_s)
+        .value_or(QString());
+  };
+  const QString made = tables();
+  QVERIFY2(made.contains(u"production_records:r"_s) && made.contains(u"production_records_time:i"_s) &&
+               made.contains(u"production_records_image_sha256:i"_s) &&
+               made.contains(u"production_records_host_slot:i"_s) && made.contains(u"production_records_schema:r"_s),
+           qPrintable(made));
+
+  const CliResult second = runCli({u"records"_s, u"init-db"_s, u"--db"_s, url});
+  QCOMPARE(second.exitCode, 0);
+  QVERIFY2(second.out.contains(u"production_records is there at schema version 1; nothing changed"_s),
+           qPrintable(shown(second)));
+  QCOMPARE(tables(), made);
+  QCOMPARE(server->sql(u"schema"_s, u"SELECT count(*) FROM production_records_schema"_s).value_or(QString()), u"1"_s);
+
+  // A database of another version is refused by every command, both named.
+  QVERIFY(server->sql(u"schema"_s, u"UPDATE production_records_schema SET version = 2"_s));
+  const QString records = dir.filePath(u"schema.jsonl"_s);
+  appendRecords(records, 2, QDateTime::currentDateTimeUtc());
+  for (const QStringList& command : {QStringList{u"records"_s, u"init-db"_s, u"--db"_s, url},
+                                     QStringList{u"records"_s, u"ship"_s, u"--db"_s, url, records},
+                                     QStringList{u"report"_s, u"--db"_s, url}}) {
+    const CliResult refused = runCli(command);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(u"schema version 2; this program uses version 1"_s), qPrintable(shown(refused)));
+  }
+  QCOMPARE(count(u"schema"_s), 0);
+
+  // A table of that name that this program did not make is left alone.
+  QVERIFY(server->createDatabase(u"foreign"_s, &error));
+  QVERIFY(server->sql(u"foreign"_s, u"CREATE TABLE production_records (id int)"_s));
+  const CliResult foreign = runCli({u"records"_s, u"init-db"_s, u"--db"_s, server->url(u"foreign"_s)});
+  QCOMPARE(foreign.exitCode, 1);
+  QVERIFY2(foreign.err.contains(u"this program did not make"_s), qPrintable(shown(foreign)));
+}
+
+void RecordDbTest::passwordComesFromTheEnvironmentAndIsNeverShown_data() {
+  QTest::addColumn<bool>("fromPgpass");
+  QTest::addColumn<bool>("right");
+  QTest::newRow("PGPASSWORD, wrong") << false << false;
+  QTest::newRow("~/.pgpass, wrong") << true << false;
+  QTest::newRow("~/.pgpass, right") << true << true;
+}
+
+void RecordDbTest::passwordComesFromTheEnvironmentAndIsNeverShown() {
+  QFETCH(bool, fromPgpass);
+  QFETCH(bool, right);
+  static const QString url = freshDatabase(u"credentials"_s);
+  const QString password = right ? server->password() : u"Wrong-Pa55word-7c1e"_s;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(u"PGPASSWORD"_s);
+  if (fromPgpass) {
+    // As ~/.pgpass, in a home of its own: host:port:database:user:password.
+    const QString home = dir.filePath(u"home-%1"_s.arg(QLatin1StringView(QTest::currentDataTag())).replace(u' ', u'_'));
+    QVERIFY(QDir().mkpath(home));
+    const QString pgpass = home + u"/.pgpass"_s;
+    test::writeAll(pgpass, u"%1:5432:credentials:zelbrix:%2\n"_s.arg(server->socketFolder(), password).toUtf8());
+    QVERIFY(QFile::setPermissions(pgpass, QFile::ReadOwner | QFile::WriteOwner));
+    environment.insert(u"HOME"_s, home);
+  } else {
+    environment.insert(u"PGPASSWORD"_s, password);
+  }
+  const QString records = dir.filePath(u"credentials.jsonl"_s);
+  QFile::remove(records);
+  appendRecords(records, 3, QDateTime::currentDateTimeUtc());
+  const CliResult r = runCli({u"records"_s, u"ship"_s, u"--db"_s, url, records}, environment);
+  QVERIFY2(!(r.out + r.err).contains(password), qPrintable(shown(r)));
+  if (right) {
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(count(u"credentials"_s), 3);
+  } else {
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(shownUrl(url) + u": "_s) && r.err.contains(u"password authentication failed for user \"zelbrix\""_s),
+             qPrintable(shown(r)));
+  }
+}
+
+void RecordDbTest::shippedFilesAreStoredOnce() {
+  const QString url = freshDatabase(u"ship"_s);
+  const QString path = dir.filePath(u"ship.jsonl"_s);
+  const QDateTime start = QDateTime::fromString(u"2025-03-04T08:00:00.000Z"_s, Qt::ISODateWithMs);
+  const QStringList ids = appendRecords(path, 40, start);
+  // Every record is written with a new UUID of its own.
+  QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 40);
+  for (const QString& id : ids) QVERIFY2(!QUuid::fromString(id).isNull(), qPrintable(id));
+  QByteArray more;
+  // Lines from before records carried an id, a command line's record with no
+  // slot, a field of a later program, and lines that are no records.
+  QJsonObject old = record(start.addSecs(7200), 31.5, RunResult::VerifyFailed, 2, u"bench-1"_s, u"ab"_s);
+  old.remove(u"record_id"_s);
+  more += line(old);
+  old.insert(u"seconds"_s, 32.25);
+  more += line(old);
+  QJsonObject cli = record(start.addSecs(7300), 7.125, RunResult::Ok, 1, u"bench-1"_s, u"ab"_s);
+  cli.remove(u"slot"_s);
+  cli.insert(u"image_unsaved"_s, true);
+  more += line(cli);
+  more += "{\"time\": \"2025-03-04T10:00:00\n";
+  QJsonObject badId = record(start.addSecs(7400), 30, RunResult::Ok, 3, u"bench-1"_s, u"ab"_s);
+  badId.insert(u"record_id"_s, u"not-a-uuid"_s);
+  more += line(badId);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::Append) && file.write(more) == more.size());
+  file.close();
+
+  const CliResult first = runCli({u"records"_s, u"ship"_s, u"--db"_s, url, path});
+  QCOMPARE(first.exitCode, 0);
+  QVERIFY2(first.out.startsWith(path + u": 43 records shipped (43 new, 0 stored already)\n"_s) &&
+               first.out.contains(u"2 lines are not valid records and were left out:"_s) &&
+               first.out.contains(path + u":44: not JSON"_s) &&
+               first.out.contains(path + u":45: \"record_id\" is not a UUID"_s),
+           qPrintable(shown(first)));
+  const CliResult again = runCli({u"records"_s, u"ship"_s, u"--db"_s, url, path});
+  QCOMPARE(again.exitCode, 0);
+  QVERIFY2(again.out.startsWith(path + u": 43 records shipped (0 new, 43 stored already)\n"_s), qPrintable(shown(again)));
+  QCOMPARE(count(u"ship"_s), 43);
+  QCOMPARE(count(u"ship"_s, u"WHERE record_id = '%1'"_s.arg(ids[17])), 1);
+  // The two old lines differ, so they are two records with ids of their own.
+  QCOMPARE(count(u"ship"_s, u"WHERE result = 'verify-failed' AND image_sha256 = 'ab'"_s), 2);
+  QCOMPARE(server->sql(u"ship"_s, u"SELECT coalesce(slot::text, 'none') || '|' || seconds || '|' || (extra->>'image_unsaved') "
+                                  u"FROM production_records WHERE extra IS NOT NULL"_s)
+               .value_or(QString()),
+           u"none|7.125|true"_s);
+  QCOMPARE(server->sql(u"ship"_s, u"SELECT time FROM production_records WHERE record_id = '%1'"_s.arg(ids[1]))
+               .value_or(QString()),
+           u"2025-03-04 08:01:00+00"_s);
+}
+
+void RecordDbTest::killedBetweenInsertAndStateWriteShipsAgainStoredOnce() {
+  const QString url = freshDatabase(u"killed"_s);
+  const auto database = *parseDatabaseUrl(url, nullptr);
+  const QString path = dir.filePath(u"killed.jsonl"_s);
+  appendRecords(path, 2500, QDateTime::currentDateTimeUtc().addDays(-3));
+  RecordShipper::Options options;
+  options.batchRecords = 1000;
+  {
+    RecordShipper shipper(database, options);
+    shipper.watch(path);
+    QCOMPARE(shipper.finish(60000), 0);
+  }
+  QCOMPARE(count(u"killed"_s), 2500);
+  const ShipState shipped = readShipState(path, database.text());
+  QCOMPARE(shipped.offset, QFileInfo(path).size());
+  QCOMPARE(shipped.lines, 2500);
+
+  // A kill after the last two batches were stored but before their state
+  // was written leaves the state of the first batch.
+  ShipState before;
+  before.database = database.text();
+  before.lines = 1000;
+  before.offset = test::readAll(path).indexOf('\n', 0) + 1;
+  for (int i = 1; i < 1000; ++i) before.offset = test::readAll(path).indexOf('\n', before.offset) + 1;
+  QVERIFY(writeShipState(path, before, nullptr));
+  RecordShipper restarted(database, options);
+  QSignalSpy status(&restarted, &RecordShipper::statusChanged);
+  restarted.watch(path);
+  QVERIFY(status.wait(10000));
+  QCOMPARE(status.first().at(0).toInt(), 1500);  // shipped again
+  QCOMPARE(restarted.finish(60000), 0);
+  QCOMPARE(count(u"killed"_s), 2500);
+  QCOMPARE(readShipState(path, database.text()).offset, QFileInfo(path).size());
+
+  // A command killed at any moment of its shipping: shipped again, stored once.
+  const QString big = dir.filePath(u"killed-big.jsonl"_s);
+  appendRecords(big, 20000, QDateTime::currentDateTimeUtc().addDays(-2));
+  QProcess cli;
+  cli.start(QStringLiteral(ZELBRIX_CLI_PATH), {u"records"_s, u"ship"_s, u"--db"_s, url, big});
+  QTRY_VERIFY_WITH_TIMEOUT(count(u"killed"_s) > 2500, 60000);
+  ::kill(pid_t(cli.processId()), SIGKILL);
+  QVERIFY(cli.waitForFinished());
+  const int stored = count(u"killed"_s) - 2500;
+  QVERIFY2(stored < 20000, "the command ended before it was killed: try a larger file");
+  const CliResult r = runCli({u"records"_s, u"ship"_s, u"--db"_s, url, big});
+  QCOMPARE(r.exitCode, 0);
+  QVERIFY2(r.out.contains(u"20000 records shipped (%1 new, %2 stored already)"_s.arg(20000 - stored).arg(stored)),
+           qPrintable(shown(r)));
+  QCOMPARE(count(u"killed"_s), 22500);
+}
+
+void RecordDbTest::stationRunsArriveOnceWhileTheServerComesAndGoes() {
+  const QString url = freshDatabase(u"shift"_s);
+  PortChoiceStore store(dir.filePath(u"shift.ini"_s));
+  // Ports that cannot be opened: every run ends at once, with its record.
+  auto refusingPorts = [] {
+    auto port = std::make_unique<FakeSerialPort>();
+    port->failOpens(u"No such file or directory"_s);
+    return port;
+  };
+  const QString path = dir.filePath(u"shift.jsonl"_s);
+  auto station = std::make_unique<ProductionStation>(store, refusingPorts);
+  QString error;
+  QVERIFY2(station->setPorts({dir.filePath(u"slot-1"_s), dir.filePath(u"slot-2"_s), dir.filePath(u"slot-3"_s)},
+                             &error) &&
+               station->setRecordFile(path, &error),
+           qPrintable(error));
+  station->setImage(test::patternImage(5), dir.filePath(u"shift.232"_s));
+  QVERIFY(!station->setDatabase(u"postgresql://zelbrix:Hunter2@/shift"_s, &error));
+  QVERIFY(!error.contains(u"Hunter2"_s));
+  QVERIFY2(station->setDatabase(url, &error), qPrintable(error));
+  QCOMPARE(store.stationDatabase(), shownUrl(url));
+  auto round = [&] {
+    QCOMPARE(station->startIdle(), 3);
+    QTRY_VERIFY(!station->anyRunning());
+  };
+  round();
+  QTRY_COMPARE_WITH_TIMEOUT(count(u"shift"_s), 3, 20000);
+
+  QVERIFY2(server->stop(&error), qPrintable(error));
+  const auto restart = qScopeGuard([this] {
+    if (!server->running()) server->start(nullptr);
+  });
+  // Production goes on: runs start and end, their records are written.
+  for (int i = 0; i < 4; ++i) round();
+  QCOMPARE(test::readAll(path).count('\n'), 15);
+  QTRY_VERIFY_WITH_TIMEOUT(station->databaseStatus().waiting == 12 && !station->databaseStatus().lastError.isEmpty(),
+                           20000);
+  const RecordShipper::Status away = station->databaseStatus();
+  QVERIFY2(away.lastError.startsWith(shownUrl(url) + u": "_s), qPrintable(away.lastError));
+  QVERIFY(!away.lastError.contains(server->password()));
+  QCOMPARE(RecordShipper::statusText(away), u"database: 12 records waiting, last error "_s + away.lastError);
+
+  // Closed and opened again while the server is away: the station goes on
+  // from where the state file says.
+  station = std::make_unique<ProductionStation>(store, refusingPorts);
+  QVERIFY(station->loadPorts().isEmpty());
+  station->setImage(test::patternImage(5), dir.filePath(u"shift.232"_s));
+  QCOMPARE(station->database(), shownUrl(url));
+  round();
+  QVERIFY2(server->start(&error), qPrintable(error));
+  round();
+  QTRY_VERIFY_WITH_TIMEOUT(station->databaseStatus().waiting == 0 && station->databaseStatus().lastError.isEmpty(),
+                           30000);
+  QCOMPARE(RecordShipper::statusText(station->databaseStatus()), QString());
+  // Each once, in the order they were written.
+  QStringList ids;
+  for (const QByteArray& line : test::readAll(path).split('\n'))
+    if (!line.isEmpty()) ids << QJsonDocument::fromJson(line).object().value(u"record_id"_s).toString();
+  QCOMPARE(ids.size(), 21);
+  QCOMPARE(server->sql(u"shift"_s, u"SELECT string_agg(record_id::text, ',' ORDER BY id) FROM production_records"_s)
+               .value_or(QString()),
+           ids.join(u','));
+}
+
+void RecordDbTest::twoShippersToOneDatabaseAtOnce() {
+  const QString url = freshDatabase(u"two"_s);
+  const auto database = *parseDatabaseUrl(url, nullptr);
+  const QString a = dir.filePath(u"station-a.jsonl"_s);
+  const QString b = dir.filePath(u"station-b.jsonl"_s);
+  QStringList idsA = appendRecords(a, 3000, QDateTime::currentDateTimeUtc().addDays(-1), u"station-a"_s);
+  QStringList idsB = appendRecords(b, 3000, QDateTime::currentDateTimeUtc().addDays(-1), u"station-b"_s);
+  RecordShipper::Options options;
+  options.batchRecords = 200;
+  RecordShipper shipperA(database, options);
+  RecordShipper shipperB(database, options);
+  shipperA.watch(a);
+  shipperB.watch(b);
+  // Both stations go on producing while they ship.
+  for (int i = 0; i < 20; ++i) {
+    idsA += appendRecords(a, 1, QDateTime::currentDateTimeUtc(), u"station-a"_s);
+    idsB += appendRecords(b, 1, QDateTime::currentDateTimeUtc(), u"station-b"_s);
+    shipperA.wake();
+    shipperB.wake();
+    QTest::qWait(10);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(shipperA.status().waiting == 0 && shipperB.status().waiting == 0, 60000);
+  QCOMPARE(count(u"two"_s), 6040);
+  for (const auto& [host, ids] : {std::pair{u"station-a"_s, idsA}, std::pair{u"station-b"_s, idsB}})
+    QCOMPARE(server->sql(u"two"_s, u"SELECT string_agg(record_id::text, ',' ORDER BY id) FROM production_records "
+                                   u"WHERE host = '%1'"_s.arg(host))
+                 .value_or(QString()),
+             ids.join(u','));
+}
+
+void RecordDbTest::fileAndDatabaseReportsAgree_data() {
+  QTest::addColumn<QStringList>("filter");
+  QTest::newRow("everything") << QStringList{};
+  QTest::newRow("from a day on") << QStringList{u"--since"_s, u"2025-03-05"_s};
+  QTest::newRow("up to a day") << QStringList{u"--until"_s, u"2025-03-04"_s};
+  QTest::newRow("one day, one host")
+      << QStringList{u"--since"_s, u"2025-03-05"_s, u"--until"_s, u"2025-03-05"_s, u"--host"_s, u"bench-2"_s};
+  QTest::newRow("a host with no records") << QStringList{u"--host"_s, u"bench-9"_s};
+}
+
+void RecordDbTest::fileAndDatabaseReportsAgree() {
+  QFETCH(QStringList, filter);
+  static QString url;
+  const QString path = dir.filePath(u"report.jsonl"_s);
+  if (url.isEmpty()) {
+    url = freshDatabase(u"report"_s);
+    // Four local days in Berlin (UTC+1), two images, two hosts, every
+    // result, runs that overlap and runs alone, a record with no slot; paths
+    // with a quote and a backslash. Seconds in 64ths: the database sums a
+    // slot's runs in an order of its own, and these sum exactly in any order.
+    const QDateTime start = QDateTime::fromString(u"2025-03-04T20:30:00.000Z"_s, Qt::ISODateWithMs);
+    const RunResult results[] = {RunResult::Ok,          RunResult::Ok, RunResult::NoResponse, RunResult::Ok,
+                                 RunResult::VerifyFailed, RunResult::Ok, RunResult::PortUnavailable,
+                                 RunResult::Interrupted};
+    QByteArray lines;
+    for (int i = 0; i < 400; ++i) {
+      const QDateTime ended = start.addMSecs(qint64(i) * 517'123 % (3 * 86'400'000) + (i % 5) * 1'250);
+      const QString host = i % 3 ? u"bench-1"_s : u"bench-2"_s;
+      const QString sha = i % 4 ? u"a8db0a54bb51"_s : u"77c0ffee0001"_s;
+      QJsonObject r = record(ended, 28.5 + (i * 37 % 900) / 64.0, results[i % 8], 1 + i % 6, host, sha,
+                             i % 7 ? u"/srv/it's \\lobby.232"_s : u"/srv/lobby-v2.232"_s);
+      if (i % 50 == 0) r.remove(u"slot"_s);
+      lines += line(r);
+    }
+    test::writeAll(path, lines);
+    const CliResult shipped = runCli({u"records"_s, u"ship"_s, u"--db"_s, url, path});
+    QVERIFY2(shipped.exitCode == 0, qPrintable(shown(shipped)));
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"TZ"_s, u"Europe/Berlin"_s);
+  for (const QStringList& format : {QStringList{}, QStringList{u"--json"_s}}) {
+    const CliResult fromFile = runCli(QStringList{u"report"_s} + filter + format + QStringList{path}, environment);
+    const CliResult fromDb = runCli(QStringList{u"report"_s, u"--db"_s, url} + filter + format, environment);
+    QCOMPARE(fromFile.exitCode, 0);
+    QCOMPARE(fromDb.exitCode, 0);
+    QCOMPARE(fromDb.out, fromFile.out);
+  }
+  const CliResult text = runCli(QStringList{u"report"_s, u"--db"_s, url} + filter, environment);
+  const QLatin1StringView tag(QTest::currentDataTag());
+  if (tag == "everything"_L1)
+    QVERIFY2(text.out.contains(u"2025-03-05  image 77c0ffee0001"_s) && text.out.contains(u"Per host:"_s) &&
+                 text.out.contains(u"2025-03-06  host bench-2"_s) && text.out.contains(u"no device answered 2"_s) &&
+                 text.out.contains(u"stopped 2, not started 2"_s),
+             qPrintable(text.out));
+  if (tag == "a host with no records"_L1) QCOMPARE(text.out, u"No records.\n"_s);
+}
+
+void RecordDbTest::commandLineShipsBeforeItExits() {
+  const QString url = freshDatabase(u"cli"_s);
+  const QString image = dir.filePath(u"cli.232"_s);
+  test::writeAll(image, test::bytesOf(test::patternImage(3)));
+  const QString log = dir.filePath(u"cli.jsonl"_s);
+  // A port that leads nowhere: the run ends at once, and its record with it.
+  const QStringList verify{u"verify"_s, image, u"-p"_s, dir.filePath(u"no-such-port"_s), u"--record-db"_s, url};
+  const CliResult shipped = runCli(verify + QStringList{u"--log"_s, log});
+  QCOMPARE(shipped.exitCode, 1);
+  QVERIFY2(!shipped.err.contains(u"database"_s), qPrintable(shown(shipped)));
+  QCOMPARE(count(u"cli"_s, u"WHERE result = 'port-unavailable'"_s), 1);
+
+  QString error;
+  QVERIFY2(server->stop(&error), qPrintable(error));
+  const auto restart = qScopeGuard([this] {
+    if (!server->running()) server->start(nullptr);
+  });
+  const CliResult away = runCli(verify + QStringList{u"--log"_s, log});
+  QVERIFY2(server->start(&error), qPrintable(error));
+  QCOMPARE(away.exitCode, 1);  // the runs' own status
+  QVERIFY2(away.err.contains(u"zelbrix-cli: database: 1 record could not be shipped ("_s + shownUrl(url)) &&
+               away.err.contains(u"they stay in %1 for the next ship"_s.arg(log)),
+           qPrintable(shown(away)));
+  QCOMPARE(test::readAll(log).count('\n'), 2);
+
+  // Without --log the station's file of the day is the spool, and what an
+  // earlier command left waiting there goes too.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  const QString data = dir.filePath(u"data"_s);
+  environment.insert(u"XDG_DATA_HOME"_s, data);
+  const QString folder = data + u"/zelbrix"_s;
+  QVERIFY(QDir().mkpath(folder));
+  const QString earlier = folder + u"/production-2025-03-04.jsonl"_s;
+  QVERIFY(QFile::copy(log, earlier));
+  QVERIFY(writeShipState(earlier, readShipState(earlier, shownUrl(url)), nullptr));
+  const CliResult daily = runCli(verify, environment);
+  QCOMPARE(daily.exitCode, 1);
+  QVERIFY2(!daily.err.contains(u"database"_s), qPrintable(shown(daily)));
+  const QString today = folder + u"/production-%1.jsonl"_s.arg(QDate::currentDate().toString(Qt::ISODate));
+  QCOMPARE(test::readAll(today).count('\n'), 1);
+  QCOMPARE(count(u"cli"_s), 3);
+  QCOMPARE(readShipState(earlier, shownUrl(url)).offset, QFileInfo(earlier).size());
+  QCOMPARE(readShipState(today, shownUrl(url)).offset, QFileInfo(today).size());
+}
+
+QTEST_GUILESS_MAIN(RecordDbTest)
+#include "tst_record_db.moc"
