@@ -97,6 +97,7 @@ class TryWindowTest : public QObject {
   void sendAllKeysInOrderWithPauses();
   void walkStoppedAfterTheTryUnderWay();
   void infraredOutputIsSaidAndTried();
+  void buttonBesideTheCommandLineOpensTheShownKey();
 };
 
 void TryWindowTest::tryOnSimulatedEquipment() {
@@ -283,6 +284,21 @@ void TryWindowTest::walkStoppedAfterTheTryUnderWay() {
   QCOMPARE(int(t->reports().size()), 1);
   QVERIFY(!t->pauseTimer->isActive());
   QCOMPARE(fake->written(), bytes("PWR ON\r"));
+}
+
+void TryWindowTest::buttonBesideTheCommandLineOpensTheShownKey() {
+  Editor editor;
+  TForm1& w = *editor.w;
+  w.SpeedButton3Click();
+  QVERIFY(w.ShownKey != 0);
+  QTest::mouseClick(w.commandLine().TryButton1, Qt::LeftButton);
+  TryWindow* t = w.tryWindow();
+  QVERIFY(t && t->isVisible());
+  QCOMPARE(t->keyList->currentIndex(), w.ShownKey);
+  // Open beside the editor, it follows the key shown there.
+  w.SpeedButton9Click();
+  QCOMPARE(t->keyList->currentIndex(), w.ShownKey);
+  QCOMPARE(t->keyList->currentText(), u"K9"_s);
 }
 
 void TryWindowTest::infraredOutputIsSaidAndTried() {

@@ -1106,6 +1106,14 @@ file for the next time. The password never goes in the URL: it comes from
         <source>傳送字數不符: %1</source>
         <translation>Count to check: %1</translation>
     </message>
+    <message>
+        <source>試送...</source>
+        <translation>Try...</translation>
+    </message>
+    <message>
+        <source>把這個鍵的指令從電腦送到設備上試試</source>
+        <translation>Send this key&apos;s command from the computer to the equipment, to try it</translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::CompareMarks</name>

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "../files/prompter.h"
 #include "../image/count_note.h"
@@ -41,10 +42,13 @@ CommandLine::CommandLine(Prompter& prompter, KeyEditor& keys, QWidget* client, W
   // has room.
   CommandLabel1 = make<QLabel>(client, u"CommandLabel1"_s, {284, 442, 54, 17}, tr("指令 :"));
   CommandLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  CommandLine1 = make<QLineEdit>(client, u"CommandLine1"_s, {341, 439, 332, 21});
+  CommandLine1 = make<QLineEdit>(client, u"CommandLine1"_s, {341, 439, 282, 21});
   CommandLine1->setPlaceholderText(tr("例: PWR ON\\r 或 02 00 00 00 00 02"));
   CommandLabel1->setBuddy(CommandLine1);
   CommandLine1->installEventFilter(this);
+  // Tries the shown key's command on the equipment; the window wires it.
+  TryButton1 = make<QPushButton>(client, u"TryButton1"_s, {627, 438, 46, 23}, tr("試送..."));
+  TryButton1->setToolTip(tr("把這個鍵的指令從電腦送到設備上試試"));
 
   QWidget* group = keys_.Edit1->parentWidget();
   CountMark1 = make<QLabel>(group, u"CountMark1"_s, {188, 100, 12, 17}, u"!"_s);

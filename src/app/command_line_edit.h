@@ -16,6 +16,7 @@
 #include "../image/command_text.h"
 
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QWidget;
 
@@ -65,6 +66,7 @@ class CommandLine : public QObject {
 
   QLabel* CommandLabel1;
   QLineEdit* CommandLine1;
+  QPushButton* TryButton1;
   // Beside the count: a mark when the note has something to say.
   QLabel* CountMark1;
   // Under the grid: the count note, the line-end hint, or why the last entry

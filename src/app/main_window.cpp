@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScopeGuard>
@@ -104,56 +103,6 @@ void TForm1::buildFileButtons() {
   for (QPushButton* button : {BitBtn1, BitBtn2}) button->setIconSize(kPictureSize);
 }
 
-void TForm1::buildMenu() {
-  QMenuBar* bar = menuBar();
-  bar->setObjectName(u"MainMenu1"_s);
-  auto item = [](QMenu* menu, const QString& name, const QString& caption) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
-  };
-  File1 = bar->addMenu(tr("&File"));
-  File1->setObjectName(u"File1"_s);
-  Open1 = item(File1, u"Open1"_s, tr("&Open"));
-  RecentFiles1 = File1->addMenu(tr("Recent &Files"));
-  RecentFiles1->setObjectName(u"RecentFiles1"_s);
-  Save1 = item(File1, u"Save1"_s, tr("&Save"));
-  Save1->setEnabled(false);
-  Saveas1 = item(File1, u"Saveas1"_s, tr("S&ave as..."));
-  File1->addSeparator();
-  CompareFile1 = item(File1, u"CompareFile1"_s, tr("&Compare With File…"));
-  File1->addSeparator();
-  PrintSheet1 = item(File1, u"PrintSheet1"_s, tr("Print S&heet…"));
-  ExportSheet1 = item(File1, u"ExportSheet1"_s, tr("&Export Sheet as PDF…"));
-  File1->addSeparator()->setObjectName(u"N1"_s);
-  Exit1 = item(File1, u"Exit1"_s, tr("E&xit"));
-
-  EditMenu1 = bar->addMenu(tr("&Edit"));
-  EditMenu1->setObjectName(u"EditMenu1"_s);
-  Undo1 = edits_.undoAction();
-  Redo1 = edits_.redoAction();
-  EditMenu1->addActions({Undo1, Redo1});
-  EditMenu1->addSeparator();
-  ClearMarks1 = item(EditMenu1, u"ClearMarks1"_s, tr("Clear &Marks"));
-  ClearMarks1->setEnabled(false);
-  EditMenu1->addSeparator();
-  CopyCommand1 = item(EditMenu1, u"CopyCommand1"_s, tr("Copy Command"));
-  AppendChecksum1 = item(EditMenu1, u"AppendChecksum1"_s, tr("Append Checksum…"));
-
-  View1 = bar->addMenu(tr("&View"));
-  View1->setObjectName(u"View1"_s);
-  View1->addMenu(Language1);
-
-  Programmer1 = bar->addMenu(tr("Programmer"));
-  Programmer1->setObjectName(u"Programmer1"_s);
-  Programming1 = item(Programmer1, u"Programming1"_s, tr("&Programming Flash"));
-  Read1 = item(Programmer1, u"Read1"_s, tr("&Read From Flash"));
-  Compare1 = item(Programmer1, u"Compare1"_s, tr("&Compare With Flash"));
-  Programmer1->addSeparator();
-  Station1 = item(Programmer1, u"Station1"_s, tr("Production &Station…"));
-  TryKey1 = item(Programmer1, u"TryKey1"_s, tr("&Try Key on Equipment…"));
-}
-
 void TForm1::wireHandlers() {
   // Every handler runs behind the error edge.
   auto run = [this](void (TForm1::*handler)()) {
@@ -184,6 +133,7 @@ void TForm1::wireHandlers() {
       {Exit1, &TForm1::Exit1Click}, {Programming1, &TForm1::Programming1Click}, {Read1, &TForm1::Read1Click},
       {Compare1, &TForm1::Compare1Click}, {Station1, &TForm1::openStation},
       {TryKey1, &TForm1::openTryWindow}};
+  connect(commands_.TryButton1, &QPushButton::clicked, this, run(&TForm1::openTryWindow));
   for (const auto& [action, handler] : actionHandlers) connect(action, &QAction::triggered, this, run(handler));
   connect(PrintSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.print(); }); });
   connect(ExportSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.exportPdf(); }); });

@@ -31,13 +31,6 @@ namespace {
 constexpr int kPauseDefaultMs = 500;
 constexpr int kPauseMaxMs = 10000;
 
-QComboBox* list(QWidget* parent, const QString& name, const QStringList& items) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->addItems(items);
-  return box;
-}
-
 QSpinBox* spin(QWidget* parent, const QString& name, int low, int high, int value) {
   auto* box = new QSpinBox(parent);
   box->setObjectName(name);
@@ -94,14 +87,17 @@ TryWindow::TryWindow(Prompter& prompter, PortChoiceStore& store, TryEditorSide e
 TryWindow::~TryWindow() { attempt_.abandon(); }
 
 void TryWindow::buildControls() {
-  portList = list(this, u"portList"_s, {});
+  portList = new QComboBox(this);
+  portList->setObjectName(u"portList"_s);
   portList->setEditable(true);
   // Enter sends; it must not add the typed port to the list.
   portList->setInsertPolicy(QComboBox::NoInsert);
   portList->lineEdit()->setPlaceholderText(tr("COM1 或 /dev/serial/by-id/..."));
   QStringList keys;
   for (int i = 1; i <= kKeyCount; ++i) keys << u"K%1"_s.arg(i);
-  keyList = list(this, u"keyList"_s, keys);
+  keyList = new QComboBox(this);
+  keyList->setObjectName(u"keyList"_s);
+  keyList->addItems(keys);
   infraredNote = new QLabel(this);
   infraredNote->setObjectName(u"infraredNote"_s);
   infraredNote->setWordWrap(true);
