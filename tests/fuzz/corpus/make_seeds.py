@@ -2,7 +2,10 @@
 """Writes the fuzz targets' seed inputs: crafted images, settings and ports
 files and production records as a bench has them, command forms from
 equipment manuals, scripted devices. Run from anywhere; inputs the fuzzers
-found are kept beside these (regression-*) and left alone."""
+found are kept beside these (regression-*) and left alone. The seeds of
+fuzz_image_json are `zelbrix-cli info --json` of the fuzz_image images, made
+with the program itself, plus hand-edited ones (a command given as text, a
+key of 113 bytes)."""
 import json
 import os
 import struct
