@@ -49,6 +49,10 @@ ensure_packages() {
 build_tree() {
   local name=$1
   shift
-  cmake -S "$ZELBRIX_ROOT" -B "$ZELBRIX_ROOT/build/$name" "$@" >/dev/null
+  # ccache, where installed, keeps rebuilds of a tree (and of a second tree
+  # with the same flags) short; CI builds without it.
+  local launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+  cmake -S "$ZELBRIX_ROOT" -B "$ZELBRIX_ROOT/build/$name" "${launcher[@]}" "$@" >/dev/null
   cmake --build "$ZELBRIX_ROOT/build/$name" -j "$(nproc)"
 }
