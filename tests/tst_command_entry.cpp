@@ -203,7 +203,7 @@ void CommandEntryTest::commandLineRefuses_data() {
   QTest::newRow("not an escape, hex view") << false << u"\\q"_s << u"position 1: \\q is not an escape"_s;
   QTest::newRow("odd digit count") << false << u"02 000"_s
                                    << u"position 4: 000 has an odd number of hexadecimal digits; a byte takes two"_s;
-  QTest::newRow("not a digit") << false << u"02 00 0G"_s << u"position 8: G is not a hexadecimal digit"_s;
+  QTest::newRow("not a digit") << false << u"02 00 0G"_s << u"position 8: G is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
   QTest::newRow("too long") << true << QString(115, u'A') << u"115 bytes; a key holds 112"_s;
 }
 

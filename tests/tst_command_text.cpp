@@ -68,7 +68,7 @@ class CommandTextTest : public QObject {
     const auto H = CommandView::Hex;
     const auto A = CommandView::Ascii;
     QTest::newRow("unknown escape") << u"PWR \\q"_s << A << u"position 5: \\q is not an escape"_s;
-    QTest::newRow("not a digit") << u"02 00 0G"_s << H << u"position 8: G is not a hexadecimal digit"_s;
+    QTest::newRow("not a digit") << u"02 00 0G"_s << H << u"position 8: G is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
     QTest::newRow("odd digits") << u"02 000"_s << H
                                 << u"position 4: 000 has an odd number of hexadecimal digits; a byte takes two"_s;
     QTest::newRow("prefix alone") << u"0x"_s << H << u"position 1: 0x has no hexadecimal digits"_s;

@@ -407,6 +407,15 @@ void RecordDbTest::stationRunsArriveOnceWhileTheServerComesAndGoes() {
     port->failOpens(u"No such file or directory"_s);
     return port;
   };
+  // A URL edited into the settings file with its password ships nothing; the
+  // station says why, without the password.
+  store.settings().setValue(u"Station/Database"_s, u"postgresql://zelbrix:Hunter2@/shift"_s);
+  {
+    const ProductionStation refused(store, refusingPorts);
+    QVERIFY(refused.database().isEmpty());
+    QVERIFY(!refused.databaseRefused().isEmpty());
+    QVERIFY(!refused.databaseRefused().contains(u"Hunter2"_s));
+  }
   const QString path = dir.filePath(u"shift.jsonl"_s);
   auto station = std::make_unique<ProductionStation>(store, refusingPorts);
   QString error;
@@ -419,6 +428,7 @@ void RecordDbTest::stationRunsArriveOnceWhileTheServerComesAndGoes() {
   QVERIFY(!error.contains(u"Hunter2"_s));
   QVERIFY2(station->setDatabase(url, &error), qPrintable(error));
   QCOMPARE(store.stationDatabase(), shownUrl(url));
+  QVERIFY(station->databaseRefused().isEmpty());
   auto round = [&] {
     QCOMPARE(station->startIdle(), 3);
     QTRY_VERIFY(!station->anyRunning());

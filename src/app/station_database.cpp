@@ -34,7 +34,10 @@ void StationDatabasePanel::showStatus() {
   const QString url = station_.database();
   const RecordShipper::Status status = station_.databaseStatus();
   QString text;
-  if (url.isEmpty())
+  const QString& refused = station_.databaseRefused();
+  if (url.isEmpty() && !refused.isEmpty())
+    text = tr("資料庫: 設定檔中的網址不能使用 (%1)，記錄沒有送出").arg(refused);
+  else if (url.isEmpty())
     text = tr("資料庫: 不使用");
   else if (!status.lastError.isEmpty())
     text = tr("資料庫: %n 筆記錄等待送出，最後的錯誤 %1", nullptr, status.waiting).arg(status.lastError);
@@ -43,7 +46,8 @@ void StationDatabasePanel::showStatus() {
   else
     text = tr("資料庫: 記錄都已送到 %1").arg(url);
   databaseStatus->setText(text);
-  databaseStatus->setStyleSheet(status.lastError.isEmpty() ? QString() : u"QLabel { color: #c62828; }"_s);
+  const bool bad = !status.lastError.isEmpty() || (url.isEmpty() && !refused.isEmpty());
+  databaseStatus->setStyleSheet(bad ? u"QLabel { color: #c62828; }"_s : QString());
 }
 
 void StationDatabasePanel::chooseDatabase() {

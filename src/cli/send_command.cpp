@@ -130,7 +130,7 @@ int sendCommand(const QCommandLineParser& parser, const SendOptions& o, const QS
     const CommandParse parsed = parseCommand(parser.value(o.bytes), CommandView::Hex);
     if (!parsed.ok())
       return usageError(
-          QCoreApplication::translate("zelbrix-cli", "--bytes: %1 (text is given as \"PWR ON\\r\" or text:PWR ON\\r)")
+          QCoreApplication::translate("zelbrix-cli", "--bytes: %1")
               .arg(parsed.error->message()));
     if (parsed.bytes.empty())
       return usageError(QCoreApplication::translate("zelbrix-cli", "--bytes gives no bytes to send"));

@@ -58,8 +58,14 @@ CommandParse parseHex(const QString& text, qsizetype start) {
     while (i < n && hexValue(text[i]) >= 0) ++i;
     const qsizetype digitsEnd = i;
     if (i < n && (text[i] == u'h' || text[i] == u'H') && digitsEnd > digitsStart) ++i;
-    if (i < n && !isSeparator(text[i]))
-      return failAt(i, u"%1 is not a hexadecimal digit"_s.arg(shownChar(text[i])));
+    if (i < n && !isSeparator(text[i])) {
+      // Text typed or pasted as it stands in a manual is the usual cause:
+      // say how text is marked.
+      const QString hint = text[i].isLetter() || text[i].isPunct()
+                               ? u" (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s
+                               : QString();
+      return failAt(i, u"%1 is not a hexadecimal digit%2"_s.arg(shownChar(text[i]), hint));
+    }
     const qsizetype digits = digitsEnd - digitsStart;
     if (digits == 0) return failAt(tokenStart, u"%1 has no hexadecimal digits"_s.arg(text.mid(tokenStart, i - tokenStart)));
     if (digits % 2 != 0)

@@ -45,7 +45,14 @@ ProductionStation::ProductionStation(PortChoiceStore& store, PortRun::PortFactor
   connect(&gang_, &GangRun::portFinished, this, &ProductionStation::finished);
   connect(&writer_, &RecordWriter::attempted, this, &ProductionStation::recordsAttempted);
   connect(&writer_, &RecordWriter::sharedWithOtherHosts, this, &ProductionStation::recordFileShared);
-  if (const auto url = parseDatabaseUrl(store.stationDatabase(), nullptr)) startShipping(*url);
+  // A stored URL that cannot be used (one edited by hand to hold a password)
+  // ships nothing, and the station says why rather than "none".
+  if (const QString stored = store.stationDatabase(); !stored.isEmpty()) {
+    if (const auto url = parseDatabaseUrl(stored, &databaseRefused_)) {
+      databaseRefused_.clear();
+      startShipping(*url);
+    }
+  }
 }
 
 ProductionStation::~ProductionStation() {
@@ -158,6 +165,7 @@ bool ProductionStation::setDatabase(const QString& url, QString* error) {
   std::optional<DatabaseUrl> parsed;
   if (!url.trimmed().isEmpty() && !(parsed = parseDatabaseUrl(url, error))) return false;
   if (!store_.saveStationDatabase(parsed ? parsed->text() : QString(), error)) return false;
+  databaseRefused_.clear();
   shipper_.reset();
   if (parsed) startShipping(*parsed);
   emit databaseStatusChanged();

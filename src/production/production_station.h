@@ -131,6 +131,9 @@ class ProductionStation final : public QObject {
   // yet); empty: no more. Refused, with the reason, for a URL that cannot
   // be used (one with a password too). Stored in the settings file.
   bool setDatabase(const QString& url, QString* error);
+  // Why the database stored in the settings file is not used (it never
+  // repeats a password); empty when it is, or none is stored.
+  const QString& databaseRefused() const { return databaseRefused_; }
   RecordShipper::Status databaseStatus() const {
     return shipper_ ? shipper_->status() : RecordShipper::Status{};
   }
@@ -184,6 +187,7 @@ class ProductionStation final : public QObject {
   std::map<quint64, int> recordSlots_;
   RunCounts counts_;
   std::unique_ptr<RecordShipper> shipper_;
+  QString databaseRefused_;
   std::deque<QDateTime> ends_;
   QDateTime countingSince_;
   // Last: it is the last to go, and writes what the runs' ends handed it.
