@@ -1005,10 +1005,6 @@ file for the next time. The password never goes in the URL: it comes from
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>--bytes: %1 (text is given as &quot;PWR ON\r&quot; or text:PWR ON\r)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--bytes gives no bytes to send</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1043,6 +1039,10 @@ file for the next time. The password never goes in the URL: it comes from
     <message>
         <source>zelbrix-cli: note: the keypad sends K%1&apos;s command as infrared; this try sends the same bytes as serial data.
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--bytes: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1661,6 +1661,10 @@ The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
     <message>
         <source>資料庫無法使用。</source>
         <translation>The database cannot be used.</translation>
+    </message>
+    <message>
+        <source>資料庫: 設定檔中的網址不能使用 (%1)，記錄沒有送出</source>
+        <translation>database: the URL in the settings file cannot be used (%1); records are not shipped</translation>
     </message>
 </context>
 <context>
