@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Renders the editor's pictures for the guides (data/screenshots/editor.png:
+# K1's command filled in; editor-verify-failed.png: a failed verification
+# with the differing cells marked) and writes the example image the README's
+# quick start opens (docs/examples/lobby-panel.232, with its text form
+# lobby-panel.json). Builds what it needs; needs no display. Run by hand
+# after changing the editor's looks and commit what changed.
+set -euo pipefail
+ZELBRIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$ZELBRIX_ROOT/scripts/setup.sh"
+ensure_packages
+tree=${ZELBRIX_SHOT_TREE:-release}
+# A tree that exists already (ZELBRIX_SHOT_TREE=dev) is built as it is configured.
+[ -f "$ZELBRIX_ROOT/build/$tree/CMakeCache.txt" ] ||
+  cmake -S "$ZELBRIX_ROOT" -B "$ZELBRIX_ROOT/build/$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$ZELBRIX_ROOT/build/$tree" -j "$(nproc)" --target zelbrix-editor-shot zelbrix-cli
+shots="$ZELBRIX_ROOT/data/screenshots"
+examples="$ZELBRIX_ROOT/docs/examples"
+mkdir -p "$examples"
+QT_QPA_PLATFORM=offscreen "$ZELBRIX_ROOT/build/$tree/data/screenshots/zelbrix-editor-shot" \
+  "$shots/editor.png" "$shots/editor-verify-failed.png" "$examples/lobby-panel.232"
+"$ZELBRIX_ROOT/build/$tree/src/zelbrix-cli" info "$examples/lobby-panel.232" --json >"$examples/lobby-panel.json"
+echo "wrote data/screenshots/editor.png, data/screenshots/editor-verify-failed.png, docs/examples/lobby-panel.232 and .json"

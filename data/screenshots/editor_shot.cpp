@@ -1,0 +1,88 @@
+// Renders the editor for the guides, offscreen: key K1's command filled in
+// (PWR ON\r, count 7, in the grid and in the command line under it), and the
+// window after a verification failed against a device that kept two of K1's
+// bytes wrong, the differing cells marked. Also writes the example image the
+// README's quick start opens. Run by editor.sh; needs no display. The device
+// is the in-memory one of the tests, so the run takes no real time.
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdio>
+
+#include "files/image_file.h"
+#include "image/flash_image.h"
+#include "../../tests/test_support.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A lobby panel driving an Epson projector: RS232 at 9600 bit/s, three keys
+// with the projector's power commands, each key also driving its relay.
+zelbrix::FlashImage lobbyImage() {
+  using namespace zelbrix;
+  FlashImage image;
+  image.at(0, kBaudReloadOffset) = 250;  // 9600 bit/s
+  image.copySharedToKeyBlocks();
+  const QList<QByteArray> commands{"PWR ON\r", "PWR OFF\r", "PWR?\r"};
+  for (int key = 0; key < int(commands.size()); ++key) {
+    for (int i = 0; i < commands[key].size(); ++i) image.at(key, kKeyDataOffset + i) = std::uint8_t(commands[key][i]);
+    image.at(key, kSendCountOffset) = std::uint8_t(commands[key].size());
+    image.at(key, kRelayLinkOffset) = std::uint8_t(key + 1);
+  }
+  return image;
+}
+
+bool save(QWidget& window, const QString& path) {
+  QApplication::processEvents();
+  if (window.grab().save(path)) return true;
+  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(u"zelbrix"_s);
+  QApplication::setApplicationVersion(u"1.0"_s);
+  const QStringList args = QApplication::arguments();
+  if (args.size() != 4) {
+    std::fprintf(stderr, "usage: zelbrix-editor-shot EDITOR.png VERIFY-FAILED.png EXAMPLE.232\n");
+    return 2;
+  }
+  QString error;
+  if (!zelbrix::writeImageFile(args[3], lobbyImage(), &error)) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
+
+  zelbrix::test::WindowFixture fx;
+  zelbrix::TForm1& w = fx.open();
+  w.show();
+  w.openFromOutside(args[3], false);
+  // ShownKey counts from 0: K1 is 0.
+  if (w.ShownKey != 0 || w.Edit1->text() != u"7"_s) {
+    std::fprintf(stderr, "the editor does not show K1 with its count 7 (key %d, count \"%s\")\n", w.ShownKey,
+                 qPrintable(w.Edit1->text()));
+    return 1;
+  }
+  if (!save(w, args[1])) return 1;
+
+  // Programming and verification against a device that stores two of K1's
+  // bytes wrong: 'W' becomes 'w', the space a 00.
+  zelbrix::sim::DeviceModel device;
+  zelbrix::test::answerAs(fx.port, device);
+  device.flashWritten = [&] {
+    device.flash().at(0, zelbrix::kKeyDataOffset + 1) = 'w';
+    device.flash().at(0, zelbrix::kKeyDataOffset + 3) = 0x00;
+  };
+  w.Button3->click();
+  while (w.Timer1->isActive()) w.Timer1Timer();
+  while (w.Timer2->isActive()) w.Timer2Timer();
+  if (w.Label17->text() != u"檢驗內容失敗 !"_s) {
+    std::fprintf(stderr, "the verification did not fail: %s\n", qPrintable(w.Label17->text()));
+    return 1;
+  }
+  return save(w, args[2]) ? 0 : 1;
+}
