@@ -224,6 +224,12 @@ class CliTextTest : public QObject {
     const Result json = cli.run({u"info"_s, u"cut.232"_s, u"--json"_s});
     QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object().value(u"warnings"_s).toArray(),
              QJsonArray{kCutShort});
+    // build writes what it is given and says so.
+    test::writeAll(cli.path(u"cut.json"_s), json.out.toUtf8());
+    const Result built = cli.run({u"build"_s, u"cut.json"_s, u"-o"_s, u"built.232"_s});
+    QCOMPARE(built.exitCode, 0);
+    QCOMPARE(built.err, u"zelbrix-cli: warning: "_s + kCutShort + u'\n');
+    QCOMPARE(test::readAll(cli.path(u"built.232"_s)), test::bytesOf(cutShort()));
 
     // program says so and goes on: the run is tried (here on a device that
     // is not there) and reported.

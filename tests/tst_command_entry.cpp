@@ -124,7 +124,9 @@ void CommandEntryTest::newControlsFitBesideTheDesignedOnes() {
   for (QWidget* child : client->findChildren<QWidget*>()) {
     const QString name = child->objectName();
     if (!child->isVisible() || name.isEmpty() || name.startsWith(u'E') || name.startsWith(u"qt_"_s)) continue;
-    if (name.startsWith(u"Command"_s) || name.startsWith(u"Count"_s) || name == u"RunNote1"_s) continue;
+    if (name.startsWith(u"Command"_s) || name.startsWith(u"Count"_s) || name == u"RunNote1"_s ||
+        name == u"TryButton1"_s)
+      continue;
     if (child->parentWidget() != client && child->parentWidget() != w.GroupBox3 &&
         child->parentWidget() != w.TabControl1)
       continue;
@@ -133,7 +135,7 @@ void CommandEntryTest::newControlsFitBesideTheDesignedOnes() {
   }
   QVERIFY(designed.size() > 30);
   for (QWidget* added : std::initializer_list<QWidget*>{c.CommandLabel1, c.CommandLine1, c.CountNote1, c.CountMark1,
-                                                        c.RunNote1}) {
+                                                        c.RunNote1, c.TryButton1}) {
     const QRect place(added->mapTo(client, QPoint(0, 0)), added->size());
     QVERIFY2(client->rect().contains(place), qPrintable(added->objectName()));
     for (const QRect& other : designed)

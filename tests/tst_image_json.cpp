@@ -163,7 +163,8 @@ class ImageJsonTest : public QObject {
                                    u"a byte takes two"_s;
     QTest::newRow("command and data_hex disagree")
         << u"keys[2].command"_s << QJsonValue(u"text:PWR OFF\\r"_s)
-        << u"keys[2].data_hex: byte 6 is 4E, but command has 46 there; give one of them"_s;
+        << u"keys[2].data_hex: byte 6 is 4E, but command has 46 there; give one of them (delete data_hex when "
+           u"you edit command)"_s;
     QTest::newRow("count past a byte") << u"keys[0].count"_s << QJsonValue(256)
                                        << u"keys[0].count: must be a whole number from 0 to 255"_s;
     QTest::newRow("count not whole") << u"keys[0].count"_s << QJsonValue(1.5)

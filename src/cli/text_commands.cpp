@@ -13,6 +13,7 @@
 #include "console.h"
 #include "files/image_file.h"
 #include "image/command_text.h"
+#include "image/count_note.h"
 #include "image/image_json.h"
 #include "image/key_cells.h"
 
@@ -64,6 +65,10 @@ int buildCommand(const QString& jsonPath, const QString& output) {
   const auto image = imageFromJson(document.object(), &fieldError);
   if (!image) return fileError(jsonPath, fieldError.message());
   if (!writeImageFile(output, *image, &error, WriteMode::AtomicOnly)) return fileError(output, error);
+  // An edited command with its count left as it was is written as given,
+  // and said, as program says it.
+  for (const QString& warning : countWarnings(*image))
+    say(stderr, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: warning: %1\n").arg(warning));
   return kExitOk;
 }
 

@@ -278,7 +278,7 @@ void readKey(const QJsonValue& value, int key, CommandView view, FlashImage& ima
     const auto [differs, other] = std::ranges::mismatch(*data, bytes);
     if (differs != data->end())
       fault(member(path, u"data_hex"_s),
-            u"byte %1 is %2, but command has %3 there; give one of them"_s.arg(differs - data->begin() + 1)
+            u"byte %1 is %2, but command has %3 there; give one of them (delete data_hex when you edit command)"_s.arg(differs - data->begin() + 1)
                 .arg(ByteToHex(*differs), ByteToHex(*other)));
   }
   std::ranges::copy(bytes, image.bytes().begin() + imageOffset(key, kKeyDataOffset));

@@ -5,7 +5,8 @@ equipment manuals, scripted devices. Run from anywhere; inputs the fuzzers
 found are kept beside these (regression-*) and left alone. The seeds of
 fuzz_image_json are `zelbrix-cli info --json` of the fuzz_image images, made
 with the program itself, plus hand-edited ones (a command given as text, a
-key of 113 bytes)."""
+key of 113 bytes). fuzz_record_spool starts from the record files of
+fuzz_record_lines, database URLs and a state file."""
 import json
 import os
 import struct
