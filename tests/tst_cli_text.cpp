@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "image/count_note.h"
 #include "image/key_cells.h"
 #include "test_support.h"
 
@@ -161,7 +162,11 @@ class CliTextTest : public QObject {
     test::writeAll(cli.path(u"site.json"_s), info.out.toUtf8());
     const Result build = cli.run({u"build"_s, u"site.json"_s, u"-o"_s, u"built.232"_s});
     QVERIFY2(build.exitCode == 0, qPrintable(failure(build)));
-    QCOMPARE(build.out + build.err, QString());
+    // Nothing but the count notes the image holds, as program says them.
+    QString notes;
+    for (const QString& warning : countWarnings(image)) notes += u"zelbrix-cli: warning: "_s + warning + u'\n';
+    QCOMPARE(build.out, QString());
+    QCOMPARE(build.err, notes);
     QCOMPARE(test::readAll(cli.path(u"built.232"_s)), test::bytesOf(image));
   }
 
