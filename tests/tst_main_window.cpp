@@ -255,8 +255,9 @@ void MainWindowTest::keyboardTabOrder() {
   for (int i = 0; i < kKeyDataLength; ++i) designed << u"E"_s + QString::number(i);
   designed << u"Edit1"_s << u"CheckBox1"_s << u"Button3"_s << u"Button1"_s << u"BitBtn1"_s << u"BitBtn2"_s
            << u"ComboBox1"_s;
-  // The command line comes after the designed controls, before the round begins again.
-  designed << u"CommandLine1"_s;
+  // The command line and its try button come after the designed controls,
+  // before the round begins again.
+  designed << u"CommandLine1"_s << u"TryButton1"_s;
   // The tab row takes the focus for the tab control.
   auto focused = [&w] {
     QWidget* f = QApplication::focusWidget();

@@ -202,7 +202,8 @@ void TForm1::setTabOrder() {
   QList<QWidget*> chain{CheckBox3, CheckBox2, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6,
                         TabControl1->tabBar(), ComboBox7};
   for (QLineEdit* cell : CellEdits) chain << cell;
-  chain << Edit1 << CheckBox1 << Button3 << Button1 << BitBtn1 << BitBtn2 << ComboBox1 << commands_.CommandLine1;
+  chain << Edit1 << CheckBox1 << Button3 << Button1 << BitBtn1 << BitBtn2 << ComboBox1 << commands_.CommandLine1
+        << commands_.TryButton1;
   for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
