@@ -65,12 +65,12 @@ QString timeZoneName() {
   return id.isEmpty() ? u"UTC"_s : QString::fromLatin1(id);
 }
 
-// Per day, image, host, slot, port and result (and a no-response's message,
-// which tells an empty fixture from a failed device): the runs and their
+// Per day, image, host, slot, port and result (and whether it is the
+// no-response of an empty fixture, by its message): the runs and their
 // seconds, from which the groups' counts and slowest slots are summed.
 const QString kSlotStatement = uR"(
 SELECT (r.time AT TIME ZONE CAST(? AS text))::date, r.image_sha256, r.host, coalesce(r.slot, 0), r.port, r.result,
-       CASE WHEN r.result = CAST(? AS text) THEN r.message END, count(*), sum(r.seconds)
+       r.result = CAST(? AS text) AND r.message IS NOT DISTINCT FROM CAST(? AS text), count(*), sum(r.seconds)
 FROM production_records r WHERE true%1
 GROUP BY 1, 2, 3, 4, 5, 6, 7)"_s;
 
@@ -225,8 +225,9 @@ bool summarize(RecordDatabase& db, const RecordFilter& filter, RecordSummary& su
     hostBusy.emplace(db.url(), snapshot, kBusyStatement.arg(where.sql, u"host"_s, u"NULL"_s, u"NULL"_s),
                      busyValues + where.values);
 
+  const QString emptyFixture = failureSummary(RunOutcome(RunOutcome::HandshakeUnanswered));
   if (!run(query, kSlotStatement.arg(where.sql),
-           QVariantList{zone, resultName(RunResult::NoResponse)} + where.values, error))
+           QVariantList{zone, resultName(RunResult::NoResponse), emptyFixture} + where.values, error))
     return false;
   std::map<GroupKey, Sums> byImage;
   std::map<GroupKey, Sums> byHost;
@@ -235,7 +236,7 @@ bool summarize(RecordDatabase& db, const RecordFilter& filter, RecordSummary& su
     const QString host = query.value(2).toString();
     const SlotKey slot{host, query.value(3).toInt(), query.value(4).toString()};
     const QString result = query.value(5).toString();
-    const QString message = query.value(6).toString();
+    const QString message = query.value(6).toBool() ? emptyFixture : QString();
     const int runs = query.value(7).toInt();
     const double seconds = query.value(8).toDouble();
     add(byImage, {day, query.value(1).toString()}, slot, result, message, runs, seconds);
