@@ -13,6 +13,7 @@
 #include "files/image_file.h"
 #include "fuzz_support.h"
 #include "image/command_text.h"
+#include "image/image_json.h"
 #include "image/image_report.h"
 
 using namespace Qt::StringLiterals;
@@ -56,12 +57,22 @@ void checkInfo(const FlashImage& image) {
     FUZZ_CHECK(data.size() == kKeyDataLength);
     for (int i = 0; i < kKeyDataLength; ++i) FUZZ_CHECK(std::uint8_t(data[i]) == image.at(key, kKeyDataOffset + i));
 
-    // The key in words: as many bytes shown as it sends, each as one character.
+    // The key in words: the bytes it sends (the first `count` of them, or
+    // with the ASCII flag those up to the first 00), in hexadecimal and as
+    // text with escapes that reads back as the same bytes.
     const KeyWords words = keyWords(image, key);
-    const int shown = std::min<int>(image.at(key, kSendCountOffset), kKeyDataLength);
+    int shown = std::min<int>(image.at(key, kSendCountOffset), kKeyDataLength);
+    if (image.flag(FlagAscii)) {
+      shown = 0;
+      while (shown < kKeyDataLength && image.at(key, kKeyDataOffset + shown) != 0) ++shown;
+    }
     const QByteArray hex = QByteArray::fromHex(words.hex.toLatin1());
-    FUZZ_CHECK(hex.size() == shown && words.text.size() == shown);
+    FUZZ_CHECK(hex.size() == shown);
     for (int i = 0; i < shown; ++i) FUZZ_CHECK(std::uint8_t(hex[i]) == image.at(key, kKeyDataOffset + i));
+    const CommandParse text = parseCommand(words.text, CommandView::Ascii);
+    FUZZ_CHECK(text.ok() && int(text.bytes.size()) == shown &&
+               std::equal(text.bytes.begin(), text.bytes.end(), hex.begin(), hex.end(),
+                          [](std::uint8_t a, char b) { return a == std::uint8_t(b); }));
 
     // A key's command as the command line shows it reads back as the same bytes.
     for (const CommandView view : {CommandView::Hex, CommandView::Ascii}) {

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(text.contains(words.relay));
     if (words.hex.isEmpty()) continue;
     FUZZ_CHECK(text.contains(words.hex));
-    FUZZ_CHECK(text.contains(u'"' + words.text + u'"'));
+    // As text too where the keys hold text (the ASCII flag).
+    if (image.flag(FlagAscii)) FUZZ_CHECK(text.contains(u'"' + words.text + u'"'));
   }
   // No key's table is split between two pages.
   const QList<QTextFrame*> frames = sheet->rootFrame()->childFrames();
