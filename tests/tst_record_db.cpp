@@ -160,6 +160,13 @@ void RecordDbTest::urlIsReadAsPostgresClientsReadIt_data() {
   QTest::newRow("a socket's folder") << u"postgresql://op@/records?host=/run/postgresql"_s << u"op"_s
                                      << u"/run/postgresql"_s << -1 << u"records"_s << QString()
                                      << u"postgresql://op@/records?host=/run/postgresql"_s;
+  QTest::newRow("a socket's folder, no user") << u"postgresql:///records?host=/run/postgresql"_s << QString()
+                                              << u"/run/postgresql"_s << -1 << u"records"_s << QString()
+                                              << u"postgresql:///records?host=/run/postgresql"_s;
+  // host= wins over a host before it, as with libpq.
+  QTest::newRow("a host, then a socket's folder")
+      << u"postgresql://db.plant/records?host=/run/postgresql"_s << QString() << u"/run/postgresql"_s << -1
+      << u"records"_s << QString() << u"postgresql:///records?host=/run/postgresql"_s;
 }
 
 void RecordDbTest::urlIsReadAsPostgresClientsReadIt() {

@@ -107,9 +107,10 @@ QString DatabaseUrl::text() const {
   if (!sslmode.isEmpty()) query.addQueryItem(u"sslmode"_s, sslmode);
   url.setQuery(query);
   QString shown = url.toString(QUrl::FullyEncoded);
-  // QUrl leaves out an empty host's "//" only with nothing before it.
-  if (host.isEmpty() && user.isEmpty() && !shown.startsWith(u"postgresql://"_s))
-    shown.replace(0, 11, u"postgresql://"_s);
+  // Without a user, a host or a port (libpq's defaults, or a socket's
+  // folder given as host=) QUrl leaves the "//" out; the URL read back
+  // needs it.
+  if (!shown.startsWith(u"postgresql://"_s)) shown.replace(0, 11, u"postgresql://"_s);
   return shown;
 }
 
