@@ -574,7 +574,8 @@ void RecordDbTest::commandLineShipsBeforeItExits() {
   // A port that leads nowhere: the run ends at once, and its record with it.
   const QStringList verify{u"verify"_s, image, u"-p"_s, dir.filePath(u"no-such-port"_s), u"--record-db"_s, url};
   const CliResult shipped = runCli(verify + QStringList{u"--log"_s, log});
-  QCOMPARE(shipped.exitCode, 1);
+  // With what it printed: a sanitizer's report when it ended abnormally.
+  QVERIFY2(shipped.exitCode == 1, qPrintable(shown(shipped)));
   QVERIFY2(!shipped.err.contains(u"database"_s), qPrintable(shown(shipped)));
   QCOMPARE(count(u"cli"_s, u"WHERE result = 'port-unavailable'"_s), 1);
 
