@@ -11,27 +11,12 @@
 
 #include "files/image_file.h"
 #include "image/flash_image.h"
+#include "lobby_image.h"
 #include "../../tests/test_support.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A lobby panel driving an Epson projector: RS232 at 9600 bit/s, three keys
-// with the projector's power commands, each key also driving its relay.
-zelbrix::FlashImage lobbyImage() {
-  using namespace zelbrix;
-  FlashImage image;
-  image.at(0, kBaudReloadOffset) = 250;  // 9600 bit/s
-  image.copySharedToKeyBlocks();
-  const QList<QByteArray> commands{"PWR ON\r", "PWR OFF\r", "PWR?\r"};
-  for (int key = 0; key < int(commands.size()); ++key) {
-    for (int i = 0; i < commands[key].size(); ++i) image.at(key, kKeyDataOffset + i) = std::uint8_t(commands[key][i]);
-    image.at(key, kSendCountOffset) = std::uint8_t(commands[key].size());
-    image.at(key, kRelayLinkOffset) = std::uint8_t(key + 1);
-  }
-  return image;
-}
 
 bool save(QWidget& window, const QString& path) {
   QApplication::processEvents();
@@ -52,7 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QString error;
-  if (!zelbrix::writeImageFile(args[3], lobbyImage(), &error)) {
+  if (!zelbrix::writeImageFile(args[3], zelbrix::shots::lobbyImage(), &error)) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }

@@ -20,6 +20,7 @@
 #include "files/image_file.h"
 #include "files/prompter.h"
 #include "image/flash_image.h"
+#include "lobby_image.h"
 #include "link/port_choice.h"
 
 using namespace Qt::StringLiterals;
@@ -30,22 +31,6 @@ void waitUntil(const std::function<bool()>& done, int ms) {
   QElapsedTimer timer;
   timer.start();
   while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// A lobby panel: RS232 at 9600 bit/s, three keys with commands.
-zelbrix::FlashImage lobbyImage() {
-  using namespace zelbrix;
-  FlashImage image;
-  image.at(0, kBaudReloadOffset) = 250;  // 9600 bit/s
-  image.at(0, kModeFlagsOffset) = FlagAscii;
-  image.copySharedToKeyBlocks();
-  const QList<QByteArray> commands{"OPEN\r", "CLOSE\r", "STOP\r"};
-  for (int key = 0; key < int(commands.size()); ++key) {
-    for (int i = 0; i < commands[key].size(); ++i) image.at(key, kKeyDataOffset + i) = std::uint8_t(commands[key][i]);
-    image.at(key, kSendCountOffset) = std::uint8_t(commands[key].size());
-    image.at(key, kRelayLinkOffset) = std::uint8_t(key + 1);
-  }
-  return image;
 }
 
 }  // namespace
@@ -60,7 +45,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir dir;
-  const zelbrix::FlashImage image = lobbyImage();
+  const zelbrix::FlashImage image = zelbrix::shots::lobbyImage();
   const QString imagePath = dir.filePath(u"lobby-panel.232"_s);
   QString error;
   if (!zelbrix::writeImageFile(imagePath, image, &error)) return 1;
