@@ -43,8 +43,12 @@ void requestStop(int) { stopRequested = 1; }
 
 // A byte on the line takes ten bit times (start, eight data, stop).
 constexpr auto kByteTime = std::chrono::nanoseconds(10'000'000'000LL / zelbrix::kLineBitRate);
-// A pause this long between bytes ends a partly received frame.
-constexpr auto kFrameGap = std::chrono::milliseconds(50);
+// A pause this long between bytes ends a partly received frame: shorter than
+// a tick, so that a frame cut off by a stopped run is forgotten before the
+// next run's frames come; long enough that a busy sender's pause in the
+// middle of a frame (a writer thread that lost its CPU for tens of
+// milliseconds) does not split it.
+constexpr auto kFrameGap = std::chrono::milliseconds(150);
 // Equipment drops what it could not make sense of once the line is quiet this long.
 constexpr auto kEquipmentQuiet = std::chrono::milliseconds(100);
 // Paced bytes go out in small batches: far fewer wake-ups for the same rate.
