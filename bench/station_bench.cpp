@@ -6,8 +6,12 @@
 // CPU time per device and its peak memory, each with its goal. With
 // --database-stopped the station ships its records to a PostgreSQL database
 // whose server has been stopped, as when the plant's server goes down during
-// a shift: the runs must keep their timing while the records wait. It is a
-// benchmark, not a test.
+// a shift: the runs must keep their timing while the records wait. With
+// --busy the machine is kept busy meanwhile, as a shared bench PC is: a CPU
+// hog per core at normal priority, and an accessibility client reading the
+// whole window every 50 ms, as a screen reader does. It is a benchmark, not
+// a test.
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/station_window.h"
 #include "bench_sim.h"
@@ -62,6 +67,47 @@ void waitUntil(const std::function<bool()>& done, int ms) {
   loop.exec();
 }
 
+// Reads every name, description, value and text of the tree under `node`,
+// as an accessibility client walking the window does; how many it read.
+int readAccessibleTree(QAccessibleInterface* node, int depth = 0) {
+  if (!node || depth > 64) return 0;
+  int read = 1;
+  (void)node->text(QAccessible::Name);
+  (void)node->text(QAccessible::Description);
+  (void)node->text(QAccessible::Value);
+  (void)node->rect();
+  (void)node->state();
+  if (QAccessibleTextInterface* text = node->textInterface()) (void)text->text(0, text->characterCount());
+  for (int i = 0; i < node->childCount(); ++i) read += readAccessibleTree(node->child(i), depth + 1);
+  return read;
+}
+
+// A CPU hog per core at normal priority, for as long as it lives.
+class Hogs {
+ public:
+  explicit Hogs(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto* hog = new QProcess;
+      hog->start(u"/bin/sh"_s, {u"-c"_s, u"while :; do :; done"_s});
+      hogs_.emplace_back(hog);
+    }
+  }
+  ~Hogs() {
+    for (auto& hog : hogs_) {
+      hog->kill();
+      hog->waitForFinished(2000);
+    }
+  }
+  double cpuMs() const {
+    double ms = 0;
+    for (const auto& hog : hogs_) ms += std::max(0.0, processCpuMs(hog->processId()));
+    return ms;
+  }
+
+ private:
+  std::vector<std::unique_ptr<QProcess>> hogs_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +117,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   QStringList problems;
   const bool databaseStopped = app.arguments().contains(u"--database-stopped"_s);
+  const bool busy = app.arguments().contains(u"--busy"_s);
   std::unique_ptr<zelbrix::test::PgServer> server;
   if (databaseStopped) {
     server = std::make_unique<zelbrix::test::PgServer>();
@@ -119,6 +166,26 @@ int main(int argc, char** argv) {
   window.show();
   if (!window.openImage(imagePath)) return 1;
 
+  std::unique_ptr<Hogs> hogs;
+  QTimer reader;
+  int readsDone = 0;
+  double longestReadMs = 0;
+  if (busy) {
+    const int cores = int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    hogs = std::make_unique<Hogs>(cores);
+    QAccessible::setActive(true);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+      QElapsedTimer took;
+      took.start();
+      readAccessibleTree(QAccessible::queryAccessibleInterface(&window));
+      longestReadMs = std::max(longestReadMs, double(took.nsecsElapsed()) / 1e6);
+      ++readsDone;
+    });
+    reader.start(50);
+    std::printf("busy: %d CPU hogs at normal priority, an accessibility client reading the window every 50 ms\n",
+                cores);
+  }
+
   // Each run's wall time, from its start command to the end the window hears of.
   std::vector<QElapsedTimer> since(kSlots);
   std::vector<double> lastRun(kSlots, 0);
@@ -150,6 +217,9 @@ int main(int argc, char** argv) {
   waitUntil([&] { return !station.recordsBusy(); }, 5000);
   if (station.anyRunning()) problems << u"round 2 did not end in %1 s"_s.arg(kRoundDeadlineMs / 1000);
   const double cpu = cpuMs(usageNow()) - cpuBefore;
+  reader.stop();
+  const double hogMs = hogs ? hogs->cpuMs() : 0;
+  hogs.reset();
   for (auto& sim : sims) sim->stop();
 
   double early = 0;
@@ -164,6 +234,8 @@ int main(int argc, char** argv) {
   const QList<QByteArray> lines = file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
   int recorded = 0;
   double sentMin = 1e18;
+  double slowestAck = 0;
+  int lateAcks = 0;
   for (const QByteArray& line : lines) {
     if (line.isEmpty()) continue;
     ++recorded;
@@ -172,6 +244,8 @@ int main(int argc, char** argv) {
       problems << u"slot %1: %2 %3"_s.arg(r.value(u"slot"_s).toInt()).arg(r.value(u"result"_s).toString(),
                                                                         r.value(u"message"_s).toString());
     sentMin = std::min(sentMin, r.value(u"frame_gap_ms"_s).toObject().value(u"min"_s).toDouble());
+    slowestAck = std::max(slowestAck, r.value(u"slowest_ack_ms"_s).toDouble());
+    lateAcks += r.value(u"late_acks"_s).toInt();
   }
   const int devices = 2 * kSlots;
   if (recorded != devices) problems << u"%1 records for %2 runs"_s.arg(recorded).arg(devices);
@@ -209,10 +283,15 @@ int main(int argc, char** argv) {
   std::printf("  write frame gaps sent    min %.2f ms over all ports  [goal >= %.0f ms: %s]\n", sentMin, kMinGapGoalMs,
               verdict(ok && sentMin >= kMinGapGoalMs));
   std::printf("  ... seen at the devices  min %.2f ms (with the simulators' own wake-up delays)\n", seenMin);
+  std::printf("  acknowledgements         the slowest %.2f ms after its frame; %d after their 40 ms window\n", slowestAck,
+              lateAcks);
   std::printf("  station CPU time         %.1f ms for %d devices, %.1f ms per device  [goal < %.0f ms: %s]\n", cpu,
               devices, cpu / devices, kCpuPerDeviceGoalMs, verdict(ok && cpu / devices < kCpuPerDeviceGoalMs));
   std::printf("  station peak memory      %.1f MB  [goal <= %.0f MB: %s]\n", peakMB(usageNow()), kPeakGoalMB,
               verdict(ok && peakMB(usageNow()) <= kPeakGoalMB));
+  if (busy)
+    std::printf("  busy                     the hogs took %.1f s of CPU; %d reads of the window, the longest %.1f ms\n",
+                hogMs / 1000, readsDone, longestReadMs);
   std::printf("  record                   %d lines, %.0f bytes per device\n", recorded,
               recorded > 0 ? double(QFileInfo(records).size()) / recorded : 0.0);
   return ok ? 0 : 1;

@@ -31,7 +31,10 @@ need_tool xdg-mime xdg-utils
 need_tool mimetype libfile-mimeinfo-perl
 
 # --- install -------------------------------------------------------------
-if ! cmake --install "$build_dir" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+# Every file is in the default component; installing it by name writes its
+# own manifest (install_manifest_Unspecified.txt), so that the package check
+# can install the same tree at the same time.
+if ! cmake --install "$build_dir" --prefix "$prefix" --component Unspecified >"$scratch/install.log" 2>&1; then
   cat "$scratch/install.log" >&2
   fail "cmake --install $build_dir failed"
 fi

@@ -20,6 +20,7 @@
 #include "fake_serial_port.h"
 #include "link/port_choice.h"
 #include "sim_device.h"
+#include "test_paths.h"
 
 namespace zelbrix::test {
 

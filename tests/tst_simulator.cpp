@@ -16,12 +16,26 @@ using namespace zelbrix;
 
 namespace {
 
+// The reply to a frame as a run takes it: within its read window, or (a
+// busy machine delivering it late) by the time the next frame is due.
+Reply replyBy200Ms(SerialPort& port) {
+  Reply reply;
+  for (int window = 0; window < 5 && !reply; ++window) reply = ReadReply(port);
+  return reply;
+}
+
+bool handshake(SerialPort& port) {
+  WaitForQuietLine(port);
+  SendFrame(port, kSyncLetter, SyncFrame);
+  return replyBy200Ms(port) == AckByte;
+}
+
 // Writes the whole image frame by frame; the number of frames acknowledged.
 int writeImage(SerialPort& port, const FlashImage& image) {
   int acknowledged = 0;
   for (int offset = 0; offset < kImageSize; offset += kFrameDataLength) {
     SendFrame(port, kWriteLetter, WriteFrame(image, offset));
-    if (ReadReplyByte(port) != AckByte) break;
+    if (replyBy200Ms(port) != AckByte) break;
     ++acknowledged;
   }
   return acknowledged;
@@ -77,7 +91,7 @@ void SimulatorTest::handshakeReplies() {
   QVERIFY(sim.started());
   QtSerialPort port;
   QVERIFY(port.open(sim.devicePath()));
-  QCOMPARE(Handshake(port), answered);
+  QCOMPARE(handshake(port), answered);
   QTRY_VERIFY(sim.output().contains(u"S handshake"_s));
 }
 
@@ -87,10 +101,10 @@ void SimulatorTest::programmingAndReadBack() {
   QtSerialPort port;
   QVERIFY(port.open(sim.devicePath()));
   const FlashImage image = test::patternImage(11);
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   QCOMPARE(writeImage(port, image), kFrameCount);
   SendFrame(port, kSyncLetter, SyncFrame);
-  QCOMPARE(ReadReplyByte(port), AckByte);  // the closing reply
+  QCOMPARE(replyBy200Ms(port), Reply(AckByte));  // the closing reply
   QVERIFY(equals(requestImage(port, 100), image));
   const QString log = sim.output();
   QVERIFY(log.contains(u"W frame 128 offset 2032"_s));
@@ -109,14 +123,14 @@ void SimulatorTest::flashIsKeptInAFile() {
     test::SimProcess sim({u"--unpaced"_s, u"--flash"_s, flash});
     QtSerialPort port;
     QVERIFY(port.open(sim.devicePath()));
-    QVERIFY(Handshake(port));
+    QVERIFY(handshake(port));
     QCOMPARE(writeImage(port, image), kFrameCount);
   }
   QCOMPARE(test::readAll(flash), test::bytesOf(image));
   test::SimProcess again({u"--unpaced"_s, u"--flash"_s, flash});
   QtSerialPort port;
   QVERIFY(port.open(again.devicePath()));
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   QVERIFY(equals(requestImage(port, 100), image));
 }
 
@@ -124,7 +138,7 @@ void SimulatorTest::answerComesAtLinePace() {
   test::SimProcess sim({});
   QtSerialPort port;
   QVERIFY(port.open(sim.devicePath()));
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   const FlashImage image = test::patternImage(1);
   QCOMPARE(writeImage(port, image), kFrameCount);
   SendFrame(port, kSyncLetter, SyncFrame);
@@ -146,12 +160,12 @@ void SimulatorTest::stopsAcknowledgingAtFrame() {
   test::SimProcess sim({u"--unpaced"_s, u"--stop-ack-at"_s, u"3"_s});
   QtSerialPort port;
   QVERIFY(port.open(sim.devicePath()));
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   QCOMPARE(writeImage(port, test::patternImage()), 2);
   QTRY_VERIFY(sim.output().contains(u"W frame 3 offset 32"_s));
   QVERIFY(sim.output().contains(u"no acknowledgement"_s));
   // Every run stops at the same frame.
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   QCOMPARE(writeImage(port, test::patternImage()), 2);
 }
 
@@ -175,7 +189,7 @@ void SimulatorTest::answerFaults() {
   QtSerialPort port;
   QVERIFY(port.open(sim.devicePath()));
   const FlashImage image = test::patternImage(21);
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   QCOMPARE(writeImage(port, image), kFrameCount);
   const ImageAnswer answer = requestImage(port, 100);
   for (int i = 0; i < kImageSize; ++i) {
@@ -192,7 +206,7 @@ void SimulatorTest::lateClosingReplyShiftsTheAnswer() {
   QtSerialPort port;
   QVERIFY(port.open(sim.devicePath()));
   const FlashImage image = test::patternImage(2);
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   QCOMPARE(writeImage(port, image), kFrameCount);
   SendFrame(port, kSyncLetter, SyncFrame);
   QCOMPARE(ReadReplyByte(port), std::uint8_t(0));  // not within 40 ms
@@ -208,14 +222,14 @@ void SimulatorTest::runStoppedHalfWayIsForgotten() {
   QtSerialPort port;
   QVERIFY(port.open(sim.devicePath()));
   const FlashImage image = test::patternImage(3);
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   for (int offset = 0; offset < 5 * kFrameDataLength; offset += kFrameDataLength) {
     SendFrame(port, kWriteLetter, WriteFrame(image, offset));
-    QCOMPARE(ReadReplyByte(port), AckByte);
+    QCOMPARE(replyBy200Ms(port), Reply(AckByte));
   }
-  QVERIFY(Handshake(port));
+  QVERIFY(handshake(port));
   SendFrame(port, kWriteLetter, WriteFrame(image, 0));
-  QCOMPARE(ReadReplyByte(port), AckByte);
+  QCOMPARE(replyBy200Ms(port), Reply(AckByte));
   QTRY_COMPARE(sim.output().count(u"W frame 1 offset 0:"_s), 2);
   QCOMPARE(sim.output().count(u"S handshake"_s), 2);
   QVERIFY(!sim.output().contains(u"closing sync"_s));
@@ -246,8 +260,8 @@ void SimulatorTest::linkIsRemovedOnEveryEnd() {
     QVERIFY(port.open(link));
     // Every handshake is logged: the device answers whether or not anyone
     // reads its log.
-    QVERIFY(Handshake(port));
-    QVERIFY(Handshake(port));
+    QVERIFY(handshake(port));
+    QVERIFY(handshake(port));
   }
   QVERIFY(sim.processId() > 0);  // pid 0 would signal the whole group
   ::kill(pid_t(sim.processId()), signal);

@@ -23,6 +23,7 @@
 #include "link/port_choice.h"
 #include "link/qt_serial_port.h"
 #include "link/run_report.h"
+#include "recording_port.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,8 @@ struct Bench {
   FlashImage image = test::patternImage(21);
   QString imagePath;
   std::vector<std::unique_ptr<Device>> devices;
+  // What the station's runs hand their ports, and when.
+  test::WriteRecorder written;
   std::unique_ptr<StationWindow> window;
 
   Bench() {
@@ -81,7 +84,7 @@ struct Bench {
   }
   // The station on these ports, the image loaded, records into recordPath().
   StationWindow& open(const QStringList& ports) {
-    window = std::make_unique<StationWindow>(prompter, *store);
+    window = std::make_unique<StationWindow>(prompter, *store, std::nullopt, written.factory());
     ProductionStation& station = window->station();
     QString error;
     if (!station.setPorts(ports, &error) || !station.setRecordFile(recordPath(), &error)) qFatal("%s", qPrintable(error));
@@ -458,14 +461,19 @@ void StationTest::fourSlotsWithFaultsAndARestart() {
   QCOMPARE(w.counters->failedCount->text(), u"失敗: 2"_s);
   QCOMPARE(w.counters->notStartedCount->text(), u"未開始: 1"_s);
   for (Device* d : {&a, &b}) {
-    // One run each, undisturbed by the restart: every frame a tick apart.
+    // One run each, undisturbed by the restart: the device saw every frame
+    // once, and the frames were handed to the port a whole tick apart (as
+    // the port was given them: what a device sees adds the line's delivery,
+    // which a busy machine delays by tens of milliseconds).
     QCOMPARE(d->count(u"S handshake"_s), 1);
-    const std::vector<double> frames = d->frameTimes();
-    QCOMPARE(int(frames.size()), kFrameCount);
+    QCOMPARE(int(d->frameTimes().size()), kFrameCount);
+    const auto opens = bench.written.opensOf(d->path());
+    QCOMPARE(int(opens.size()), 1);
+    const std::vector<double> frames = test::WriteRecorder::writeFrameTimes(opens.front());
+    QCOMPARE(int(frames.size()), 128);
     for (std::size_t i = 1; i < frames.size(); ++i) {
-      // The device logs a frame when it wakes to it, a few ms late at worst.
-      const double gapMs = (frames[i] - frames[i - 1]) * 1000;
-      QVERIFY2(gapMs >= kWriteTickMs - 15, qPrintable(u"frame %1: %2 ms"_s.arg(i + 1).arg(gapMs)));
+      const double gapMs = frames[i] - frames[i - 1];
+      QVERIFY2(gapMs >= 200.0, qPrintable(u"frame %1: %2 ms after the one before"_s.arg(i + 1).arg(gapMs)));
     }
     d->sim->stop();
     QCOMPARE(test::readAll(d->flashPath), test::bytesOf(bench.image));

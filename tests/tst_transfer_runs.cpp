@@ -2,8 +2,13 @@
 // in-memory port and a simulated device.
 #include <QTest>
 
+#include <memory>
+#include <optional>
+#include <set>
+
 #include "image/key_cells.h"
 #include "link/device_protocol.h"
+#include "link/port_run.h"
 #include "sim_device.h"
 #include "test_support.h"
 
@@ -65,6 +70,41 @@ void runVerification(TForm1& w) {
   for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
 }
 
+// A command line's run over the in-memory port, its ticks given by the test.
+struct PacedRun final : RunPacer {
+  std::set<RunTimer> running;
+  // What the device does while the run pauses after the handshake.
+  std::function<void()> onPause;
+  FakeSerialPort* port = nullptr;
+  std::optional<PortRunReport> report;
+  std::unique_ptr<PortRun> run;
+
+  explicit PacedRun(FakeSerialPort::Device device) {
+    PortRunRequest request;
+    request.port = u"COM1"_s;
+    request.devicePath = u"/nonexistent/tty-of-the-test"_s;
+    request.image = test::patternImage(3);
+    run = std::make_unique<PortRun>(request, [this, device] {
+      auto made = std::make_unique<FakeSerialPort>();
+      made->setDevice(device);
+      port = made.get();
+      return made;
+    });
+    run->setPacer(this);
+    QObject::connect(run.get(), &PortRun::finished, [this](const PortRunReport& r) { report = r; });
+  }
+  void start(RunTimer timer) override { running.insert(timer); }
+  void stop(RunTimer timer) override { running.erase(timer); }
+  void rearm(RunTimer) override {}
+  void pause(int) override {
+    if (onPause) onPause();
+  }
+  // Ticks whichever timer runs until the run ends or `ticks` have passed.
+  void tickOn(int ticks = 1000) {
+    for (int i = 0; i < ticks && !report && !running.empty(); ++i) run->tick(*running.begin());
+  }
+};
+
 }  // namespace
 
 class TransferRunsTest : public QObject {
@@ -74,6 +114,8 @@ class TransferRunsTest : public QObject {
   void noDeviceAtStart();
   void deviceStopsAcknowledging_data();
   void deviceStopsAcknowledging();
+  void acknowledgementJudgedByTheNextTick_data();
+  void acknowledgementJudgedByTheNextTick();
   void changedByteFailsVerification();
   void shortAnswerFailsVerification_data();
   void shortAnswerFailsVerification();
@@ -170,6 +212,11 @@ void TransferRunsTest::deviceStopsAcknowledging() {
   w.Label19->setText(u"2048"_s);  // left by an earlier run
   w.Button3->click();
   runWritePhase(w, frame);
+  // Silence within the read window is judged by the next tick, before
+  // anything more goes out.
+  QCOMPARE(w.Label17->text(), u"燒錄中..."_s);
+  QVERIFY(f.fx.prompter.warnings.isEmpty());
+  w.Timer1Timer();
   QCOMPARE(w.Label17->text(), u"裝置無回應"_s);
   QCOMPARE(w.ProgressBar1->value(), frame - 1);
   QCOMPARE(w.Label19->text(), frame == 1 ? u"2048"_s : QString::number(16 * (frame - 1)));
@@ -179,6 +226,79 @@ void TransferRunsTest::deviceStopsAcknowledging() {
   QCOMPARE(f.fx.prompter.warnings, QStringList{kNoResponseBox});
   // Nothing is sent twice and nothing more goes out.
   QCOMPARE(f.sent(), std::size_t(kFrameLength * (1 + frame)));
+}
+
+void TransferRunsTest::acknowledgementJudgedByTheNextTick_data() {
+  QTest::addColumn<int>("frame");       // the write frame whose reply is odd; 0: the handshake
+  QTest::addColumn<int>("inWindow");    // the byte sent within the read window; -1: none
+  QTest::addColumn<int>("afterWindow"); // the byte that has come by the next tick (or the pause's end); -1: none
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<int>("lateAcks");
+  QTest::addColumn<int>("bytesSent");
+
+  const int whole = 17 * (1 + 128 + 1 + 1);
+  const QString ok = u"ok"_s;
+  const QString none = u"no-response"_s;
+  QTest::newRow("frame 5 acknowledged after its window") << 5 << -1 << 0x4B << ok << QString() << 1 << whole;
+  QTest::newRow("frame 128 acknowledged after its window") << 128 << -1 << 0x4B << ok << QString() << 1 << whole;
+  QTest::newRow("frame 5 silent by the next tick")
+      << 5 << -1 << -1 << none << u"the device did not acknowledge write frame 5 of 128"_s << 0 << 17 * 6;
+  QTest::newRow("frame 128 silent by the next tick")
+      << 128 << -1 << -1 << none << u"the device did not acknowledge write frame 128 of 128"_s << 0 << 17 * 129;
+  QTest::newRow("frame 5 answered 41")
+      << 5 << 0x41 << -1 << none << u"the device answered write frame 5 of 128 with 41, not 4B"_s << 0 << 17 * 6;
+  QTest::newRow("frame 5 answered 00 after its window")
+      << 5 << -1 << 0x00 << none << u"the device answered write frame 5 of 128 with 00, not 4B"_s << 0 << 17 * 6;
+  QTest::newRow("handshake acknowledged during the pause") << 0 << -1 << 0x4B << ok << QString() << 1 << whole;
+  QTest::newRow("handshake silent") << 0 << -1 << -1 << none << u"the device did not answer the handshake"_s << 0
+                                    << 17;
+  QTest::newRow("handshake answered 41")
+      << 0 << 0x41 << -1 << none << u"the device answered the handshake with 41, not 4B"_s << 0 << 17;
+}
+
+void TransferRunsTest::acknowledgementJudgedByTheNextTick() {
+  QFETCH(int, frame);
+  QFETCH(int, inWindow);
+  QFETCH(int, afterWindow);
+  QFETCH(QString, result);
+  QFETCH(QString, message);
+  QFETCH(int, lateAcks);
+  QFETCH(int, bytesSent);
+
+  auto device = std::make_shared<sim::DeviceModel>();
+  auto frames = std::make_shared<int>(-1);  // the handshake is frame 0
+  std::vector<std::uint8_t> held;
+  auto heldPtr = &held;
+  PacedRun paced([device, frames, frame, inWindow, afterWindow, heldPtr](std::uint8_t byte) {
+    const auto reply = device->receive(byte);
+    if (!reply) return std::vector<std::uint8_t>{};
+    if (reply->bytes.size() == 1 && ++*frames == frame) {
+      if (afterWindow >= 0) heldPtr->push_back(std::uint8_t(afterWindow));
+      return inWindow >= 0 ? std::vector<std::uint8_t>{std::uint8_t(inWindow)} : std::vector<std::uint8_t>{};
+    }
+    return reply->bytes;
+  });
+  if (frame == 0) paced.onPause = [&] {
+    paced.port->inject(held);
+    held.clear();
+  };
+  paced.run->start();
+  while (!paced.report && !paced.running.empty()) {
+    if (!held.empty() && frame > 0) {
+      // Came after the read window, before the next tick.
+      if (*frames >= frame) {
+        paced.port->inject(held);
+        held.clear();
+      }
+    }
+    paced.tickOn(1);
+  }
+  QVERIFY(paced.report);
+  QCOMPARE(resultName(paced.report->result), result);
+  QCOMPARE(paced.report->message, message);
+  QCOMPARE(paced.report->lateAcks, lateAcks);
+  QCOMPARE(int(paced.port->written().size()), bytesSent);
 }
 
 void TransferRunsTest::changedByteFailsVerification() {

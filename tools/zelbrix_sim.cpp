@@ -15,12 +15,15 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,8 +43,12 @@ void requestStop(int) { stopRequested = 1; }
 
 // A byte on the line takes ten bit times (start, eight data, stop).
 constexpr auto kByteTime = std::chrono::nanoseconds(10'000'000'000LL / zelbrix::kLineBitRate);
-// A pause this long between bytes ends a partly received frame.
-constexpr auto kFrameGap = std::chrono::milliseconds(50);
+// A pause this long between bytes ends a partly received frame: shorter than
+// a tick, so that a frame cut off by a stopped run is forgotten before the
+// next run's frames come; long enough that a busy sender's pause in the
+// middle of a frame (a writer thread that lost its CPU for tens of
+// milliseconds) does not split it.
+constexpr auto kFrameGap = std::chrono::milliseconds(150);
 // Equipment drops what it could not make sense of once the line is quiet this long.
 constexpr auto kEquipmentQuiet = std::chrono::milliseconds(100);
 // Paced bytes go out in small batches: far fewer wake-ups for the same rate.
@@ -54,9 +61,69 @@ QTime frameStartedAtWall = QTime::currentTime();
 // Cleared when the log's reader has gone: the device goes on without it.
 std::atomic<bool> logging{true};
 
+// The log goes out from a thread of its own: a reader slow to take it (a
+// test busy elsewhere, a terminal held) must never hold up an answer.
+class LogWriter {
+ public:
+  LogWriter() : thread_([this] { run(); }) {}
+  // Writes what is still waiting before it ends.
+  ~LogWriter() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  void write(std::string line) {
+    {
+      const std::lock_guard lock(mutex_);
+      lines_.push_back(std::move(line));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return !lines_.empty() || stopping_; });
+      if (lines_.empty()) return;
+      std::deque<std::string> batch;
+      batch.swap(lines_);
+      lock.unlock();
+      for (const std::string& line : batch)
+        if (logging && std::fputs(line.c_str(), stdout) < 0) logging = false;
+      if (logging && std::fflush(stdout) != 0) logging = false;
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::string> lines_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+std::unique_ptr<LogWriter> logWriter;
+
 void writeLog(const std::string& line) {
   if (!logging) return;
-  if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) logging = false;
+  if (logWriter) {
+    logWriter->write(line);
+  } else if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    logging = false;
+  }
+}
+
+// Answers must not wait for a busy machine: the answering thread runs at a
+// real-time priority where the system allows it (as root, or with an
+// RLIMIT_RTPRIO), and as before where it does not.
+void answerPromptly() {
+  sched_param param{};
+  param.sched_priority = std::max(1, sched_get_priority_min(SCHED_RR));
+  pthread_setschedparam(pthread_self(), SCHED_RR, &param);
 }
 
 void logLine(const std::string& line) {
@@ -137,6 +204,7 @@ class FlashSaver {
 
 [[noreturn]] void fail(const QString& message) {
   removeLink();
+  logWriter.reset();
   std::fprintf(stderr, "zelbrix-sim: %s\n", qPrintable(message));
   std::exit(2);
 }
@@ -246,6 +314,7 @@ int main(int argc, char** argv) {
       std::copy(bytes.begin(), bytes.end(), device.flash().bytes().begin());
     }
   }
+  logWriter = std::make_unique<LogWriter>();
   std::optional<FlashSaver> saver;
   if (!flashPath.isEmpty()) {
     saver.emplace(flashPath);
@@ -297,6 +366,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  answerPromptly();  // after the log's and the flash's threads are made: they stay as they are
   std::deque<Pending> out;
   Clock::time_point lineFreeAt = Clock::now();
   Clock::time_point lastByteAt = Clock::now();
@@ -365,6 +435,7 @@ int main(int argc, char** argv) {
   }
 
   saver.reset();  // the last flash is written before the simulator ends
+  logWriter.reset();
   removeLink();
   ::close(slave);
   ::close(master);

@@ -19,8 +19,11 @@ LanguageMenu::LanguageMenu(Prompter& prompter, QSettings& settings, QWidget* par
   LanguageEnglish1 = Language1->addAction(tr("English"));
   LanguageEnglish1->setObjectName(u"LanguageEnglish1"_s);
   auto* languages = new QActionGroup(this);
-  for (const auto& [action, code] :
+  for (const auto& entry :
        {std::pair{LanguageChinese1, kLanguageDesigned}, std::pair{LanguageEnglish1, kLanguageEnglish}}) {
+    // Named copies: clang 14 cannot capture a structured binding.
+    QAction* const action = entry.first;
+    const QString code = entry.second;
     action->setCheckable(true);
     languages->addAction(action);
     connect(action, &QAction::triggered, this, [this, code] { guarded(prompter_, [this, code] { choose(code); }); });

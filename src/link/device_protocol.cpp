@@ -1,6 +1,7 @@
 #include "device_protocol.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace zelbrix {
 
@@ -29,11 +30,28 @@ std::uint8_t ReadReplyByte(SerialPort& port) {
   return cell;
 }
 
-bool Handshake(SerialPort& port) {
-  port.PurgePortInput();
-  SendFrame(port, kSyncLetter, SyncFrame);
-  return ReadReplyByte(port) == AckByte;
+Reply ReadReply(SerialPort& port) {
+  std::uint8_t cell = 0;
+  if (port.ReadPort(std::span(&cell, 1)) == 0) return std::nullopt;
+  return cell;
 }
+
+void WaitForQuietLine(SerialPort& port) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(kQuietWaitMs);
+  std::array<std::uint8_t, 256> dropped{};
+  while (port.isOpen() && port.ReadPort(dropped) > 0 && Clock::now() < until) {
+  }
+  port.PurgePortInput();
+}
+
+Reply SendHandshake(SerialPort& port) {
+  WaitForQuietLine(port);
+  SendFrame(port, kSyncLetter, SyncFrame);
+  return ReadReply(port);
+}
+
+bool Handshake(SerialPort& port) { return SendHandshake(port) == AckByte; }
 
 std::size_t ReadImageAnswer(SerialPort& port, ImageAnswer& answer) {
   answer.fill(0);

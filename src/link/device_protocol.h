@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "../image/flash_image.h"
@@ -36,7 +37,22 @@ void SendFrame(SerialPort& port, std::uint8_t letter, const FrameData& data,
                const std::function<void()>& letterSent = {});
 // One byte read into a zeroed cell: no reply reads as 0x00.
 std::uint8_t ReadReplyByte(SerialPort& port);
-// Purge, sync frame, one reply byte: true only for the acknowledgement.
+// The reply to a frame: the byte that came within the read window, or
+// nothing (which a 0x00 byte is not).
+using Reply = std::optional<std::uint8_t>;
+Reply ReadReply(SerialPort& port);
+
+// How long the end of a flash answer can still be on its way: 2048 bytes at
+// 19200 bit/s, and a little more.
+inline constexpr int kQuietWaitMs = 1200;
+// Reads and drops what arrives until the line has been quiet for one read
+// window, or kQuietWaitMs have passed, then purges. A run interrupted during
+// its answer leaves the device still sending it; a handshake sent into that
+// would have its acknowledgement lost among the answer's bytes.
+void WaitForQuietLine(SerialPort& port);
+// A quiet line, the sync frame, one reply.
+Reply SendHandshake(SerialPort& port);
+// True only for the acknowledgement.
 bool Handshake(SerialPort& port);
 // One read of 2048 bytes into a zeroed buffer: what did not come reads as
 // 0x00. Returns how many bytes came.

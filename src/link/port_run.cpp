@@ -163,6 +163,8 @@ void PortRun::runEnded(const RunOutcome& outcome) {
   report_.bytesReceived = outcome.bytesReceived;
   report_.minFrameGapMs = outcome.minFrameGapMs;
   report_.maxFrameGapMs = outcome.maxFrameGapMs;
+  report_.slowestAckMs = outcome.slowestAckMs;
+  report_.lateAcks = outcome.lateAcks;
   // A whole answer stands even when the device went right after it.
   const bool answered = (outcome.end == RunOutcome::Verified || outcome.end == RunOutcome::VerifyFailed ||
                          outcome.end == RunOutcome::ReadDone || outcome.end == RunOutcome::Compared) &&

@@ -62,6 +62,10 @@ struct PortRunReport {
   // Shortest and longest time between two write frames as sent (program).
   double minFrameGapMs = 0;
   double maxFrameGapMs = 0;
+  // The slowest acknowledgement in milliseconds after its frame, and how
+  // many came after their read window but before the next frame was due.
+  double slowestAckMs = 0;
+  int lateAcks = 0;
 };
 
 // What paces a run in place of its own timers and sleep: a test that drives

@@ -58,7 +58,10 @@ bool QtSerialPort::closeIfLost() {
 
 void QtSerialPort::takeReceived() {
   if (!port_.isOpen()) return;
-  received_.append(port_.readAll());
+  const QByteArray arrived = port_.readAll();
+  if (arrived.isEmpty()) return;
+  if (received_.isEmpty()) receivedSince_ = std::chrono::steady_clock::now();
+  received_.append(arrived);
   // Input nobody asked for is dropped rather than kept without bound.
   if (std::size_t(received_.size()) > kInputBound) received_.clear();
 }
@@ -118,9 +121,11 @@ std::size_t QtSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
   if (closeIfLost() || !port_.isOpen()) return 0;
   const QDeadlineTimer deadline(kReadTimeoutMs, Qt::PreciseTimer);
   std::size_t received = 0;
+  lastReadArrival_.reset();
   for (;;) {
     takeReceived();
     const std::size_t n = std::min(buffer.size() - received, std::size_t(received_.size()));
+    if (n > 0 && received == 0) lastReadArrival_ = receivedSince_;
     std::copy_n(received_.constData(), n, reinterpret_cast<char*>(buffer.data() + received));
     received_.remove(0, qsizetype(n));
     received += n;

@@ -17,6 +17,7 @@ class QtSerialPort final : public SerialPort {
   std::size_t ReadPort(std::span<std::uint8_t> buffer) override;
   void PurgePortInput() override;
   std::size_t pendingInput() const override;
+  std::optional<std::chrono::steady_clock::time_point> lastReadArrival() const override { return lastReadArrival_; }
 
  private:
   void errorOccurred(QSerialPort::SerialPortError error);
@@ -29,6 +30,10 @@ class QtSerialPort final : public SerialPort {
 
   QSerialPort port_;
   QByteArray received_;
+  // When the oldest byte of received_ came (as near as the event loop or a
+  // wait saw it), and that time for the last read's first byte.
+  std::chrono::steady_clock::time_point receivedSince_;
+  std::optional<std::chrono::steady_clock::time_point> lastReadArrival_;
   QString failure_;
   bool lost_ = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../image/key_cells.h"
 #include "device_protocol.h"
 
 using namespace Qt::StringLiterals;
@@ -33,8 +34,16 @@ QString verificationDetail(const RunOutcome& outcome) {
 
 QString failureSummary(const RunOutcome& outcome) {
   switch (outcome.end) {
-    case RunOutcome::HandshakeUnanswered: return u"the device did not answer the handshake"_s;
+    case RunOutcome::HandshakeUnanswered:
+      if (outcome.wrongReply)
+        return u"the device answered the handshake with %1, not %2"_s.arg(ByteToHex(*outcome.wrongReply),
+                                                                            ByteToHex(AckByte));
+      return u"the device did not answer the handshake"_s;
     case RunOutcome::NoAcknowledgement:
+      if (outcome.wrongReply)
+        return u"the device answered write frame %1 of %2 with %3, not %4"_s.arg(outcome.frame)
+            .arg(kFrameCount)
+            .arg(ByteToHex(*outcome.wrongReply), ByteToHex(AckByte));
       return u"the device did not acknowledge write frame %1 of %2"_s.arg(outcome.frame).arg(kFrameCount);
     case RunOutcome::ShortAnswer:
       return u"the device sent only %1 of %2 bytes of its flash"_s.arg(outcome.bytesReceived).arg(kImageSize);
@@ -61,6 +70,12 @@ QJsonObject reportJson(const PortRunReport& report) {
   if (report.command == RunCommand::Program && report.maxFrameGapMs > 0)
     json.insert(u"frame_gap_ms"_s, QJsonObject{{u"min"_s, std::round(report.minFrameGapMs * 100) / 100},
                                                {u"max"_s, std::round(report.maxFrameGapMs * 100) / 100}});
+  // How near the device's acknowledgements came to their limit: the slowest,
+  // and how many missed the read window but came before the next frame was due.
+  if (report.slowestAckMs > 0) {
+    json.insert(u"slowest_ack_ms"_s, std::round(report.slowestAckMs * 100) / 100);
+    json.insert(u"late_acks"_s, report.lateAcks);
+  }
   return json;
 }
 

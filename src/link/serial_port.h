@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -55,6 +57,10 @@ class SerialPort {
   virtual void PurgePortInput() = 0;
   // Bytes received and not yet read.
   virtual std::size_t pendingInput() const = 0;
+  // When the first byte that the last ReadPort returned reached this
+  // program, where the port can tell; nothing otherwise (the reader then
+  // takes the time the read returned).
+  virtual std::optional<std::chrono::steady_clock::time_point> lastReadArrival() const { return std::nullopt; }
 
   // Called once each time an open port is found gone (an adapter pulled
   // out, the far end of a terminal closed). The port is closed by then and

@@ -23,12 +23,52 @@ void TransferRuns::failNoResponse(bool enableReadButton, const RunOutcome& outco
   host_.ShowNoResponse();
 }
 
-bool TransferRuns::deviceAnswers() {
-  if (Handshake(port_)) return true;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::max(0.0, std::chrono::duration<double, std::milli>(to - from).count());
+}
+
+}  // namespace
+
+double TransferRuns::ackMs() const { return msBetween(ackFrom_, port_.lastReadArrival().value_or(Clock::now())); }
+
+void TransferRuns::noteAck(double ms, bool late) {
+  slowestAckMs_ = std::max(slowestAckMs_, ms);
+  if (late) ++lateAcks_;
+}
+
+bool TransferRuns::deviceAnswers(bool* paused) {
+  *paused = false;
+  ackOwed_ = false;
+  slowestAckMs_ = 0;
+  lateAcks_ = 0;
+  WaitForQuietLine(port_);
+  SendFrame(port_, kSyncLetter, SyncFrame);
+  ackFrom_ = Clock::now();
+  Reply reply = ReadReply(port_);
+  bool late = false;
+  // A port that has gone gets no later answer.
+  if (!reply && port_.isOpen()) {
+    // Judged once the pause after the handshake is over, as a write
+    // frame's acknowledgement is by the next tick.
+    host_.pause(kPauseAfterHandshakeMs);
+    *paused = true;
+    reply = ReadReply(port_);
+    late = true;
+  }
+  if (reply == AckByte) {
+    noteAck(ackMs(), late);
+    return true;
+  }
   host_.stopRunTimer(RunTimer::Write);
   host_.stopRunTimer(RunTimer::Verify);
   host_.stopRunTimer(RunTimer::Read);
-  failNoResponse(false, RunOutcome(RunOutcome::HandshakeUnanswered));
+  RunOutcome failed(RunOutcome::HandshakeUnanswered);
+  failed.wrongReply = reply;
+  failNoResponse(false, failed);
   return false;
 }
 
@@ -39,6 +79,7 @@ void TransferRuns::sendReadRequest() {
 
 void TransferRuns::stop() {
   if (!active()) return;
+  ackOwed_ = false;
   host_.stopRunTimer(RunTimer::Write);
   host_.stopRunTimer(RunTimer::Verify);
   host_.stopRunTimer(RunTimer::Read);
@@ -50,12 +91,13 @@ void TransferRuns::stop() {
 }
 
 void TransferRuns::startProgramming() {
-  if (active() || !deviceAnswers()) return;
+  bool paused = false;
+  if (active() || !deviceAnswers(&paused)) return;
   host_.collectSettings();
   expected_ = image_;
   WritePos = 0;
   minFrameGapMs_ = maxFrameGapMs_ = 0;
-  host_.pause(kPauseAfterHandshakeMs);
+  if (!paused) host_.pause(kPauseAfterHandshakeMs);
   host_.startRunTimer(RunTimer::Write);
   setPhase(Phase::Writing);
   host_.setStatus(kStatusProgramming);
@@ -82,23 +124,60 @@ RunOutcome TransferRuns::outcome(RunOutcome::End end) const {
   RunOutcome o(end);
   o.minFrameGapMs = minFrameGapMs_;
   o.maxFrameGapMs = maxFrameGapMs_;
+  o.slowestAckMs = slowestAckMs_;
+  o.lateAcks = lateAcks_;
   return o;
 }
 
 void TransferRuns::writeTick() {
-  SendFrame(port_, kWriteLetter, WriteFrame(expected_, WritePos), [this] { noteFrameStart(); });
-  WritePos += kFrameDataLength;
-  if (ReadReplyByte(port_) != AckByte) {
-    host_.stopRunTimer(RunTimer::Write);
-    host_.stopRunTimer(RunTimer::Verify);
-    RunOutcome failed = outcome(RunOutcome::NoAcknowledgement);
-    failed.frame = WritePos / kFrameDataLength;
-    failNoResponse(true, failed);
+  if (ackOwed_ && !takeOwedAck()) return;
+  if (WritePos >= kImageSize) {
+    startVerification();
     return;
   }
-  host_.stepProgress();
-  if (WritePos < kImageSize) return;
+  SendFrame(port_, kWriteLetter, WriteFrame(expected_, WritePos), [this] { noteFrameStart(); });
+  WritePos += kFrameDataLength;
+  awaitAck();
+  if (!ackOwed_ && active() && WritePos >= kImageSize) startVerification();
+}
 
+void TransferRuns::awaitAck() {
+  ackFrom_ = Clock::now();
+  const Reply reply = ReadReply(port_);
+  if (!reply && port_.isOpen()) {
+    ackOwed_ = true;
+    return;
+  }
+  if (reply != AckByte) {
+    failWrite(reply);
+    return;
+  }
+  noteAck(ackMs(), false);
+  host_.stepProgress();
+}
+
+bool TransferRuns::takeOwedAck() {
+  ackOwed_ = false;
+  const Reply reply = ReadReply(port_);
+  if (reply != AckByte) {
+    failWrite(reply);
+    return false;
+  }
+  noteAck(ackMs(), true);
+  host_.stepProgress();
+  return true;
+}
+
+void TransferRuns::failWrite(std::optional<std::uint8_t> wrongReply) {
+  host_.stopRunTimer(RunTimer::Write);
+  host_.stopRunTimer(RunTimer::Verify);
+  RunOutcome failed = outcome(RunOutcome::NoAcknowledgement);
+  failed.frame = WritePos / kFrameDataLength;
+  failed.wrongReply = wrongReply;
+  failNoResponse(true, failed);
+}
+
+void TransferRuns::startVerification() {
   host_.stopRunTimer(RunTimer::Write);
   host_.startRunTimer(RunTimer::Verify);
   setPhase(Phase::Verifying);
@@ -144,14 +223,16 @@ void TransferRuns::startRead() { startReadPhase(Phase::Reading); }
 void TransferRuns::startCompare() { startReadPhase(Phase::Comparing); }
 
 void TransferRuns::startReadPhase(Phase phase) {
-  if (active() || !deviceAnswers()) return;
+  bool paused = false;
+  if (active() || !deviceAnswers(&paused)) return;
+  minFrameGapMs_ = maxFrameGapMs_ = 0;
   if (phase == Phase::Comparing) {
     // As a programming run does: the image is what the window shows.
     host_.collectSettings();
     expected_ = image_;
   }
   TransferTicks = 0;
-  host_.pause(kPauseAfterHandshakeMs);
+  if (!paused) host_.pause(kPauseAfterHandshakeMs);
   host_.startRunTimer(RunTimer::Read);
   setPhase(phase);
   host_.setStatus(kStatusReading);
@@ -171,7 +252,7 @@ void TransferRuns::readTick() {
   host_.setProgramButtonEnabled(true);
   TransferTicks = 0;
   ImageAnswer answer;
-  RunOutcome read(RunOutcome::ReadDone);
+  RunOutcome read = outcome(RunOutcome::ReadDone);
   read.bytesReceived = ReadImageAnswer(port_, answer);
   if (read.bytesReceived < std::size_t(kImageSize)) {
     // A short answer is no flash content: the image and the user's edits

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "../image/flash_image.h"
@@ -34,8 +35,8 @@ inline const QString kStatusReadDone = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix
 // How a run ended, with what the status text alone does not say.
 struct RunOutcome {
   enum End {
-    HandshakeUnanswered,  // no acknowledgement of the handshake
-    NoAcknowledgement,    // write frame `frame` was not acknowledged
+    HandshakeUnanswered,  // no acknowledgement of the handshake (wrongReply: what came instead)
+    NoAcknowledgement,    // write frame `frame` was not acknowledged (wrongReply: what came instead)
     Verified,
     VerifyFailed,         // differing bytes, or a short answer
     ReadDone,
@@ -48,6 +49,8 @@ struct RunOutcome {
 
   End end = HandshakeUnanswered;
   int frame = 0;
+  // The byte that came where the acknowledgement was due; none: silence.
+  std::optional<std::uint8_t> wrongReply;
   // Bytes of the flash answer received (verification and read).
   std::size_t bytesReceived = 0;
   // Verification and comparison: the received bytes that differ from the
@@ -60,6 +63,11 @@ struct RunOutcome {
   // two write frames, in milliseconds (0 with fewer than two frames).
   double minFrameGapMs = 0;
   double maxFrameGapMs = 0;
+  // The slowest acknowledgement (handshake and write frames), in
+  // milliseconds after its frame had gone out, and how many came after
+  // their read window (but before the next frame was due).
+  double slowestAckMs = 0;
+  int lateAcks = 0;
 };
 
 class RunHost {
@@ -133,7 +141,23 @@ class TransferRuns {
   // The end of a comparison's whole answer.
   void finishComparison(RunOutcome compared);
   // The handshake; when no device answers, the run is stopped and reported.
-  bool deviceAnswers();
+  // An acknowledgement that missed its read window still counts when it
+  // has come by the end of the pause after the handshake; `paused` then
+  // tells that the pause is over.
+  bool deviceAnswers(bool* paused);
+  // The acknowledgement of the frame that has just gone out. Nothing within
+  // the read window is not yet silence: the machine may have stalled, or
+  // the reply was delivered late (a busy PC, a USB adapter's latency). The
+  // next tick judges it (takeOwedAck) before anything more is sent.
+  void awaitAck();
+  // True when the owed acknowledgement has come; otherwise the run ends.
+  bool takeOwedAck();
+  // Milliseconds from the frame's going out to its acknowledgement's arrival.
+  double ackMs() const;
+  void noteAck(double ms, bool late);
+  void failWrite(std::optional<std::uint8_t> wrongReply);
+  // The write phase's end: the closing sync and the verification's start.
+  void startVerification();
   void failNoResponse(bool enableReadButton, const RunOutcome& outcome);
   // Sent on the request tick of the read-back. A reply that came after its
   // read window (a late closing reply) would otherwise become the first byte
@@ -154,6 +178,12 @@ class TransferRuns {
   std::chrono::steady_clock::time_point lastFrameAt_;
   double minFrameGapMs_ = 0;
   double maxFrameGapMs_ = 0;
+  // The last frame's acknowledgement did not come within its read window.
+  bool ackOwed_ = false;
+  // When the last frame had gone out: its acknowledgement's time counts from here.
+  std::chrono::steady_clock::time_point ackFrom_;
+  double slowestAckMs_ = 0;
+  int lateAcks_ = 0;
 };
 
 }  // namespace zelbrix

@@ -78,17 +78,19 @@ struct LineView {
     }
   }
 
-  // The first read after frame `k` and before the next frame.
+  // The reply to frame `k`: the first byte read after it and before the next
+  // frame. A read that got nothing is not yet the reply: a late
+  // acknowledgement is judged by the next tick, before anything more is sent.
   const LineEvent* replyTo(std::size_t k) const {
     const std::size_t from = frames[k].lastEvent;
     const std::size_t to = k + 1 < frames.size() ? frames[k + 1].firstEvent : SIZE_MAX;
     for (const Read& r : reads)
-      if (r.index > from && r.index < to) return r.event;
+      if (r.index > from && r.index < to && !r.event->got.empty()) return r.event;
     return nullptr;
   }
   bool acknowledged(std::size_t k) const {
     const LineEvent* reply = replyTo(k);
-    return reply && reply->got == std::vector<std::uint8_t>{AckByte};
+    return reply && reply->got.front() == AckByte;
   }
   // The 2048-byte read of the flash answer.
   const Read* answerRead() const {
