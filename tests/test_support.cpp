@@ -178,6 +178,10 @@ void PtyPair::setSize(int columns, int rows) {
   ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
+QString missingDevice() {
+  return u"/tmp/zelbrix-no-such-device-%1"_s.arg(QCoreApplication::applicationPid());
+}
+
 QString runTool(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);

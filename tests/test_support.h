@@ -123,6 +123,11 @@ class PtyPair {
   QString devicePath_;
 };
 
+// A device path that does not exist, of this test process alone: Qt locks
+// a port by its name before it opens it, so two tests at once opening the
+// same missing name can see each other's lock instead of the missing device.
+QString missingDevice();
+
 // A tool's standard output; empty (with the reason as a warning) when it
 // fails or is missing.
 QString runTool(const QString& program, const QStringList& arguments);

@@ -571,7 +571,7 @@ void CliTest::unopenablePortAndSilentDevice() {
     QSettings(cli.path(u"config/Corvane/Lumiset.conf"_s), QSettings::IniFormat).setValue(u"View/Language"_s, language);
   Device silent(cli, u"silent"_s, {u"--silent"_s});
   const QString image = imageFile(cli, u"image.232"_s, test::patternImage());
-  const QString missing = u"/tmp/zelbrix-no-such-device"_s;
+  const QString missing = test::missingDevice();
   const CliResult r = cli.run({u"program"_s, image, u"-p"_s, missing, u"-p"_s, silent.path(), u"--json"_s});
   QCOMPARE(r.exitCode, 1);
   const auto objects = r.objects();

@@ -444,7 +444,7 @@ void DoctorTest::commandLineOnThisMachine() {
   // the exit status follows it. Its own ports are never opened: with
   // adapters plugged in, only a path that does not exist is checked.
   QStringList arguments{u"doctor"_s};
-  const QString missing = u"/tmp/zelbrix-no-such-device"_s;
+  const QString missing = test::missingDevice();
   const bool adaptersHere = !AdapterDiscovery().adapters().empty();
   if (adaptersHere) arguments << u"--port"_s << missing;
   const CliRun text = runCli(arguments, {}, config.path());

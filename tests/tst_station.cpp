@@ -374,7 +374,7 @@ void StationTest::imagePanelNoticesTheFileChanging() {
 
 void StationTest::unwrittenRecordsWaitAndAreShown() {
   Bench bench;
-  const QString missing = u"/tmp/zelbrix-no-such-device"_s;
+  const QString missing = test::missingDevice();
   StationWindow& w = bench.open({missing});
   // The record file becomes something no line can be appended to.
   QVERIFY(QFile::remove(bench.recordPath()) && QDir().mkdir(bench.recordPath()));
@@ -433,7 +433,7 @@ void StationTest::fourSlotsWithFaultsAndARestart() {
   Device& a = bench.device();
   Device& b = bench.device();
   Device& faulty = bench.device({u"--stop-ack-at"_s, u"3"_s});
-  const QString missing = u"/tmp/zelbrix-no-such-device"_s;
+  const QString missing = test::missingDevice();
   StationWindow& w = bench.open({a.path(), b.path(), faulty.path(), missing});
   QTest::keyClick(&w, Qt::Key_Space);
 
@@ -619,7 +619,7 @@ void StationTest::noRunStartsWhileClosing() {
   QFETCH(Press, press);
   Bench bench;
   Device& d = bench.device();
-  const QString missing = u"/tmp/zelbrix-no-such-device"_s;
+  const QString missing = test::missingDevice();
   StationWindow& w = bench.open({d.path(), missing});
   w.verifyOnly->click();
   QTest::keyClick(&w, Qt::Key_1);
@@ -740,7 +740,7 @@ void StationTest::editorImageSaysWhetherItIsTheFile() {
   if (edited) editor.CellEdits[0]->setText(u"41"_s);
   editor.Station1->trigger();
   StationWindow* w = editor.station();
-  const QString missing = u"/tmp/zelbrix-no-such-device"_s;
+  const QString missing = test::missingDevice();
   QString error;
   QVERIFY(w->station().setPorts({missing}, &error) && w->station().setRecordFile(bench.recordPath(), &error));
   w->imagePanel->editorImageButton->click();
