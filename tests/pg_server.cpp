@@ -120,15 +120,26 @@ bool PgServer::createDatabase(const QString& name, QString* error) {
   return sql(u"postgres"_s, u"CREATE DATABASE \"%1\""_s.arg(name), error).has_value();
 }
 
+QStringList PgServer::psqlArguments(const QString& database) const {
+  return {u"-X"_s, u"-A"_s, u"-t"_s, u"-q"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-h"_s, socketFolder(), u"-p"_s,
+          QString::number(kPort), u"-U"_s, QString::fromLatin1(kUser), u"-d"_s, database};
+}
+
+void PgServer::startSession(QProcess& session, const QString& database) const {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"PGPASSWORD"_s, password_);
+  environment.remove(u"PGPASSFILE"_s);
+  session.setProcessEnvironment(environment);
+  session.start(bin_ + u"/psql"_s, psqlArguments(database));
+}
+
 std::optional<QString> PgServer::sql(const QString& database, const QString& statement, QString* error) const {
   QProcess psql;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(u"PGPASSWORD"_s, password_);
   environment.remove(u"PGPASSFILE"_s);
   psql.setProcessEnvironment(environment);
-  psql.start(bin_ + u"/psql"_s, {u"-X"_s, u"-A"_s, u"-t"_s, u"-q"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-h"_s,
-                                 socketFolder(), u"-p"_s, QString::number(kPort), u"-U"_s,
-                                 QString::fromLatin1(kUser), u"-d"_s, database, u"-c"_s, statement});
+  psql.start(bin_ + u"/psql"_s, psqlArguments(database) + QStringList{u"-c"_s, statement});
   if (!psql.waitForFinished(120000) || psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
     if (error) *error = psql.errorString() + u": "_s + QString::fromLocal8Bit(psql.readAllStandardError());
     return std::nullopt;

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <QString>
+
+class QProcess;
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -45,10 +47,14 @@ class PgServer {
   // A fast shutdown: sessions are ended, as when the server's machine goes down.
   bool stop(QString* error);
   bool createDatabase(const QString& name, QString* error);
+  // Starts psql on DATABASE in `session`, reading statements from its
+  // standard input (a session that holds locks while the test goes on).
+  void startSession(QProcess& session, const QString& database) const;
   // Runs SQL with psql; its output without headers, fields split by '|'.
   std::optional<QString> sql(const QString& database, const QString& statement, QString* error = nullptr) const;
 
  private:
+  QStringList psqlArguments(const QString& database) const;
   bool runAsServer(const QString& tool, const QStringList& arguments, QString* error) const;
 
   QTemporaryDir dir_;

@@ -107,6 +107,8 @@ class RecordDbTest : public QObject {
   void fileAndDatabaseReportsAgree_data();
   void fileAndDatabaseReportsAgree();
   void commandLineShipsBeforeItExits();
+  void commandLineEndsWhileTheDatabaseHangs_data();
+  void commandLineEndsWhileTheDatabaseHangs();
 
  private:
   // A new database with the schema; its URL.
@@ -586,7 +588,7 @@ void RecordDbTest::commandLineShipsBeforeItExits() {
   });
   const CliResult away = runCli(verify + QStringList{u"--log"_s, log});
   QVERIFY2(server->start(&error), qPrintable(error));
-  QCOMPARE(away.exitCode, 1);  // the runs' own status
+  QVERIFY2(away.exitCode == 1, qPrintable(shown(away)));  // the runs' own status
   QVERIFY2(away.err.contains(u"zelbrix-cli: database: 1 record could not be shipped ("_s + shownUrl(url)) &&
                away.err.contains(u"they stay in %1 for the next ship"_s.arg(log)),
            qPrintable(shown(away)));
@@ -603,13 +605,90 @@ void RecordDbTest::commandLineShipsBeforeItExits() {
   QVERIFY(QFile::copy(log, earlier));
   QVERIFY(writeShipState(earlier, readShipState(earlier, shownUrl(url)), nullptr));
   const CliResult daily = runCli(verify, environment);
-  QCOMPARE(daily.exitCode, 1);
+  QVERIFY2(daily.exitCode == 1, qPrintable(shown(daily)));
   QVERIFY2(!daily.err.contains(u"database"_s), qPrintable(shown(daily)));
   const QString today = folder + u"/production-%1.jsonl"_s.arg(QDate::currentDate().toString(Qt::ISODate));
   QCOMPARE(test::readAll(today).count('\n'), 1);
   QCOMPARE(count(u"cli"_s), 3);
   QCOMPARE(readShipState(earlier, shownUrl(url)).offset, QFileInfo(earlier).size());
   QCOMPARE(readShipState(today, shownUrl(url)).offset, QFileInfo(today).size());
+}
+
+void RecordDbTest::commandLineEndsWhileTheDatabaseHangs_data() {
+  QTest::addColumn<bool>("stopped");
+  // The server's own statement timeout ends the wait.
+  QTest::newRow("table locked") << false;
+  // Nothing on the server's side answers any more: only the client can end it.
+  QTest::newRow("its connection stopped") << true;
+}
+
+void RecordDbTest::commandLineEndsWhileTheDatabaseHangs() {
+  QFETCH(bool, stopped);
+  const QString name = stopped ? u"hang_stopped"_s : u"hang_locked"_s;
+  const QString url = freshDatabase(name);
+  const QString image = dir.filePath(name + u".232"_s);
+  test::writeAll(image, test::bytesOf(test::patternImage(4)));
+  const QString log = dir.filePath(name + u".jsonl"_s);
+
+  // A session of its own holds the table.
+  QProcess holder;
+  server->startSession(holder, name);
+  QVERIFY(holder.waitForStarted());
+  const auto release = qScopeGuard([&] {
+    if (holder.state() == QProcess::NotRunning) return;
+    holder.write("ROLLBACK;\n");
+    holder.closeWriteChannel();
+    if (!holder.waitForFinished(10000)) holder.kill();
+  });
+  holder.write("BEGIN;\nLOCK TABLE production_records IN ACCESS EXCLUSIVE MODE;\n");
+  QTRY_COMPARE_WITH_TIMEOUT(server->sql(name, u"SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                              u"WHERE c.relname = 'production_records' AND l.granted "
+                                              u"AND l.mode = 'AccessExclusiveLock'"_s),
+                            std::optional<QString>(u"1"_s), 10000);
+
+  QProcess cli;
+  cli.start(QStringLiteral(ZELBRIX_CLI_PATH), {u"verify"_s, image, u"-p"_s, dir.filePath(u"no-such-port"_s),
+                                                u"--record-db"_s, url, u"--log"_s, log});
+  QVERIFY(cli.waitForStarted());
+  // The command's insert, waiting for the table.
+  QString backend;
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !(backend = server->sql(name, u"SELECT pid FROM pg_stat_activity WHERE application_name = 'zelbrix' "
+                                    u"AND wait_event_type = 'Lock'"_s)
+                      .value_or(QString()))
+           .isEmpty(),
+      10000);
+  const pid_t pid = pid_t(backend.toInt());
+  QVERIFY(pid > 0);
+  if (stopped) QCOMPARE(::kill(pid, SIGSTOP), 0);
+  const auto resume = qScopeGuard([&] {
+    if (stopped) ::kill(pid, SIGCONT);
+  });
+
+  const bool ended = cli.waitForFinished(30000);
+  if (!ended) {
+    cli.kill();
+    cli.waitForFinished();
+  }
+  CliResult r;
+  r.exitCode = ended && cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+  r.out = QString::fromUtf8(cli.readAllStandardOutput());
+  r.err = QString::fromUtf8(cli.readAllStandardError());
+  QVERIFY2(ended, qPrintable(shown(r)));
+  QVERIFY2(r.exitCode == 1, qPrintable(shown(r)));
+  QVERIFY2(r.err.contains(u"zelbrix-cli: database: 1 record could not be shipped"_s) &&
+               r.err.contains(u"they stay in %1 for the next ship"_s.arg(log)),
+           qPrintable(shown(r)));
+  QCOMPARE(test::readAll(log).count('\n'), 1);
+
+  // Once the server answers again, the record is shipped, and stored once.
+  if (stopped) QCOMPARE(::kill(pid, SIGCONT), 0);
+  holder.write("ROLLBACK;\n");
+  holder.closeWriteChannel();
+  QVERIFY(holder.waitForFinished(10000));
+  const CliResult shipped = runCli({u"records"_s, u"ship"_s, u"--db"_s, url, log});
+  QVERIFY2(shipped.exitCode == 0, qPrintable(shown(shipped)));
+  QCOMPARE(count(name), 1);
 }
 
 QTEST_GUILESS_MAIN(RecordDbTest)

@@ -8,6 +8,7 @@
 #include "../files/prompter.h"
 #include "../link/port_choice.h"
 #include "../link/qt_serial_port.h"
+#include "../production/record_shipper.h"
 #include "language.h"
 #include "main_window.h"
 #include "station_window.h"
@@ -92,20 +93,23 @@ int main(int argc, char** argv) {
         });
       }
       QApplication::exec();
-      return 0;
+    } else {
+      zelbrix::QtSerialPort port;
+      zelbrix::TForm1 window(prompter, store, port);
+      window.show();
+      if (arguments.imagePath) {
+        // Once the window is up, so that a warning about the file has it behind.
+        QTimer::singleShot(0, &window, [&] {
+          zelbrix::guarded(prompter, [&] { window.openFromOutside(*arguments.imagePath, false); });
+        });
+      }
+      QApplication::exec();
     }
-    zelbrix::QtSerialPort port;
-    zelbrix::TForm1 window(prompter, store, port);
-    window.show();
-    if (arguments.imagePath) {
-      // Once the window is up, so that a warning about the file has it behind.
-      QTimer::singleShot(0, &window, [&] {
-        zelbrix::guarded(prompter, [&] { window.openFromOutside(*arguments.imagePath, false); });
-      });
-    }
-    QApplication::exec();
   } catch (const std::exception& e) {
     prompter.error(QString::fromUtf8(e.what()));
   }
+  // A database call that could not be broken off still runs in its thread:
+  // the libraries under it are not torn down.
+  if (zelbrix::RecordShipper::threadsLeftRunning() > 0) std::_Exit(0);
   return 0;
 }

@@ -1,10 +1,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "cli.h"
 #include "cli_sheet.h"
+#include "production/record_shipper.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> app;
@@ -16,5 +19,12 @@ int main(int argc, char** argv) {
   }
   QCoreApplication::setApplicationName(QStringLiteral("zelbrix-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(ZELBRIX_VERSION));
-  return zelbrix::cli::run(QCoreApplication::arguments());
+  const int status = zelbrix::cli::run(QCoreApplication::arguments());
+  // A database call that could not be broken off still runs in its thread:
+  // the libraries under it are not torn down.
+  if (zelbrix::RecordShipper::threadsLeftRunning() > 0) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

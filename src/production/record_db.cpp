@@ -8,6 +8,11 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
+#include <QMutex>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -152,10 +157,58 @@ std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error)
   return parsed;
 }
 
+// The connection's socket while a call is under way in it, and only then:
+// outside a call libpq may have closed the socket and its number be another
+// file's.
+class RecordDatabase::SocketInterrupter final : public RecordDatabase::Interrupter {
+ public:
+  void interrupt() override {
+    QMutexLocker lock(&mutex_);
+    interrupted_ = true;
+    if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+  }
+  // An interrupt asked before the call began still counts.
+  bool begin(int socket) {
+    QMutexLocker lock(&mutex_);
+    socket_ = socket;
+    return !interrupted_;
+  }
+  void end() {
+    QMutexLocker lock(&mutex_);
+    socket_ = -1;
+  }
+  bool interrupted() {
+    QMutexLocker lock(&mutex_);
+    return interrupted_;
+  }
+
+ private:
+  QMutex mutex_;
+  int socket_ = -1;
+  bool interrupted_ = false;
+};
+
+// Marks the span of a call in the database, for interrupt().
+struct RecordDatabase::Call {
+  explicit Call(RecordDatabase& db) : interrupter(*db.interrupter_) {
+    int socket = -1;
+    const QVariant handle = db.connection().driver() ? db.connection().driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+      if (PGconn* conn = *static_cast<PGconn* const*>(handle.constData())) socket = PQsocket(conn);
+    allowed = interrupter.begin(socket);
+  }
+  ~Call() { interrupter.end(); }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+  SocketInterrupter& interrupter;
+  bool allowed = true;
+};
+
 RecordDatabase::RecordDatabase(const DatabaseUrl& url, int connectSeconds)
     : url_(url),
       connectSeconds_(std::max(2, connectSeconds)),
-      name_(u"zelbrix-records-%1"_s.arg(connectionCount.fetchAndAddRelaxed(1))) {
+      name_(u"zelbrix-records-%1"_s.arg(connectionCount.fetchAndAddRelaxed(1))),
+      interrupter_(std::make_shared<SocketInterrupter>()) {
   QSqlDatabase::addDatabase(u"QPSQL"_s, name_);
 }
 
@@ -178,9 +231,19 @@ void RecordDatabase::close() {
 
 QString RecordDatabase::lastError() const { return sqlError(connection().lastError()); }
 
+std::shared_ptr<RecordDatabase::Interrupter> RecordDatabase::interrupter() const { return interrupter_; }
+
+namespace {
+const QString kInterrupted = u"given up: the program is ending"_s;
+}
+
 bool RecordDatabase::open(QString* error) {
   QSqlDatabase db = connection();
   if (db.isOpen()) return true;
+  if (interrupter_->interrupted()) {
+    if (error) *error = u"%1: given up: the program is ending"_s.arg(url_.text());
+    return false;
+  }
   if (!db.isValid()) {
     if (error)
       *error = u"the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql"_s;
@@ -233,6 +296,11 @@ QString otherVersion(int version) {
 bool RecordDatabase::initSchema(bool* created, QString* error) {
   if (created) *created = false;
   if (!open(error)) return false;
+  const Call call(*this);
+  if (!call.allowed) {
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
+    return false;
+  }
   QSqlDatabase db = connection();
   auto fail = [&](const QString& why) {
     if (db.isOpen()) db.rollback();
@@ -264,6 +332,11 @@ bool RecordDatabase::initSchema(bool* created, QString* error) {
 
 bool RecordDatabase::checkSchema(QString* error) {
   if (!open(error)) return false;
+  const Call call(*this);
+  if (!call.allowed) {
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
+    return false;
+  }
   QSqlDatabase db = connection();
   bool foreign = false;
   QString reason;
@@ -280,12 +353,14 @@ bool RecordDatabase::checkSchema(QString* error) {
 
 std::optional<int> RecordDatabase::insertRows(const QByteArray& rowsJson, int timeoutMs, QString* error) {
   if (!open(error)) return std::nullopt;
+  const Call call(*this);
   QSqlDatabase db = connection();
   auto fail = [&](const QString& why) -> std::optional<int> {
-    if (db.isOpen()) db.rollback();
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), why);
+    if (db.isOpen() && !call.interrupter.interrupted()) db.rollback();
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), call.interrupter.interrupted() ? kInterrupted : why);
     return std::nullopt;
   };
+  if (!call.allowed) return fail(kInterrupted);
   if (!db.transaction()) return fail(sqlError(db.lastError()));
   QSqlQuery query(db);
   if (timeoutMs > 0 && !query.exec(u"SET LOCAL statement_timeout = %1"_s.arg(timeoutMs)))

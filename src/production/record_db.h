@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QSqlDatabase;
@@ -72,10 +73,25 @@ class RecordDatabase {
   // The reason of the connection's last failure, as shown.
   QString lastError() const;
 
+  // Breaks off a statement under way, from any thread: the call blocked in
+  // the database returns at once with an error (the server's transaction is
+  // rolled back). For a deadline that a stopped or unreachable server would
+  // never let its own timeout keep.
+  class Interrupter {
+   public:
+    virtual ~Interrupter() = default;
+    virtual void interrupt() = 0;
+  };
+  std::shared_ptr<Interrupter> interrupter() const;
+
  private:
+  struct Call;
+  class SocketInterrupter;
+
   DatabaseUrl url_;
   int connectSeconds_;
   QString name_;
+  std::shared_ptr<SocketInterrupter> interrupter_;
 };
 
 }  // namespace zelbrix

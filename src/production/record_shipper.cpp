@@ -1,12 +1,14 @@
 #include "record_shipper.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "record_spool.h"
@@ -15,17 +17,33 @@ using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 
+namespace {
+// After a deadline, how long a call broken off in the database may take to
+// return before its thread is let go.
+constexpr int kBreakOffMs = 500;
+// How long a shipper being destroyed lets a batch under way end by itself.
+constexpr int kStopMs = 1000;
+std::atomic<int> threadsLeft{0};
+}  // namespace
+
 // What the shipper and its thread share: the thread may outlive a shipper
-// that gave up waiting for it, and then publishes nothing.
+// that gave up waiting for it, and then publishes and writes nothing.
 struct ShipperLink {
   QMutex mutex;
+  QWaitCondition changed;
   RecordShipper* owner = nullptr;
+  ShipWorker* worker = nullptr;  // while the thread's event loop may run
+  std::shared_ptr<RecordDatabase::Interrupter> interrupter;
+  bool started = false;
+  bool ended = false;
+  bool cancelled = false;
 };
 
 class ShipWorker final : public QObject {
  public:
-  ShipWorker(std::shared_ptr<ShipperLink> link, const DatabaseUrl& url, const RecordShipper::Options& options)
-      : link_(std::move(link)), url_(url), options_(options), retry_(this), poll_(this) {
+  ShipWorker(std::shared_ptr<ShipperLink> link, const DatabaseUrl& url, const RecordShipper::Options& options,
+             QEventLoop& loop)
+      : link_(std::move(link)), url_(url), options_(options), loop_(loop), retry_(this), poll_(this) {
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, [this] { ship(); });
     connect(&poll_, &QTimer::timeout, this, [this] { wake(); });
@@ -34,8 +52,14 @@ class ShipWorker final : public QObject {
   // In the thread, once it runs.
   void begin() {
     db_ = std::make_unique<RecordDatabase>(url_, options_.connectSeconds);
+    {
+      QMutexLocker lock(&link_->mutex);
+      link_->interrupter = db_->interrupter();
+    }
     poll_.start(options_.pollMs);
   }
+
+  void stop() { quitThread(); }
 
   void addFile(const QString& path) {
     const QString file = QFileInfo(path).absoluteFilePath();
@@ -49,7 +73,7 @@ class ShipWorker final : public QObject {
     // back leaves a trace for the next one to find.
     if (!QFileInfo::exists(shipStatePath(file))) {
       QString error;
-      if (!writeShipState(file, spool.state, &error)) stateError_ = error;
+      if (!cancelled() && !writeShipState(file, spool.state, &error)) stateError_ = error;
     }
     spools_.push_back(std::move(spool));
     wake();
@@ -156,6 +180,9 @@ class ShipWorker final : public QObject {
     spool->waiting -= batch.lines;
     skipped_ += int(batch.invalid.size());
     stateError_.clear();
+    // A shipper that let go of this thread may have a successor on the same
+    // file by now: its state is the one kept.
+    if (cancelled()) return quitThread();
     if (!writeShipState(spool->path, spool->state, &error)) stateError_ = error;
     lastError_.clear();
     retryMs_ = 0;
@@ -191,7 +218,12 @@ class ShipWorker final : public QObject {
     retry_.stop();
     poll_.stop();
     db_.reset();
-    thread()->quit();
+    loop_.quit();
+  }
+
+  bool cancelled() const {
+    QMutexLocker lock(&link_->mutex);
+    return link_->cancelled;
   }
 
   void publish() {
@@ -206,6 +238,7 @@ class ShipWorker final : public QObject {
   std::shared_ptr<ShipperLink> link_;
   DatabaseUrl url_;
   RecordShipper::Options options_;
+  QEventLoop& loop_;
   std::unique_ptr<RecordDatabase> db_;
   std::vector<Spool> spools_;
   QTimer retry_;
@@ -225,52 +258,84 @@ RecordShipper::RecordShipper(const DatabaseUrl& database, QObject* parent)
 RecordShipper::RecordShipper(const DatabaseUrl& database, const Options& options, QObject* parent)
     : QObject(parent), database_(database), options_(options), link_(std::make_shared<ShipperLink>()) {
   link_->owner = this;
-  thread_ = new QThread;
-  thread_->setObjectName(u"record shipper"_s);
-  worker_ = new ShipWorker(link_, database_, options_);
-  worker_->moveToThread(thread_);
-  // The worker and its connection end in the thread they lived in.
-  connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-  thread_->start();
-  QMetaObject::invokeMethod(worker_, [w = worker_] { w->begin(); }, Qt::QueuedConnection);
+  thread_ = std::thread([link = link_, url = database_, options = options_] {
+    {
+      // The worker and its connection are made, used and ended here.
+      QEventLoop loop;
+      ShipWorker worker(link, url, options, loop);
+      {
+        QMutexLocker lock(&link->mutex);
+        link->worker = &worker;
+        link->started = true;
+        link->changed.wakeAll();
+      }
+      worker.begin();
+      loop.exec();
+      QMutexLocker lock(&link->mutex);
+      link->worker = nullptr;
+    }
+    QMutexLocker lock(&link->mutex);
+    link->ended = true;
+    link->changed.wakeAll();
+  });
+  // Until then nothing could be handed to the worker.
+  QMutexLocker lock(&link_->mutex);
+  while (!link_->started) link_->changed.wait(&link_->mutex);
+}
+
+template <typename Call>
+void RecordShipper::post(Call call) {
+  QMutexLocker lock(&link_->mutex);
+  if (ShipWorker* w = link_->worker) QMetaObject::invokeMethod(w, [w, call] { call(*w); }, Qt::QueuedConnection);
 }
 
 RecordShipper::~RecordShipper() {
-  if (thread_) thread_->quit();
-  endThread(QDeadlineTimer((options_.connectSeconds + 1) * 1000 + options_.statementMs));
+  post([](ShipWorker& w) { w.stop(); });
+  endThread(QDeadlineTimer(kStopMs));
 }
 
 void RecordShipper::endThread(QDeadlineTimer deadline) {
-  if (!thread_) return;
-  if (thread_->wait(deadline)) {
-    delete thread_;
-  } else {
-    // Stuck in a call to the database: it ends on its own, unheard.
-    QMutexLocker lock(&link_->mutex);
-    link_->owner = nullptr;
-    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+  if (!thread_.joinable()) return;
+  QMutexLocker lock(&link_->mutex);
+  auto ended = [&](QDeadlineTimer until) {
+    while (!link_->ended)
+      if (!link_->changed.wait(&link_->mutex, until)) break;
+    return link_->ended;
+  };
+  if (!ended(deadline)) {
+    if (link_->interrupter) link_->interrupter->interrupt();
+    ended(QDeadlineTimer(kBreakOffMs));
   }
-  thread_ = nullptr;
-  worker_ = nullptr;
+  link_->owner = nullptr;
+  link_->cancelled = true;
+  const bool done = link_->ended;
+  lock.unlock();
+  if (done) {
+    thread_.join();
+  } else {
+    // Stuck where it cannot be broken off (a connection being made): it
+    // ends on its own, unheard.
+    thread_.detach();
+    ++threadsLeft;
+  }
 }
 
+int RecordShipper::threadsLeftRunning() { return threadsLeft.load(); }
+
 void RecordShipper::watch(const QString& recordFile) {
-  if (worker_) QMetaObject::invokeMethod(worker_, [w = worker_, recordFile] { w->addFile(recordFile); });
+  post([recordFile](ShipWorker& w) { w.addFile(recordFile); });
 }
 
 void RecordShipper::wake() {
-  if (worker_) QMetaObject::invokeMethod(worker_, [w = worker_] { w->wake(); });
+  post([](ShipWorker& w) { w.wake(); });
 }
 
 int RecordShipper::finish(int ms) {
-  if (worker_) {
-    const QDeadlineTimer deadline(ms);
-    QMetaObject::invokeMethod(worker_, [w = worker_, deadline] { w->finishBy(deadline); });
-    // The worker ends the thread itself; its last attempt may begin just
-    // before the deadline.
-    if (!thread_->wait(QDeadlineTimer(ms + (options_.connectSeconds + 1) * 1000))) thread_->quit();
-    endThread(QDeadlineTimer(500));
-  }
+  // The worker ends its thread itself by the deadline, unless a call into
+  // the database holds it past it: that call is then broken off.
+  const QDeadlineTimer deadline(ms);
+  post([deadline](ShipWorker& w) { w.finishBy(deadline); });
+  endThread(deadline);
   return status().waiting;
 }
 

@@ -13,15 +13,13 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 #include "record_db.h"
-
-class QThread;
 
 namespace zelbrix {
 
 class ShipWorker;
-struct ShipperLink;
 struct ShipperLink;
 
 class RecordShipper final : public QObject {
@@ -51,7 +49,8 @@ class RecordShipper final : public QObject {
 
   explicit RecordShipper(const DatabaseUrl& database, QObject* parent = nullptr);
   RecordShipper(const DatabaseUrl& database, const Options& options, QObject* parent = nullptr);
-  // Stops shipping (the batch under way ends first) and the thread.
+  // Stops shipping and the thread: a batch under way is given a moment to
+  // end, then broken off (it is shipped again next time).
   ~RecordShipper() override;
   RecordShipper(const RecordShipper&) = delete;
   RecordShipper& operator=(const RecordShipper&) = delete;
@@ -64,8 +63,15 @@ class RecordShipper final : public QObject {
   // before a retry.
   void wake();
   // Ships until nothing waits or `ms` have passed, then stops: how many
-  // records were left waiting. For a program about to end.
+  // records were left waiting. For a program about to end: the thread has
+  // ended when this returns, unless a call into the database could not be
+  // broken off (see threadsLeftRunning()).
   int finish(int ms);
+
+  // Shipper threads that were let go while stuck in the database (a
+  // connection being made cannot be broken off): the process must then end
+  // without tearing down the libraries under them (std::_Exit).
+  static int threadsLeftRunning();
 
   Status status() const;
   // "database: 37 records waiting, last error …" (empty when nothing
@@ -79,14 +85,19 @@ class RecordShipper final : public QObject {
  private:
   friend class ShipWorker;
   void publish(const Status& status);
-  // Waits for the thread to end until `deadline`; a thread stuck in the
-  // database longer is left to end on its own, cut off from this object.
+  // Hands `call` to the worker in its thread, while it runs.
+  template <typename Call>
+  void post(Call call);
+  // Waits for the thread to end until `deadline`, breaking off the call in
+  // the database if it has not; a thread that still does not end is left to
+  // end on its own, cut off from this object and writing no state.
   void endThread(QDeadlineTimer deadline);
 
   DatabaseUrl database_;
   Options options_;
-  QThread* thread_ = nullptr;
-  ShipWorker* worker_ = nullptr;  // lives in thread_
+  // A thread of our own rather than a QThread: joining it waits until the
+  // thread's own storage is released too (libpq's TLS state among it).
+  std::thread thread_;
   std::shared_ptr<ShipperLink> link_;
   mutable QMutex mutex_;
   Status status_;
