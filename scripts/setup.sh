@@ -27,9 +27,12 @@ ZELBRIX_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 # The sanitizer tree, build/sanitize: clang under ASan and UBSan, everything
 # instrumented for libFuzzer's coverage, with Q_ASSERT on. scripts/test runs
 # every test in it; scripts/fuzz links the fuzz targets in the same tree.
+# Unoptimised and with line tables only: it compiles in half the time of -O1
+# with full debug information, the tests take a few seconds longer, and a
+# sanitizer's report still names every file and line.
 # shellcheck disable=SC2034 # used by scripts/test and scripts/fuzz
-ZELBRIX_SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DCMAKE_CXX_COMPILER=clang++-14
-                          -DZELBRIX_FUZZ=ON)
+ZELBRIX_SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -O0"
+                          -DCMAKE_CXX_COMPILER=clang++-14 -DZELBRIX_FUZZ=ON -DZELBRIX_BENCHMARKS=OFF)
 
 # Where ccache keeps what it compiled: inside build/, so that removing build/
 # removes it, and sharing it between trees of this checkout.
