@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   {
     RecordShipper shipper(*parseDatabaseUrl(server.url(u"shipping"_s), nullptr));
     shipper.watch(records);
-    left = shipper.finish(600000);
+    left = shipper.finish(600000).waiting;
     if (left > 0) std::printf("  RUN FAILED: %d left, %s\n", left, qPrintable(shipper.status().lastError));
   }
   const double shipSeconds = double(shipping.nsecsElapsed()) / 1e9;

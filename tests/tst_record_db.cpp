@@ -366,7 +366,7 @@ void RecordDbTest::killedBetweenInsertAndStateWriteShipsAgainStoredOnce() {
   {
     RecordShipper shipper(database, options);
     shipper.watch(path);
-    QCOMPARE(shipper.finish(60000), 0);
+    QCOMPARE(shipper.finish(60000).waiting, 0);
   }
   QCOMPARE(count(u"killed"_s), 2500);
   const ShipState shipped = readShipState(path, database.text());
@@ -380,13 +380,14 @@ void RecordDbTest::killedBetweenInsertAndStateWriteShipsAgainStoredOnce() {
   before.lines = 1000;
   before.offset = test::readAll(path).indexOf('\n', 0) + 1;
   for (int i = 1; i < 1000; ++i) before.offset = test::readAll(path).indexOf('\n', before.offset) + 1;
+  before.file = *fileIdentity(path, before.offset);
   QVERIFY(writeShipState(path, before, nullptr));
   RecordShipper restarted(database, options);
   QSignalSpy status(&restarted, &RecordShipper::statusChanged);
   restarted.watch(path);
   QVERIFY(status.wait(10000));
   QCOMPARE(status.first().at(0).toInt(), 1500);  // shipped again
-  QCOMPARE(restarted.finish(60000), 0);
+  QCOMPARE(restarted.finish(60000).waiting, 0);
   QCOMPARE(count(u"killed"_s), 2500);
   QCOMPARE(readShipState(path, database.text()).offset, QFileInfo(path).size());
 
