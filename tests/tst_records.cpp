@@ -8,10 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <functional>
 
 #include "link/run_report.h"
@@ -49,32 +47,6 @@ QStringList portsIn(const QString& path) {
     if (const QJsonObject o = QJsonDocument::fromJson(line).object(); !o.isEmpty()) ports << o.value(u"port"_s).toString();
   return ports;
 }
-
-// The file may grow by only `bytes` more, as on a disk about to be full;
-// the limit goes with it.
-class DiskAlmostFull {
- public:
-  DiskAlmostFull(const QString& path, qint64 bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &before_);
-    // A write that finds no room at all raises SIGXFSZ; the write's error is enough.
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = before_;
-    limit.rlim_cur = rlim_t(QFileInfo(path).size() + bytes);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~DiskAlmostFull() { freed(); }
-  void freed() {
-    if (freed_) return;
-    freed_ = true;
-    ::setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit before_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-  bool freed_ = false;
-};
 
 }  // namespace
 
@@ -124,7 +96,7 @@ void RecordsTest::cutLineDoesNotSpoilTheNextRecord() {
   test::writeAll(path, before);
   if (fullDisk) {
     // The disk takes 30 bytes of the record, as a full disk does.
-    DiskAlmostFull disk(path, 30);
+    test::DiskAlmostFull disk(path, 30);
     QString error;
     QVERIFY(!appendRecord(path, record(u"COM2"_s), &error));
     QVERIFY2(error.contains(u"only 30 of"_s), qPrintable(error));
@@ -155,7 +127,7 @@ void RecordsTest::recordsWaitInOrderUntilWritten_data() {
   }) << u"not a regular file"_s;
   QTest::newRow("a disk that is full") << Block([](const QString& path) -> std::function<void()> {
     test::writeAll(path, "");
-    auto disk = std::make_shared<DiskAlmostFull>(path, 25);
+    auto disk = std::make_shared<test::DiskAlmostFull>(path, 25);
     return [disk] { disk->freed(); };
   }) << u"disk full"_s;
 }

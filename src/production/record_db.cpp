@@ -258,7 +258,9 @@ struct RecordDatabase::Call {
   Call(RecordDatabase& db, int cutMs) : interrupter(*db.interrupter_) {
     int socket = -1;
     const QVariant handle = db.connection().driver() ? db.connection().driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+    // The driver's type name for it is the struct's (PGconn is a typedef of
+    // struct pg_conn).
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
       if (PGconn* conn = *static_cast<PGconn* const*>(handle.constData())) socket = PQsocket(conn);
     allowed = interrupter.begin(socket, cutMs > 0 ? QDeadlineTimer(cutMs) : QDeadlineTimer(QDeadlineTimer::Forever));
   }
