@@ -172,6 +172,8 @@ void RecordDbTest::initTestCase() {
   QVERIFY2(server->ok(), qPrintable(server->error()));
   qputenv("PGPASSWORD", server->password().toUtf8());
   qunsetenv("PGPASSFILE");
+  // What stations keep, and the days' files, go into a folder of this test's own.
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(u"data-home"_s)));
 }
 
 QString RecordDbTest::freshDatabase(const QString& name) {
@@ -806,8 +808,8 @@ void RecordDbTest::midnight(Faulted& f) {
   {
     RecordPipeline records(options);
     records.setDatabase(parseDatabaseUrl(url, nullptr));
-    for (int slot = 1; slot <= 2; ++slot) records.add(record(lastMinute, 30, RunResult::Ok, slot, u"bench-1"_s, u"ab"_s));
-    for (int slot = 1; slot <= 2; ++slot) records.add(record(firstMinute, 30, RunResult::Ok, slot, u"bench-1"_s, u"ab"_s));
+    for (const QDateTime& ended : {lastMinute, lastMinute, firstMinute, firstMinute})
+      records.add(record(ended, 30, RunResult::Ok, 1, u"bench-1"_s, u"ab"_s));
     QTRY_VERIFY(!records.writer().busy());
     QCOMPARE(records.writer().unwrittenCount(), 4);
     QCOMPARE(records.databaseStatus().waiting, 4);
@@ -912,7 +914,8 @@ void RecordDbTest::rowRefused(Faulted& f) {
     QCOMPARE(shipper.finish(20000).waiting, 0);
     const RecordShipper::Status status = shipper.status();
     QCOMPARE(status.setAside, 1);
-    QVERIFY2(status.firstSetAside.startsWith(path + u":3: refused by the database: "_s), qPrintable(status.firstSetAside));
+    QVERIFY2(status.firstSetAside.startsWith(path + u":3: refused by the database: "_s),
+             qPrintable(status.firstSetAside));
     QVERIFY2(RecordShipper::statusText(status).startsWith(u"database: 1 line set aside ("_s + path + u":3: "_s),
              qPrintable(RecordShipper::statusText(status)));
   }
@@ -1031,7 +1034,7 @@ void RecordDbTest::stationWhileTheDatabaseStops(Faulted& f) {
                              .value_or(QString()))
                      .isEmpty());
     for (const QString& pid : pids.split(u','))
-      if (!stopped.contains(pid_t(pid.toInt())) && ::kill(pid_t(pid.toInt()), SIGSTOP) == 0) stopped << pid_t(pid.toInt());
+      if (const pid_t id = pid_t(pid.toInt()); !stopped.contains(id) && ::kill(id, SIGSTOP) == 0) stopped << id;
   };
   run();
   QTRY_COMPARE(count(f.name), 1);

@@ -50,7 +50,7 @@ void StationDatabasePanel::showStatus() {
   // Lines the database will never get from this file are said as long as
   // it is shipped.
   if (!url.isEmpty() && status.setAside > 0)
-    text += u'\n' + tr("資料庫: %n 行擱置，沒有送出 (不是記錄，或資料庫拒絕了它): %1", nullptr, status.setAside)
+    text += u'\n' + tr("資料庫: %n 行擱置，沒有送出 (不是記錄，或被資料庫拒絕)，第一行 %1", nullptr, status.setAside)
                         .arg(status.firstSetAside);
   databaseStatus->setText(text);
   const bool bad =

@@ -118,7 +118,8 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   // thread of their own, never holding up a run).
   std::unique_ptr<CommandLineRecords> records;
   if (!log.isEmpty())
-    records = std::make_unique<CommandLineRecords>(job.log, database, [&](const QString& text) { say(engine.err, text); });
+    records = std::make_unique<CommandLineRecords>(job.log, database,
+                                                   [&](const QString& text) { say(engine.err, text); });
   // Leftover bytes past a count can be intended: said, and the runs go on.
   if (job.command == RunCommand::Program)
     for (const QString& warning : countWarnings(requests.front().image))

@@ -35,7 +35,8 @@ CommandLineRecords::CommandLineRecords(const QString& log, const std::optional<D
     for (quint64 id : written) {
       const auto late = late_.find(id);
       if (late == late_.end()) continue;
-      say_(QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 was written at a later attempt\n")
+      say_(QCoreApplication::translate("zelbrix-cli",
+                                       "zelbrix-cli: %1: the record of %2 was written at a later attempt\n")
                .arg(late->second.file, late->second.port));
       late_.erase(late);
     }
@@ -70,8 +71,9 @@ bool CommandLineRecords::sayUnwritten() {
   const RecordWriter& writer = pipeline_.writer();
   const int unwritten = writer.unwrittenCount();
   if (unwritten == 0) return true;
-  const QString count = unwritten == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record could not be written")
-                                       : QCoreApplication::translate("zelbrix-cli", "%1 records could not be written").arg(unwritten);
+  const QString count =
+      unwritten == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record could not be written")
+                     : QCoreApplication::translate("zelbrix-cli", "%1 records could not be written").arg(unwritten);
   say_(QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: %2 (%3); here they are, one JSON line each:\n")
            .arg(shownFile(), count, writer.failure()));
   for (const QByteArray& line : writer.unwrittenLines()) say_(QString::fromUtf8(line));
@@ -86,18 +88,22 @@ bool CommandLineRecords::finish() {
   if (left.waiting > 0) {
     QStringList files;
     for (const QString& file : left.files) files << QDir::toNativeSeparators(file);
-    const QString why = left.timedOut || status.lastError.isEmpty()
-                            ? QCoreApplication::translate("zelbrix-cli", "no answer within %1 s").arg(kShipAtExitMs / 1000)
-                            : status.lastError;
-    say_(QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: database: %1 could not be shipped (%2); they stay in %3 for the next ship\n")
-             .arg(left.waiting == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record") : QCoreApplication::translate("zelbrix-cli", "%1 records").arg(left.waiting), why,
-                  files.join(u", "_s)));
+    const QString why =
+        left.timedOut || status.lastError.isEmpty()
+            ? QCoreApplication::translate("zelbrix-cli", "no answer within %1 s").arg(kShipAtExitMs / 1000)
+            : status.lastError;
+    say_(QCoreApplication::translate(
+             "zelbrix-cli", "zelbrix-cli: database: %1 could not be shipped (%2); they stay in %3 for the next ship\n")
+             .arg(left.waiting == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record")
+                                    : QCoreApplication::translate("zelbrix-cli", "%1 records").arg(left.waiting),
+                  why, files.join(u", "_s)));
   } else if (databaseErrorSaid_) {
     say_(QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: database: every record shipped\n"));
   }
   if (status.setAside > 0)
     say_(QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: database: %1 set aside, not shipped: %2\n")
-             .arg(status.setAside == 1 ? QCoreApplication::translate("zelbrix-cli", "1 line") : QCoreApplication::translate("zelbrix-cli", "%1 lines").arg(status.setAside),
+             .arg(status.setAside == 1 ? QCoreApplication::translate("zelbrix-cli", "1 line")
+                                       : QCoreApplication::translate("zelbrix-cli", "%1 lines").arg(status.setAside),
                   status.firstSetAside));
   return written;
 }

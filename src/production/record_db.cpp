@@ -442,7 +442,8 @@ std::optional<int> RecordDatabase::insertRows(const QByteArray& rowsJson, int ti
   }
   if (!db.transaction()) return fail(db.lastError());
   QSqlQuery query(db);
-  if (timeoutMs > 0 && !query.exec(u"SET LOCAL statement_timeout = %1"_s.arg(timeoutMs))) return fail(query.lastError());
+  if (timeoutMs > 0 && !query.exec(u"SET LOCAL statement_timeout = %1"_s.arg(timeoutMs)))
+    return fail(query.lastError());
   static const QString statement = insertStatement();
   if (!query.prepare(statement)) return fail(query.lastError());
   query.addBindValue(QString::fromUtf8(rowsJson));

@@ -95,7 +95,8 @@ ShipStep shipLines(RecordDatabase& db, const QString& path, qint64 offset, int l
         step.inserted += *inserted;
       } else {
         // The record is the last line read: a batch ends with its last record.
-        step.refused.push_back({linesBefore + step.lines + one.lines, u"refused by the database: "_s + withoutUrl(error, db)});
+        step.refused.push_back(
+            {linesBefore + step.lines + one.lines, u"refused by the database: "_s + withoutUrl(error, db)});
       }
     }
     dealtWith(one);
@@ -260,8 +261,8 @@ class ShipWorker final : public QObject {
     }
     int timeout = options_.statementMs;
     if (finishing_) timeout = int(std::clamp<qint64>(deadline_.remainingTime(), 1, timeout));
-    const ShipStep step = shipLines(*db_, spool->path, spool->state.offset, spool->state.lines,
-                                    options_.batchRecords, false, spool->counted, timeout);
+    const ShipStep step = shipLines(*db_, spool->path, spool->state.offset, spool->state.lines, options_.batchRecords,
+                                    false, spool->counted, timeout);
     if (step.end > spool->state.offset) {
       // Killed here, the lines are shipped again next time and the database
       // keeps them once.
@@ -508,15 +509,15 @@ void RecordShipper::publish(const Status& status) {
 QString RecordShipper::statusText(const Status& status) {
   QStringList parts;
   if (status.waiting > 0 || !status.lastError.isEmpty()) {
-    QString text = status.waiting == 1 ? u"database: 1 record waiting"_s
-                                       : u"database: %1 records waiting"_s.arg(status.waiting);
+    QString text =
+        status.waiting == 1 ? u"database: 1 record waiting"_s : u"database: %1 records waiting"_s.arg(status.waiting);
     if (!status.lastError.isEmpty()) text += u", last error "_s + status.lastError;
     parts << text;
   }
   if (status.setAside > 0)
-    parts << (status.setAside == 1 ? u"database: 1 line set aside (%1)"_s.arg(status.firstSetAside)
-                                   : u"database: %1 lines set aside (the first %2)"_s.arg(status.setAside)
-                                         .arg(status.firstSetAside));
+    parts << (status.setAside == 1
+                  ? u"database: 1 line set aside (%1)"_s.arg(status.firstSetAside)
+                  : u"database: %1 lines set aside (the first %2)"_s.arg(status.setAside).arg(status.firstSetAside));
   return parts.join(u"; "_s);
 }
 

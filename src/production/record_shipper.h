@@ -30,10 +30,10 @@ struct ShipperLink;
 // dealt with (stored, found stored already, or set aside) and, when it
 // stopped short, why.
 struct ShipStep {
-  qint64 end = 0;   // the offset after the lines dealt with
+  qint64 end = 0;  // the offset after the lines dealt with
   int lines = 0;
-  int records = 0;  // records the database holds now
-  int inserted = 0; // ... of which this step stored
+  int records = 0;   // records the database holds now
+  int inserted = 0;  // ... of which this step stored
   // Lines left out: lines that are no records, and records the database
   // refused for what they hold.
   std::vector<SpoolBatch::Invalid> invalid;
@@ -84,8 +84,8 @@ class RecordShipper final : public QObject {
 
   // What a program about to end leaves.
   struct Finish {
-    int waiting = 0;      // whole lines not confirmed, counted in the files
-    QStringList files;    // the files that hold them
+    int waiting = 0;    // whole lines not confirmed, counted in the files
+    QStringList files;  // the files that hold them
     // The database did not answer before the deadline (rather than
     // refusing, or nothing being left).
     bool timedOut = false;

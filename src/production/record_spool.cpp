@@ -179,7 +179,8 @@ ShipState readShipState(const QString& recordFile, const QString& database) {
 bool writeShipState(const QString& recordFile, const ShipState& state, QString* error) {
   QJsonArray setAside;
   for (const SpoolBatch::Invalid& aside : state.setAside)
-    if (setAside.size() < kSetAsideNamed) setAside.append(QJsonObject{{u"line"_s, aside.line}, {u"reason"_s, aside.reason}});
+    if (setAside.size() < kSetAsideNamed)
+      setAside.append(QJsonObject{{u"line"_s, aside.line}, {u"reason"_s, aside.reason}});
   const QJsonObject named{{u"device"_s, QString::number(state.file.device)},
                           {u"inode"_s, QString::number(state.file.inode)},
                           {u"sha256_before"_s, QString::fromLatin1(state.file.before)}};
