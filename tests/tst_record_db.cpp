@@ -120,6 +120,11 @@ struct Faulted {
   QStringList refused;
 };
 
+enum class Fault {
+  FullDisk, Midnight, WriteCutShort, FileReplaced,
+  RowRefused, TableLocked, ConnectionStopped, StationServerStops,
+};
+
 QString recordIdIn(const QByteArray& line) {
   return QJsonDocument::fromJson(line).object().value(u"record_id"_s).toString();
 }
@@ -154,6 +159,7 @@ class RecordDbTest : public QObject {
   QString freshDatabase(const QString& name);
   int count(const QString& database, const QString& where = {});
   // The faults, each leaving its record files to checkEveryRecordOnce().
+  void throughFault(Fault fault);
   void fullDisk(Faulted& f);
   void midnight(Faulted& f);
   void writeCutShort(Faulted& f);
@@ -700,51 +706,46 @@ void RecordDbTest::checkEveryRecordOnce(const Faulted& f) {
   }
 }
 
-namespace {
-enum class FileFault { FullDisk, Midnight, WriteCutShort, FileReplaced };
-enum class DatabaseFault { RowRefused, TableLocked, ConnectionStopped, StationServerStops };
-}  // namespace
-
 void RecordDbTest::everyRecordOnceThroughAFileFault_data() {
   QTest::addColumn<int>("fault");
-  QTest::newRow("a full disk keeps nothing") << int(FileFault::FullDisk);
-  QTest::newRow("a day's file first written after midnight") << int(FileFault::Midnight);
-  QTest::newRow("a write cut short before its newline") << int(FileFault::WriteCutShort);
-  QTest::newRow("a file shipped, then replaced") << int(FileFault::FileReplaced);
+  QTest::newRow("a full disk keeps nothing") << int(Fault::FullDisk);
+  QTest::newRow("a day's file first written after midnight") << int(Fault::Midnight);
+  QTest::newRow("a write cut short before its newline") << int(Fault::WriteCutShort);
+  QTest::newRow("a file shipped, then replaced") << int(Fault::FileReplaced);
 }
 
 void RecordDbTest::everyRecordOnceThroughAFileFault() {
   QFETCH(int, fault);
-  Faulted f;
-  switch (FileFault(fault)) {
-    case FileFault::FullDisk: fullDisk(f); break;
-    case FileFault::Midnight: midnight(f); break;
-    case FileFault::WriteCutShort: writeCutShort(f); break;
-    case FileFault::FileReplaced: fileReplaced(f); break;
-  }
-  // Skipped (or failed) before it made a record.
-  if (QTest::currentTestFailed() || f.records == 0) return;
-  checkEveryRecordOnce(f);
+  throughFault(Fault(fault));
 }
 
 void RecordDbTest::everyRecordOnceThroughADatabaseFault_data() {
   QTest::addColumn<int>("fault");
-  QTest::newRow("a record the server refuses") << int(DatabaseFault::RowRefused);
-  QTest::newRow("the command line's end, the table locked") << int(DatabaseFault::TableLocked);
-  QTest::newRow("the command line's end, its connection stopped") << int(DatabaseFault::ConnectionStopped);
-  QTest::newRow("the station's server stops answering") << int(DatabaseFault::StationServerStops);
+  QTest::newRow("a record the server refuses") << int(Fault::RowRefused);
+  QTest::newRow("the command line's end, the table locked") << int(Fault::TableLocked);
+  QTest::newRow("the command line's end, its connection stopped") << int(Fault::ConnectionStopped);
+  QTest::newRow("the station's server stops answering") << int(Fault::StationServerStops);
 }
 
 void RecordDbTest::everyRecordOnceThroughADatabaseFault() {
   QFETCH(int, fault);
+  throughFault(Fault(fault));
+}
+
+void RecordDbTest::throughFault(Fault fault) {
   Faulted f;
-  switch (DatabaseFault(fault)) {
-    case DatabaseFault::RowRefused: rowRefused(f); break;
-    case DatabaseFault::TableLocked: commandLineEndWhileTheDatabaseHangs(f, false); break;
-    case DatabaseFault::ConnectionStopped: commandLineEndWhileTheDatabaseHangs(f, true); break;
-    case DatabaseFault::StationServerStops: stationWhileTheDatabaseStops(f); break;
+  switch (fault) {
+    case Fault::FullDisk: fullDisk(f); break;
+    case Fault::Midnight: midnight(f); break;
+    case Fault::WriteCutShort: writeCutShort(f); break;
+    case Fault::FileReplaced: fileReplaced(f); break;
+    case Fault::RowRefused: rowRefused(f); break;
+    case Fault::TableLocked: commandLineEndWhileTheDatabaseHangs(f, false); break;
+    case Fault::ConnectionStopped: commandLineEndWhileTheDatabaseHangs(f, true); break;
+    case Fault::StationServerStops: stationWhileTheDatabaseStops(f); break;
   }
-  if (QTest::currentTestFailed()) return;
+  // Skipped (or failed) before it made a record.
+  if (QTest::currentTestFailed() || f.records == 0) return;
   checkEveryRecordOnce(f);
 }
 
