@@ -8,9 +8,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -181,6 +185,51 @@ void PtyPair::setSize(int columns, int rows) {
 QString missingDevice() {
   return u"/tmp/zelbrix-no-such-device-%1"_s.arg(QCoreApplication::applicationPid());
 }
+
+DiskAlmostFull::DiskAlmostFull(const QString& path, qint64 bytes) {
+  ::getrlimit(RLIMIT_FSIZE, &before_);
+  // A write that finds no room at all raises SIGXFSZ; the write's error is enough.
+  oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = before_;
+  limit.rlim_cur = rlim_t(QFileInfo(path).size() + bytes);
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void DiskAlmostFull::freed() {
+  if (freed_) return;
+  freed_ = true;
+  ::setrlimit(RLIMIT_FSIZE, &before_);
+  std::signal(SIGXFSZ, oldHandler_);
+}
+
+SmallDisk::SmallDisk(int kib) {
+  const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0755";
+  if (::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+              options.constData()) != 0) {
+    error_ = u"a small file system cannot be mounted here (%1); it takes root, as in CI"_s.arg(
+        QString::fromLocal8Bit(std::strerror(errno)));
+    return;
+  }
+  mounted_ = true;
+}
+
+SmallDisk::~SmallDisk() {
+  // Lazily: a file still open under it must not keep it mounted.
+  if (mounted_) ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+}
+
+void SmallDisk::fill() {
+  QFile filler(folder_.filePath(u".filler"_s));
+  if (!filler.open(QIODevice::Append | QIODevice::Unbuffered)) return;
+  // Blocks while they go in, then byte by byte to the last one.
+  const QByteArray block(4096, 'x');
+  while (filler.write(block) == block.size()) {
+  }
+  while (filler.write("x", 1) == 1) {
+  }
+}
+
+void SmallDisk::emptied() { QFile::remove(folder_.filePath(u".filler"_s)); }
 
 QString runTool(const QString& program, const QStringList& arguments) {
   QProcess process;

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -127,6 +130,45 @@ class PtyPair {
 // a port by its name before it opens it, so two tests at once opening the
 // same missing name can see each other's lock instead of the missing device.
 QString missingDevice();
+
+// The file may grow by only `bytes` more, as on a disk about to be full:
+// the process's file size limit, for every file (and thread) alike, until
+// freed() or the end.
+class DiskAlmostFull {
+ public:
+  DiskAlmostFull(const QString& path, qint64 bytes);
+  ~DiskAlmostFull() { freed(); }
+  DiskAlmostFull(const DiskAlmostFull&) = delete;
+  DiskAlmostFull& operator=(const DiskAlmostFull&) = delete;
+  void freed();
+
+ private:
+  rlimit before_{};
+  void (*oldHandler_)(int) = SIG_DFL;
+  bool freed_ = false;
+};
+
+// A file system of `kib` KiB (a tmpfs) mounted on a folder of its own, and
+// unmounted when it goes, whatever became of the test. Mounting needs root
+// (as CI runs the tests); error() says why it is not mounted.
+class SmallDisk {
+ public:
+  explicit SmallDisk(int kib);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  const QString& error() const { return error_; }
+  QString path() const { return folder_.path(); }
+  // Fills it to the last byte with a file of its own; emptied() removes it.
+  void fill();
+  void emptied();
+
+ private:
+  QTemporaryDir folder_;
+  bool mounted_ = false;
+  QString error_;
+};
 
 // A tool's standard output; empty (with the reason as a warning) when it
 // fails or is missing.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <csignal>
 
 #include "fake_serial_port.h"
@@ -20,6 +21,7 @@
 #include "production/production_record.h"
 #include "production/production_station.h"
 #include "production/record_db.h"
+#include "production/record_pipeline.h"
 #include "production/record_shipper.h"
 #include "production/record_spool.h"
 #include "test_support.h"
@@ -87,6 +89,46 @@ QString shownUrl(const QString& url) { return parseDatabaseUrl(url, nullptr)->te
 
 QString shown(const CliResult& r) { return u"exit %1\nstdout:\n%2\nstderr:\n%3"_s.arg(r.exitCode).arg(r.out, r.err); }
 
+// Ports that cannot be opened: every run ends at once, with its record.
+PortRun::PortFactory refusingPorts() {
+  return [] {
+    auto port = std::make_unique<FakeSerialPort>();
+    port->failOpens(u"No such file or directory"_s);
+    return port;
+  };
+}
+
+// Records written and shipped as the station does, retried 50 ms apart:
+// these tests are about what is retried, not how soon.
+RecordPipeline::Options quickRetries() {
+  RecordPipeline::Options options;
+  options.writer.retryMs = 50;
+  options.shipping.connectSeconds = 2;
+  options.shipping.statementMs = 1000;
+  options.shipping.firstRetryMs = 50;
+  options.shipping.longestRetryMs = 200;
+  options.shipping.pollMs = 200;
+  return options;
+}
+
+// What a fault's row leaves to be checked.
+struct Faulted {
+  QString name;       // the database's, and the start of the row's files' names
+  QStringList files;  // the record files
+  int records = 0;    // records the runs made: each in the files once
+  // The record_ids of those the database refused: set aside, not stored.
+  QStringList refused;
+};
+
+enum class Fault {
+  FullDisk, Midnight, WriteCutShort, FileReplaced,
+  RowRefused, TableLocked, ConnectionStopped, StationServerStops,
+};
+
+QString recordIdIn(const QByteArray& line) {
+  return QJsonDocument::fromJson(line).object().value(u"record_id"_s).toString();
+}
+
 }  // namespace
 
 class RecordDbTest : public QObject {
@@ -107,13 +149,25 @@ class RecordDbTest : public QObject {
   void fileAndDatabaseReportsAgree_data();
   void fileAndDatabaseReportsAgree();
   void commandLineShipsBeforeItExits();
-  void commandLineEndsWhileTheDatabaseHangs_data();
-  void commandLineEndsWhileTheDatabaseHangs();
+  void everyRecordOnceThroughAFileFault_data();
+  void everyRecordOnceThroughAFileFault();
+  void everyRecordOnceThroughADatabaseFault_data();
+  void everyRecordOnceThroughADatabaseFault();
 
  private:
   // A new database with the schema; its URL.
   QString freshDatabase(const QString& name);
   int count(const QString& database, const QString& where = {});
+  // The faults, each leaving its record files to checkEveryRecordOnce().
+  void throughFault(Fault fault);
+  void fullDisk(Faulted& f);
+  void midnight(Faulted& f);
+  void writeCutShort(Faulted& f);
+  void fileReplaced(Faulted& f);
+  void rowRefused(Faulted& f);
+  void commandLineEndWhileTheDatabaseHangs(Faulted& f, bool stopped);
+  void stationWhileTheDatabaseStops(Faulted& f);
+  void checkEveryRecordOnce(const Faulted& f);
 
   std::unique_ptr<test::PgServer> server;
   QTemporaryDir dir;
@@ -124,6 +178,8 @@ void RecordDbTest::initTestCase() {
   QVERIFY2(server->ok(), qPrintable(server->error()));
   qputenv("PGPASSWORD", server->password().toUtf8());
   qunsetenv("PGPASSFILE");
+  // What stations keep, and the days' files, go into a folder of this test's own.
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(u"data-home"_s)));
 }
 
 QString RecordDbTest::freshDatabase(const QString& name) {
@@ -366,7 +422,7 @@ void RecordDbTest::killedBetweenInsertAndStateWriteShipsAgainStoredOnce() {
   {
     RecordShipper shipper(database, options);
     shipper.watch(path);
-    QCOMPARE(shipper.finish(60000), 0);
+    QCOMPARE(shipper.finish(60000).waiting, 0);
   }
   QCOMPARE(count(u"killed"_s), 2500);
   const ShipState shipped = readShipState(path, database.text());
@@ -380,13 +436,14 @@ void RecordDbTest::killedBetweenInsertAndStateWriteShipsAgainStoredOnce() {
   before.lines = 1000;
   before.offset = test::readAll(path).indexOf('\n', 0) + 1;
   for (int i = 1; i < 1000; ++i) before.offset = test::readAll(path).indexOf('\n', before.offset) + 1;
+  before.file = *fileIdentity(path, before.offset);
   QVERIFY(writeShipState(path, before, nullptr));
   RecordShipper restarted(database, options);
   QSignalSpy status(&restarted, &RecordShipper::statusChanged);
   restarted.watch(path);
   QVERIFY(status.wait(10000));
   QCOMPARE(status.first().at(0).toInt(), 1500);  // shipped again
-  QCOMPARE(restarted.finish(60000), 0);
+  QCOMPARE(restarted.finish(60000).waiting, 0);
   QCOMPARE(count(u"killed"_s), 2500);
   QCOMPARE(readShipState(path, database.text()).offset, QFileInfo(path).size());
 
@@ -410,23 +467,17 @@ void RecordDbTest::killedBetweenInsertAndStateWriteShipsAgainStoredOnce() {
 void RecordDbTest::stationRunsArriveOnceWhileTheServerComesAndGoes() {
   const QString url = freshDatabase(u"shift"_s);
   PortChoiceStore store(dir.filePath(u"shift.ini"_s));
-  // Ports that cannot be opened: every run ends at once, with its record.
-  auto refusingPorts = [] {
-    auto port = std::make_unique<FakeSerialPort>();
-    port->failOpens(u"No such file or directory"_s);
-    return port;
-  };
   // A URL edited into the settings file with its password ships nothing; the
   // station says why, without the password.
   store.settings().setValue(u"Station/Database"_s, u"postgresql://zelbrix:Hunter2@/shift"_s);
   {
-    const ProductionStation refused(store, refusingPorts);
+    const ProductionStation refused(store, refusingPorts());
     QVERIFY(refused.database().isEmpty());
     QVERIFY(!refused.databaseRefused().isEmpty());
     QVERIFY(!refused.databaseRefused().contains(u"Hunter2"_s));
   }
   const QString path = dir.filePath(u"shift.jsonl"_s);
-  auto station = std::make_unique<ProductionStation>(store, refusingPorts);
+  auto station = std::make_unique<ProductionStation>(store, refusingPorts(), quickRetries());
   QString error;
   QVERIFY2(station->setPorts({dir.filePath(u"slot-1"_s), dir.filePath(u"slot-2"_s), dir.filePath(u"slot-3"_s)},
                              &error) &&
@@ -461,7 +512,7 @@ void RecordDbTest::stationRunsArriveOnceWhileTheServerComesAndGoes() {
 
   // Closed and opened again while the server is away: the station goes on
   // from where the state file says.
-  station = std::make_unique<ProductionStation>(store, refusingPorts);
+  station = std::make_unique<ProductionStation>(store, refusingPorts(), quickRetries());
   QVERIFY(station->loadPorts().isEmpty());
   station->setImage(test::patternImage(5), dir.filePath(u"shift.232"_s));
   QCOMPARE(station->database(), shownUrl(url));
@@ -614,25 +665,284 @@ void RecordDbTest::commandLineShipsBeforeItExits() {
   QCOMPARE(readShipState(today, shownUrl(url)).offset, QFileInfo(today).size());
 }
 
-void RecordDbTest::commandLineEndsWhileTheDatabaseHangs_data() {
-  QTest::addColumn<bool>("stopped");
-  // The server's own statement timeout ends the wait.
-  QTest::newRow("table locked") << false;
-  // Nothing on the server's side answers any more: only the client can end it.
-  QTest::newRow("its connection stopped") << true;
+void RecordDbTest::checkEveryRecordOnce(const Faulted& f) {
+  // In the files: every record once, nothing that is no record.
+  QStringList ids;
+  QByteArray shippable;
+  const QString copies = dir.filePath(f.name + u"-as-stored"_s);
+  QVERIFY(QDir().mkpath(copies));
+  QStringList copied;
+  for (const QString& file : f.files) {
+    QByteArray kept;
+    for (const QByteArray& line : test::readAll(file).split('\n')) {
+      if (line.isEmpty()) continue;
+      const QString id = recordIdIn(line);
+      QVERIFY2(!id.isEmpty(), qPrintable(file + u": "_s + QString::fromUtf8(line)));
+      ids << id;
+      if (!f.refused.contains(id)) kept += line + '\n';
+    }
+    copied << copies + u'/' + QFileInfo(file).fileName();
+    test::writeAll(copied.last(), kept);
+  }
+  QCOMPARE(ids.size(), f.records);
+  QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), f.records);
+  for (const QString& id : f.refused) QVERIFY2(ids.contains(id), qPrintable(id));
+  // In the database: each once, but those it refused.
+  QStringList stored;
+  for (const QString& id : ids)
+    if (!f.refused.contains(id)) stored << id;
+  stored.sort();
+  QCOMPARE(server->sql(f.name, u"SELECT coalesce(string_agg(record_id::text, ',' ORDER BY record_id::text), '') "
+                               u"FROM production_records"_s)
+               .value_or(u"(no answer)"_s),
+           stored.join(u','));
+  // The reports say the same of what the database holds.
+  for (const QStringList& format : {QStringList{}, QStringList{u"--json"_s}}) {
+    const CliResult fromFiles = runCli(QStringList{u"report"_s} + format + copied);
+    const CliResult fromDb = runCli(QStringList{u"report"_s, u"--db"_s, server->url(f.name)} + format);
+    QVERIFY2(fromFiles.exitCode == 0, qPrintable(shown(fromFiles)));
+    QVERIFY2(fromDb.exitCode == 0, qPrintable(shown(fromDb)));
+    QCOMPARE(fromDb.out, fromFiles.out);
+  }
 }
 
-void RecordDbTest::commandLineEndsWhileTheDatabaseHangs() {
-  QFETCH(bool, stopped);
-  const QString name = stopped ? u"hang_stopped"_s : u"hang_locked"_s;
-  const QString url = freshDatabase(name);
-  const QString image = dir.filePath(name + u".232"_s);
+void RecordDbTest::everyRecordOnceThroughAFileFault_data() {
+  QTest::addColumn<int>("fault");
+  QTest::newRow("a full disk keeps nothing") << int(Fault::FullDisk);
+  QTest::newRow("a day's file first written after midnight") << int(Fault::Midnight);
+  QTest::newRow("a write cut short before its newline") << int(Fault::WriteCutShort);
+  QTest::newRow("a file shipped, then replaced") << int(Fault::FileReplaced);
+}
+
+void RecordDbTest::everyRecordOnceThroughAFileFault() {
+  QFETCH(int, fault);
+  throughFault(Fault(fault));
+}
+
+void RecordDbTest::everyRecordOnceThroughADatabaseFault_data() {
+  QTest::addColumn<int>("fault");
+  QTest::newRow("a record the server refuses") << int(Fault::RowRefused);
+  QTest::newRow("the command line's end, the table locked") << int(Fault::TableLocked);
+  QTest::newRow("the command line's end, its connection stopped") << int(Fault::ConnectionStopped);
+  QTest::newRow("the station's server stops answering") << int(Fault::StationServerStops);
+}
+
+void RecordDbTest::everyRecordOnceThroughADatabaseFault() {
+  QFETCH(int, fault);
+  throughFault(Fault(fault));
+}
+
+void RecordDbTest::throughFault(Fault fault) {
+  Faulted f;
+  switch (fault) {
+    case Fault::FullDisk: fullDisk(f); break;
+    case Fault::Midnight: midnight(f); break;
+    case Fault::WriteCutShort: writeCutShort(f); break;
+    case Fault::FileReplaced: fileReplaced(f); break;
+    case Fault::RowRefused: rowRefused(f); break;
+    case Fault::TableLocked: commandLineEndWhileTheDatabaseHangs(f, false); break;
+    case Fault::ConnectionStopped: commandLineEndWhileTheDatabaseHangs(f, true); break;
+    case Fault::StationServerStops: stationWhileTheDatabaseStops(f); break;
+  }
+  // Skipped (or failed) before it made a record.
+  if (QTest::currentTestFailed() || f.records == 0) return;
+  checkEveryRecordOnce(f);
+}
+
+void RecordDbTest::fullDisk(Faulted& f) {
+  // The station's folder (its days' files, the file it keeps records in) on
+  // a disk of 16 KiB.
+  test::SmallDisk disk(16);
+  if (!disk.mounted()) QSKIP(qPrintable(disk.error()));
+  const QByteArray home = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+  const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", home); });
+  f.name = u"full_disk"_s;
+  const QString url = freshDatabase(f.name);
+  PortChoiceStore store(dir.filePath(f.name + u".ini"_s));
+  auto station = std::make_unique<ProductionStation>(store, refusingPorts(), quickRetries());
+  QString error;
+  QVERIFY2(station->setPorts({test::missingDevice()}, &error) && station->setDatabase(url, &error), qPrintable(error));
+  station->setImage(test::patternImage(6), dir.filePath(u"full.232"_s));
+  QTRY_VERIFY(!station->recordsBusy());
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QVERIFY2(folder.startsWith(disk.path()), qPrintable(folder));
+
+  disk.fill();
+  QCOMPARE(station->startIdle(), 1);
+  QTRY_VERIFY(!station->anyRunning() && !station->recordsBusy());
+  // Nothing written and nothing kept, and that is what the station says.
+  QCOMPARE(station->unwrittenCount(), 1);
+  QVERIFY2(station->unwrittenReason().contains(u"No space left on device"_s), qPrintable(station->unwrittenReason()));
+  QCOMPARE(station->unwrittenKeptIn(), QString());
+  QVERIFY(!QFileInfo::exists(folder + u"/unwritten-records.jsonl"_s));
+  // The database is still to get it.
+  QCOMPARE(station->databaseStatus().waiting, 1);
+
+  disk.emptied();
+  QTRY_COMPARE(station->unwrittenCount(), 0);
+  QCOMPARE(station->startIdle(), 1);
+  QTRY_VERIFY_WITH_TIMEOUT(!station->anyRunning() && station->databaseStatus() == RecordShipper::Status{}, 10000);
+  station.reset();
+  f.records = 2;
+  // Before the disk goes: the records are checked from a copy.
+  for (const QString& name : QDir(folder).entryList({u"production-*.jsonl"_s}, QDir::Files)) {
+    const QString copy = dir.filePath(f.name + u"-"_s + name);
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(folder + u'/' + name, copy));
+    f.files << copy;
+  }
+}
+
+void RecordDbTest::midnight(Faulted& f) {
+  f.name = u"midnight"_s;
+  // Not made yet: the database is away until the station has closed.
+  const QString url = server->url(f.name);
+  const QString folder = dir.filePath(f.name);
+  // The station's folder cannot be written: a file where it should be.
+  test::writeAll(folder, "");
+  const QDate today = QDate::currentDate();
+  const QDateTime lastMinute = QDateTime(today.addDays(-1), QTime(23, 59, 25));
+  const QDateTime firstMinute = QDateTime(today, QTime(0, 0, 5));
+  RecordPipeline::Options options = quickRetries();
+  options.writer.dailyFolder = folder;
+  {
+    RecordPipeline records(options);
+    records.setDatabase(parseDatabaseUrl(url, nullptr));
+    for (const QDateTime& ended : {lastMinute, lastMinute, firstMinute, firstMinute})
+      records.add(record(ended, 30, RunResult::Ok, 1, u"bench-1"_s, u"ab"_s));
+    QTRY_VERIFY(!records.writer().busy());
+    QCOMPARE(records.writer().unwrittenCount(), 4);
+    QCOMPARE(records.databaseStatus().waiting, 4);
+    // After midnight the folder can be written: each record goes into the
+    // file of its day, and each file is shipped.
+    QVERIFY(QFile::remove(folder) && QDir().mkpath(folder));
+    QTRY_COMPARE(records.writer().unwrittenCount(), 0);
+    QTRY_VERIFY(!records.databaseStatus().lastError.isEmpty());
+    QCOMPARE(records.databaseStatus().waiting, 4);
+  }
+  f.files = {dailyRecordPath(today.addDays(-1), folder), dailyRecordPath(today, folder)};
+  for (const QString& file : f.files) QCOMPARE(test::readAll(file).count('\n'), 2);
+  // Opened again once the database is there: both days go.
+  QString error;
+  QVERIFY2(server->createDatabase(f.name, &error), qPrintable(error));
+  bool created = false;
+  QVERIFY2(RecordDatabase(*parseDatabaseUrl(url, nullptr)).initSchema(&created, &error), qPrintable(error));
+  RecordPipeline again(options);
+  again.setDatabase(parseDatabaseUrl(url, nullptr));
+  QTRY_VERIFY_WITH_TIMEOUT(again.databaseStatus() == RecordShipper::Status{} && count(f.name) == 4, 10000);
+  f.records = 4;
+}
+
+void RecordDbTest::writeCutShort(Faulted& f) {
+  f.name = u"cut_short"_s;
+  const QString url = freshDatabase(f.name);
+  const QString path = dir.filePath(f.name + u".jsonl"_s);
+  RecordPipeline::Options options = quickRetries();
+  options.writer.file = path;
+  RecordPipeline records(options);
+  records.setDatabase(parseDatabaseUrl(url, nullptr));
+  const QDateTime ended = QDateTime::currentDateTimeUtc();
+  records.add(record(ended, 30, RunResult::Ok, 1, u"bench-1"_s, u"ab"_s));
+  QTRY_VERIFY(!records.writer().busy());
+  const qint64 before = QFileInfo(path).size();
+  const QJsonObject next = record(ended.addSecs(40), 30, RunResult::Ok, 2, u"bench-1"_s, u"ab"_s);
+  {
+    // All of the record fits but its newline.
+    test::DiskAlmostFull disk(path, line(next).size() - 1);
+    records.add(next);
+    QTRY_VERIFY(!records.writer().busy());
+    QCOMPARE(records.writer().unwrittenCount(), 1);
+    QVERIFY2(records.writer().failure().contains(u"were written (is the disk full?)"_s),
+             qPrintable(records.writer().failure()));
+    // What went in is taken back.
+    QCOMPARE(QFileInfo(path).size(), before);
+  }
+  QTRY_COMPARE(records.writer().unwrittenCount(), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(records.databaseStatus() == RecordShipper::Status{} && count(f.name) == 2, 10000);
+  f.files = {path};
+  f.records = 2;
+}
+
+void RecordDbTest::fileReplaced(Faulted& f) {
+  f.name = u"replaced"_s;
+  const auto database = *parseDatabaseUrl(freshDatabase(f.name), nullptr);
+  const QString path = dir.filePath(f.name + u".jsonl"_s);
+  auto ship = [&] {
+    RecordShipper shipper(database, quickRetries().shipping);
+    shipper.watch(path);
+    return shipper.finish(20000).waiting;
+  };
+  const QDateTime first = QDateTime::currentDateTimeUtc().addDays(-1);
+  appendRecords(path, 3, first);
+  QCOMPARE(ship(), 0);
+  // Moved away, and a longer one written under its name.
+  const QString moved = dir.filePath(f.name + u"-moved.jsonl"_s);
+  QVERIFY(QFile::rename(path, moved));
+  appendRecords(path, 5, first.addSecs(3600));
+  QCOMPARE(ship(), 0);
+  QCOMPARE(count(f.name), 8);
+  // Kept aside, then written over in place, longer again: the same file
+  // (its inode), other bytes.
+  const QString kept = dir.filePath(f.name + u"-kept.jsonl"_s);
+  QVERIFY(QFile::copy(path, kept));
+  QByteArray lines;
+  for (int i = 0; i < 7; ++i)
+    lines += line(record(first.addSecs(7200 + 60 * i), 30, RunResult::Ok, 1 + i, u"bench-1"_s, u"cd"_s));
+  test::writeAll(path, lines);
+  QCOMPARE(ship(), 0);
+  f.files = {moved, kept, path};
+  f.records = 15;
+}
+
+void RecordDbTest::rowRefused(Faulted& f) {
+  f.name = u"refused"_s;
+  const QString url = freshDatabase(f.name);
+  const QString path = dir.filePath(f.name + u".jsonl"_s);
+  const QDateTime first = QDateTime::currentDateTimeUtc().addDays(-1);
+  for (int i = 0; i < 5; ++i) {
+    QJsonObject r = record(first.addSecs(60 * i), 30, RunResult::NoResponse, 1 + i, u"bench-1"_s, u"ab"_s);
+    // A text PostgreSQL cannot store (its text holds no NUL).
+    if (i == 2) {
+      r.insert(u"message"_s, u"the device answered "_s + QChar(0) + u" and stopped"_s);
+      f.refused << r.value(u"record_id"_s).toString();
+    }
+    QVERIFY(appendRecord(path, r, nullptr));
+  }
+  {
+    RecordShipper shipper(*parseDatabaseUrl(url, nullptr), quickRetries().shipping);
+    shipper.watch(path);
+    QCOMPARE(shipper.finish(20000).waiting, 0);
+    const RecordShipper::Status status = shipper.status();
+    QCOMPARE(status.setAside, 1);
+    QVERIFY2(status.firstSetAside.startsWith(path + u":3: refused by the database: "_s),
+             qPrintable(status.firstSetAside));
+    QVERIFY2(RecordShipper::statusText(status).startsWith(u"database: 1 line set aside ("_s + path + u":3: "_s),
+             qPrintable(RecordShipper::statusText(status)));
+  }
+  // Set aside for good: a station opened again still says so.
+  QCOMPARE(readShipState(path, shownUrl(url)).setAsideCount, 1);
+  // records ship stores the others, names the one refused, and fails.
+  const CliResult shipped = runCli({u"records"_s, u"ship"_s, u"--db"_s, url, path});
+  QVERIFY2(shipped.exitCode == 1 &&
+               shipped.out.startsWith(path + u": 4 records shipped (0 new, 4 stored already)\n"_s) &&
+               shipped.out.contains(u"  1 record was refused by the database and set aside:\n    "_s + path +
+                                    u":3: refused by the database: "_s),
+           qPrintable(shown(shipped)));
+  f.files = {path};
+  f.records = 5;
+}
+
+void RecordDbTest::commandLineEndWhileTheDatabaseHangs(Faulted& f, bool stopped) {
+  f.name = stopped ? u"hang_stopped"_s : u"hang_locked"_s;
+  const QString url = freshDatabase(f.name);
+  const QString image = dir.filePath(f.name + u".232"_s);
   test::writeAll(image, test::bytesOf(test::patternImage(4)));
-  const QString log = dir.filePath(name + u".jsonl"_s);
+  const QString log = dir.filePath(f.name + u".jsonl"_s);
 
   // A session of its own holds the table.
   QProcess holder;
-  server->startSession(holder, name);
+  server->startSession(holder, f.name);
   QVERIFY(holder.waitForStarted());
   const auto release = qScopeGuard([&] {
     if (holder.state() == QProcess::NotRunning) return;
@@ -641,20 +951,22 @@ void RecordDbTest::commandLineEndsWhileTheDatabaseHangs() {
     if (!holder.waitForFinished(10000)) holder.kill();
   });
   holder.write("BEGIN;\nLOCK TABLE production_records IN ACCESS EXCLUSIVE MODE;\n");
-  QTRY_COMPARE_WITH_TIMEOUT(server->sql(name, u"SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
-                                              u"WHERE c.relname = 'production_records' AND l.granted "
-                                              u"AND l.mode = 'AccessExclusiveLock'"_s),
+  QTRY_COMPARE_WITH_TIMEOUT(server->sql(f.name, u"SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                                u"WHERE c.relname = 'production_records' AND l.granted "
+                                                u"AND l.mode = 'AccessExclusiveLock'"_s),
                             std::optional<QString>(u"1"_s), 10000);
 
+  // Two ports: two records, and both are said to be left.
   QProcess cli;
-  cli.start(QStringLiteral(ZELBRIX_CLI_PATH), {u"verify"_s, image, u"-p"_s, dir.filePath(u"no-such-port"_s),
-                                                u"--record-db"_s, url, u"--log"_s, log});
+  cli.start(QStringLiteral(ZELBRIX_CLI_PATH),
+            {u"verify"_s, image, u"-p"_s, dir.filePath(u"no-such-port-1"_s), u"-p"_s, dir.filePath(u"no-such-port-2"_s),
+             u"--record-db"_s, url, u"--log"_s, log});
   QVERIFY(cli.waitForStarted());
   // The command's insert, waiting for the table.
   QString backend;
   QTRY_VERIFY_WITH_TIMEOUT(
-      !(backend = server->sql(name, u"SELECT pid FROM pg_stat_activity WHERE application_name = 'zelbrix' "
-                                    u"AND wait_event_type = 'Lock'"_s)
+      !(backend = server->sql(f.name, u"SELECT pid FROM pg_stat_activity WHERE application_name = 'zelbrix' "
+                                      u"AND wait_event_type = 'Lock'"_s)
                       .value_or(QString()))
            .isEmpty(),
       10000);
@@ -675,20 +987,79 @@ void RecordDbTest::commandLineEndsWhileTheDatabaseHangs() {
   r.out = QString::fromUtf8(cli.readAllStandardOutput());
   r.err = QString::fromUtf8(cli.readAllStandardError());
   QVERIFY2(ended, qPrintable(shown(r)));
-  QVERIFY2(r.exitCode == 1, qPrintable(shown(r)));
-  QVERIFY2(r.err.contains(u"zelbrix-cli: database: 1 record could not be shipped"_s) &&
-               r.err.contains(u"they stay in %1 for the next ship"_s.arg(log)),
+  QVERIFY2(r.exitCode == 1, qPrintable(shown(r)));  // the runs' own
+  QVERIFY2(r.err.contains(u"zelbrix-cli: database: 2 records could not be shipped (no answer within 5 s); they stay "
+                          u"in %1 for the next ship\n"_s.arg(log)),
            qPrintable(shown(r)));
-  QCOMPARE(test::readAll(log).count('\n'), 1);
+  QCOMPARE(test::readAll(log).count('\n'), 2);
 
-  // Once the server answers again, the record is shipped, and stored once.
+  // Once the server answers again, the next command ships them with its own.
   if (stopped) QCOMPARE(::kill(pid, SIGCONT), 0);
   holder.write("ROLLBACK;\n");
   holder.closeWriteChannel();
   QVERIFY(holder.waitForFinished(10000));
-  const CliResult shipped = runCli({u"records"_s, u"ship"_s, u"--db"_s, url, log});
-  QVERIFY2(shipped.exitCode == 0, qPrintable(shown(shipped)));
-  QCOMPARE(count(name), 1);
+  const CliResult next = runCli({u"verify"_s, image, u"-p"_s, dir.filePath(u"no-such-port-1"_s), u"--record-db"_s,
+                                 url, u"--log"_s, log});
+  QVERIFY2(next.exitCode == 1 && !next.err.contains(u"database"_s), qPrintable(shown(next)));
+  f.files = {log};
+  f.records = 3;
+}
+
+void RecordDbTest::stationWhileTheDatabaseStops(Faulted& f) {
+  f.name = u"station_stops"_s;
+  const QString url = freshDatabase(f.name);
+  const QString path = dir.filePath(f.name + u".jsonl"_s);
+  PortChoiceStore store(dir.filePath(f.name + u".ini"_s));
+  ProductionStation station(store, refusingPorts(), quickRetries());
+  QString error;
+  QVERIFY2(station.setPorts({test::missingDevice()}, &error) && station.setRecordFile(path, &error) &&
+               station.setDatabase(url, &error),
+           qPrintable(error));
+  station.setImage(test::patternImage(8), dir.filePath(u"stops.232"_s));
+  // Every status the database line was given.
+  QList<RecordShipper::Status> said;
+  connect(&station, &ProductionStation::databaseStatusChanged, this, [&] { said << station.databaseStatus(); });
+  auto run = [&] {
+    QCOMPARE(station.startIdle(), 1);
+    QTRY_VERIFY(!station.anyRunning() && !station.recordsBusy());
+  };
+  // The station's connection, once it has shipped through it.
+  QList<pid_t> stopped;
+  const auto resume = qScopeGuard([&] {
+    for (pid_t pid : stopped) ::kill(pid, SIGCONT);
+  });
+  auto stopItsBackend = [&] {
+    QString pids;
+    QTRY_VERIFY(!(pids = server->sql(f.name, u"SELECT string_agg(pid::text, ',') FROM pg_stat_activity WHERE "
+                                             u"application_name = 'zelbrix' AND datname = '%1'"_s.arg(f.name))
+                             .value_or(QString()))
+                     .isEmpty());
+    for (const QString& pid : pids.split(u','))
+      if (const pid_t id = pid_t(pid.toInt()); !stopped.contains(id) && ::kill(id, SIGSTOP) == 0) stopped << id;
+  };
+  run();
+  QTRY_COMPARE(count(f.name), 1);
+
+  // It stops answering: said within the statement's time, not never.
+  stopItsBackend();
+  said.clear();
+  run();
+  QTRY_VERIFY_WITH_TIMEOUT(std::any_of(said.begin(), said.end(),
+                                       [](const RecordShipper::Status& s) {
+                                         return s.waiting == 1 && s.lastError.contains(u"no answer within 2 s"_s);
+                                       }),
+                           10000);
+  // Shipped on a connection of its own, the stopped one left.
+  QTRY_VERIFY_WITH_TIMEOUT(station.databaseStatus() == RecordShipper::Status{} && count(f.name) == 2, 10000);
+
+  // The same database set again while a call hangs: the shipper stuck is
+  // let go of, and the new one ships.
+  stopItsBackend();
+  run();
+  QVERIFY2(station.setDatabase(url, &error), qPrintable(error));
+  QTRY_VERIFY_WITH_TIMEOUT(station.databaseStatus() == RecordShipper::Status{} && count(f.name) == 3, 10000);
+  f.files = {path};
+  f.records = 3;
 }
 
 QTEST_GUILESS_MAIN(RecordDbTest)

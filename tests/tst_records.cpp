@@ -8,10 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <functional>
 
 #include "link/run_report.h"
@@ -50,32 +48,6 @@ QStringList portsIn(const QString& path) {
   return ports;
 }
 
-// The file may grow by only `bytes` more, as on a disk about to be full;
-// the limit goes with it.
-class DiskAlmostFull {
- public:
-  DiskAlmostFull(const QString& path, qint64 bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &before_);
-    // A write that finds no room at all raises SIGXFSZ; the write's error is enough.
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = before_;
-    limit.rlim_cur = rlim_t(QFileInfo(path).size() + bytes);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~DiskAlmostFull() { freed(); }
-  void freed() {
-    if (freed_) return;
-    freed_ = true;
-    ::setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit before_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-  bool freed_ = false;
-};
-
 }  // namespace
 
 class RecordsTest : public QObject {
@@ -110,7 +82,8 @@ void RecordsTest::cutLineDoesNotSpoilTheNextRecord_data() {
   QTest::newRow("empty file") << QByteArray() << false << 1 << 0;
   QTest::newRow("after a whole line") << whole << false << 2 << 0;
   QTest::newRow("after a line cut short") << whole + whole.left(40) << false << 2 << 1;
-  QTest::newRow("after a full disk cut the last record") << whole << true << 2 << 1;
+  // What a full disk took of a record is taken back.
+  QTest::newRow("after a full disk took part of the last record") << whole << true << 2 << 0;
 }
 
 void RecordsTest::cutLineDoesNotSpoilTheNextRecord() {
@@ -123,11 +96,11 @@ void RecordsTest::cutLineDoesNotSpoilTheNextRecord() {
   test::writeAll(path, before);
   if (fullDisk) {
     // The disk takes 30 bytes of the record, as a full disk does.
-    DiskAlmostFull disk(path, 30);
+    test::DiskAlmostFull disk(path, 30);
     QString error;
     QVERIFY(!appendRecord(path, record(u"COM2"_s), &error));
     QVERIFY2(error.contains(u"only 30 of"_s), qPrintable(error));
-    QCOMPARE(QFileInfo(path).size(), before.size() + 30);
+    QCOMPARE(QFileInfo(path).size(), before.size());
   }
   QString error;
   QVERIFY2(appendRecord(path, record(u"COM3"_s), &error), qPrintable(error));
@@ -143,28 +116,26 @@ void RecordsTest::recordsWaitInOrderUntilWritten_data() {
   // What gets in the way of the record file, and how it is mended.
   QTest::addColumn<std::function<std::function<void()>(const QString&)>>("block");
   QTest::addColumn<QString>("reason");
-  QTest::addColumn<int>("cutLines");
   using Block = std::function<std::function<void()>(const QString&)>;
   QTest::newRow("a folder where the file goes") << Block([](const QString& path) -> std::function<void()> {
     QDir().mkdir(path);
     return [path] { QDir().rmdir(path); };
-  }) << u"Is a directory"_s << 0;
+  }) << u"Is a directory"_s;
   QTest::newRow("a FIFO nobody reads") << Block([](const QString& path) -> std::function<void()> {
     ::mkfifo(QFile::encodeName(path).constData(), 0600);
     return [path] { QFile::remove(path); };
-  }) << u"not a regular file"_s << 0;
+  }) << u"not a regular file"_s;
   QTest::newRow("a disk that is full") << Block([](const QString& path) -> std::function<void()> {
     test::writeAll(path, "");
-    auto disk = std::make_shared<DiskAlmostFull>(path, 25);
+    auto disk = std::make_shared<test::DiskAlmostFull>(path, 25);
     return [disk] { disk->freed(); };
-  }) << u"disk full"_s << 1;
+  }) << u"disk full"_s;
 }
 
 void RecordsTest::recordsWaitInOrderUntilWritten() {
   using Block = std::function<std::function<void()>(const QString&)>;
   QFETCH(Block, block);
   QFETCH(QString, reason);
-  QFETCH(int, cutLines);
   QTemporaryDir dir;
   const QString path = dir.filePath(u"records.jsonl"_s);
   RecordQueue queue(path);
@@ -186,7 +157,8 @@ void RecordsTest::recordsWaitInOrderUntilWritten() {
   QCOMPARE(portsIn(path), (QStringList{u"COM1"_s, u"COM2"_s, u"COM3"_s}));
   const RecordSummary summary = summaryOf(path);
   QCOMPARE(summary.records, 3);
-  QCOMPARE(int(summary.invalid.size()), cutLines);
+  // Nothing of a record that did not fit is left behind.
+  QCOMPARE(int(summary.invalid.size()), 0);
 }
 
 void RecordsTest::unwrittenRecordsOutliveTheirWriter() {

@@ -888,10 +888,6 @@ file for the next time. The password never goes in the URL: it comes from
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>no answer within 5 s</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>zelbrix-cli: database: every record shipped
 </source>
         <translation type="unfinished"></translation>
@@ -1043,6 +1039,31 @@ file for the next time. The password never goes in the URL: it comes from
     </message>
     <message>
         <source>--bytes: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  1 record was refused by the database and set aside:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1 records were refused by the database and set aside:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: database: %1 set aside, not shipped: %2
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1665,6 +1686,17 @@ The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
     <message>
         <source>資料庫: 設定檔中的網址不能使用 (%1)，記錄沒有送出</source>
         <translation>database: the URL in the settings file cannot be used (%1); records are not shipped</translation>
+    </message>
+    <message>
+        <source>資料庫: 其餘的記錄都已送到 %1</source>
+        <translation>database: every other record shipped to %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>資料庫: %n 行擱置，沒有送出 (不是記錄，或被資料庫拒絕)，第一行 %1</source>
+        <translation>
+            <numerusform>database: %n line set aside, not shipped (no record, or refused by the database): %1</numerusform>
+            <numerusform>database: %n lines set aside, not shipped (no records, or refused by the database); the first: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>

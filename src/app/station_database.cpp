@@ -43,10 +43,18 @@ void StationDatabasePanel::showStatus() {
     text = tr("資料庫: %n 筆記錄等待送出，最後的錯誤 %1", nullptr, status.waiting).arg(status.lastError);
   else if (status.waiting > 0)
     text = tr("資料庫: %n 筆記錄等待送出", nullptr, status.waiting);
+  else if (status.setAside > 0)
+    text = tr("資料庫: 其餘的記錄都已送到 %1").arg(url);
   else
     text = tr("資料庫: 記錄都已送到 %1").arg(url);
+  // Lines the database will never get from this file are said as long as
+  // it is shipped.
+  if (!url.isEmpty() && status.setAside > 0)
+    text += u'\n' + tr("資料庫: %n 行擱置，沒有送出 (不是記錄，或被資料庫拒絕)，第一行 %1", nullptr, status.setAside)
+                        .arg(status.firstSetAside);
   databaseStatus->setText(text);
-  const bool bad = !status.lastError.isEmpty() || (url.isEmpty() && !refused.isEmpty());
+  const bool bad =
+      !status.lastError.isEmpty() || (url.isEmpty() && !refused.isEmpty()) || (!url.isEmpty() && status.setAside > 0);
   databaseStatus->setStyleSheet(bad ? u"QLabel { color: #c62828; }"_s : QString());
 }
 

@@ -21,11 +21,9 @@
 #include "link/port_choice.h"
 #include "link/port_names.h"
 #include "link/qt_serial_port.h"
+#include "production/command_line_records.h"
 #include "production/gang_run.h"
 #include "production/production_record.h"
-#include "production/record_queue.h"
-#include "production/record_shipper.h"
-#include "production/record_spool.h"
 #include "run_display.h"
 #include "signal_watch.h"
 
@@ -34,15 +32,8 @@ using namespace Qt::StringLiterals;
 namespace zelbrix::cli {
 namespace {
 
-// The command line waits this long for the database before it exits.
-constexpr int kShipAtExitMs = 5000;
-
-// The production station's record of the day: its folder is named after the
-// editor, whatever this program is called.
-QString stationRecordPath() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-      .filePath(u"zelbrix/"_s + QFileInfo(dailyRecordPath(QDate::currentDate())).fileName());
-}
+// The production station's record of the day.
+QString stationRecordPath() { return dailyRecordPath(QDate::currentDate(), CommandLineRecords::stationFolder()); }
 
 QString stoppedBy(int signo) {
   return signo == SIGINT ? QCoreApplication::translate("zelbrix-cli", "stopped by Ctrl-C")
@@ -123,26 +114,12 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
     if (!recordFileUsable(log, &error))
       return fileError(log, QCoreApplication::translate("zelbrix-cli", "the record cannot be written: ") + error);
   }
-  // Records go to the file first; the shipper, in its own thread, takes them
-  // from there to the database and never holds up a run.
-  std::unique_ptr<RecordShipper> shipper;
-  bool shipErrorSaid = false;
-  if (database) {
-    RecordShipper::Options options;
-    options.connectSeconds = 2;  // libpq's least: the wait at the end stays short
-    shipper = std::make_unique<RecordShipper>(*database, options);
-    // What an earlier command left waiting in the station's folder goes first.
-    if (job.log.isEmpty())
-      for (const QString& left : unshippedRecordFiles(QFileInfo(log).absolutePath(), database->text()))
-        shipper->watch(left);
-    shipper->watch(log);
-    QObject::connect(shipper.get(), &RecordShipper::statusChanged, shipper.get(),
-                     [&](int waiting, const QString& lastError) {
-                       if (shipErrorSaid || lastError.isEmpty()) return;
-                       shipErrorSaid = true;
-                       say(engine.err, u"zelbrix-cli: %1\n"_s.arg(RecordShipper::statusText({waiting, lastError, 0})));
-                     });
-  }
+  // Records go to the file first, and from there to the database (in a
+  // thread of their own, never holding up a run).
+  std::unique_ptr<CommandLineRecords> records;
+  if (!log.isEmpty())
+    records = std::make_unique<CommandLineRecords>(job.log, database,
+                                                   [&](const QString& text) { say(engine.err, text); });
   // Leftover bytes past a count can be intended: said, and the runs go on.
   if (job.command == RunCommand::Program)
     for (const QString& warning : countWarnings(requests.front().image))
@@ -159,45 +136,6 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   int stopSignal = 0;
   bool anyFailed = false;
   std::vector<bool> ended(requests.size(), false);
-
-  // Records go in the order the runs ended; one that cannot be written
-  // waits, with those after it, and is tried again before the next record,
-  // every few seconds and at the end. What is still unwritten then is
-  // printed on stderr, so that no record is lost.
-  RecordQueue records(log);
-  std::map<quint64, QString> failedRecords;  // by id: the port whose record failed once
-  quint64 nextRecord = 0;
-  QTimer retry;
-  retry.setInterval(kRecordRetryMs);
-  auto writeRecords = [&] {
-    const auto written = records.writeWaiting();
-    // The database gets them from the file, in the shipper's own thread.
-    if (shipper && !written.empty()) shipper->wake();
-    for (quint64 id : written) {
-      const auto late = failedRecords.find(id);
-      if (late == failedRecords.end()) continue;
-      say(engine.err,
-          QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 was written at a later attempt\n")
-              .arg(QDir::toNativeSeparators(log), shown(late->second)));
-      failedRecords.erase(late);
-    }
-    if (records.empty())
-      retry.stop();
-    else if (!retry.isActive())
-      retry.start();
-  };
-  QObject::connect(&retry, &QTimer::timeout, writeRecords);
-  auto sayUnwritten = [&] {
-    if (records.empty()) return;
-    const QString count =
-        records.size() == 1
-            ? QCoreApplication::translate("zelbrix-cli", "1 record could not be written")
-            : QCoreApplication::translate("zelbrix-cli", "%1 records could not be written").arg(records.size());
-    say(engine.err,
-        QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: %2 (%3); here they are, one JSON line each:\n")
-            .arg(QDir::toNativeSeparators(log), count, records.failure()));
-    for (const RecordQueue::Waiting& record : records.waiting()) say(engine.err, QString::fromUtf8(record.line));
-  };
 
   // Where a port's run ends for good: the flash read goes into its file and
   // the report takes its final form. Every record of the runs starts here.
@@ -222,7 +160,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
     if (report.result == RunResult::Interrupted && report.message.isEmpty()) report.message = stoppedBy(stopSignal);
     if (report.result != RunResult::Ok) anyFailed = true;
     display.portFinished(index, report);
-    if (!log.isEmpty()) {
+    if (records) {
       RecordContext context;
       if (requests.size() > 1) context.slot = index + 1;
       if (job.command == RunCommand::Read) {
@@ -232,16 +170,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
         context.image = QFileInfo(job.file).absoluteFilePath();
         context.imageSha256 = imageSha;
       }
-      const quint64 id = nextRecord++;
-      records.add(id, recordJson(report, context));
-      writeRecords();
-      if (!records.empty() && records.waiting().back().id == id) {
-        // The run's own result stands; only the exit status tells of the record.
-        failedRecords[id] = report.port;
-        say(engine.err,
-            QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 could not be written: %3\n")
-                .arg(QDir::toNativeSeparators(log), shown(report.port), records.failure()));
-      }
+      records->add(recordJson(report, context), shown(report.port));
     }
   };
 
@@ -264,8 +193,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
               portEnded(int(i), report);
             }
             display.allFinished();
-            writeRecords();
-            sayUnwritten();
+            if (records) records->sayUnwritten();
             ::_exit(128 + first);
           },
       .hangUp = [] { giveUpTerminals(); },
@@ -281,28 +209,10 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   gang.start(requests);
   display.begin();
   if (!gang.done()) QCoreApplication::exec();
-  writeRecords();
-  sayUnwritten();
-
-  if (shipper) {
-    const int left = shipper->finish(kShipAtExitMs);
-    const RecordShipper::Status status = shipper->status();
-    if (left > 0)
-      say(engine.err, QCoreApplication::translate("zelbrix-cli",
-                                                  "zelbrix-cli: database: %1 could not be shipped (%2); they stay in "
-                                                  "%3 for the next ship\n")
-                          .arg(left == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record")
-                                         : QCoreApplication::translate("zelbrix-cli", "%1 records").arg(left),
-                               status.lastError.isEmpty()
-                                   ? QCoreApplication::translate("zelbrix-cli", "no answer within 5 s")
-                                   : status.lastError,
-                               QDir::toNativeSeparators(log)));
-    else if (shipErrorSaid)
-      say(engine.err, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: database: every record shipped\n"));
-  }
+  const bool recordsWritten = !records || records->finish();
 
   if (watch.stopSignal() != 0) return 128 + watch.stopSignal();
-  return anyFailed || !records.empty() ? kExitFailed : kExitOk;
+  return anyFailed || !recordsWritten ? kExitFailed : kExitOk;
 }
 
 }  // namespace zelbrix::cli

@@ -9,6 +9,7 @@
 #include "files/image_file.h"
 #include "production/record_report.h"
 #include "production/record_db.h"
+#include "production/record_shipper.h"
 #include "production/record_spool.h"
 
 using namespace Qt::StringLiterals;
@@ -32,13 +33,15 @@ std::optional<DatabaseUrl> databaseUrl(const QString& text, int* status) {
 }
 
 // Ships one file from its start and says what became of it; an exit
-// status other than kExitOk when the file or the database failed.
+// status other than kExitOk when the file or the database failed, or the
+// database refused a record (the others are shipped all the same).
 int shipFile(RecordDatabase& db, const QString& path) {
   qint64 offset = 0;
   int lines = 0;
   int records = 0;
   int stored = 0;
   std::vector<SpoolBatch::Invalid> invalid;
+  std::vector<SpoolBatch::Invalid> refused;
   auto shipped = [&] {
     QStringList out{QCoreApplication::translate("zelbrix-cli", "%1: %2 shipped (%3 new, %4 stored already)")
                         .arg(QDir::toNativeSeparators(path),
@@ -53,31 +56,32 @@ int shipFile(RecordDatabase& db, const QString& path) {
                         .arg(invalid.size()));
     for (const SpoolBatch::Invalid& bad : invalid)
       out << u"    %1:%2: %3"_s.arg(QDir::toNativeSeparators(path)).arg(bad.line).arg(bad.reason);
+    if (!refused.empty())
+      out << (refused.size() == 1
+                  ? QCoreApplication::translate("zelbrix-cli", "  1 record was refused by the database and set aside:")
+                  : QCoreApplication::translate("zelbrix-cli",
+                                                "  %1 records were refused by the database and set aside:")
+                        .arg(refused.size()));
+    for (const SpoolBatch::Invalid& bad : refused)
+      out << u"    %1:%2: %3"_s.arg(QDir::toNativeSeparators(path)).arg(bad.line).arg(bad.reason);
     say(stdout, out.join(u'\n') + u'\n');
   };
   for (;;) {
-    SpoolBatch batch;
-    QString error;
-    if (!readSpoolBatch(path, offset, lines, kShipBatch, true, batch, &error)) {
+    const ShipStep step = shipLines(db, path, offset, lines, kShipBatch, true, -1, 0);
+    stored += step.inserted;
+    records += step.records;
+    offset = step.end;
+    lines += step.lines;
+    invalid.insert(invalid.end(), step.invalid.begin(), step.invalid.end());
+    refused.insert(refused.end(), step.refused.begin(), step.refused.end());
+    if (!step.error.isEmpty()) {
       shipped();
-      return fileError(path, error);
+      return step.fileFailed ? fileError(path, step.error) : databaseError(step.error);
     }
-    if (batch.lines == 0) break;
-    if (batch.records > 0) {
-      const auto added = db.insertRows(batch.rows, 0, &error);
-      if (!added) {
-        shipped();
-        return databaseError(error);
-      }
-      stored += *added;
-      records += batch.records;
-    }
-    offset = batch.end;
-    lines += batch.lines;
-    invalid.insert(invalid.end(), batch.invalid.begin(), batch.invalid.end());
+    if (step.lines == 0) break;
   }
   shipped();
-  return kExitOk;
+  return refused.empty() ? kExitOk : kExitFailed;
 }
 
 }  // namespace

@@ -93,12 +93,21 @@ bool appendRecordLine(const QString& path, QByteArray line, QString* error) {
   while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   struct stat st{};
+  const bool sized = ::fstat(fd, &st) == 0;
   // Still one write: the newline that ends a cut line goes with the record.
-  if (::fstat(fd, &st) == 0 && !endsWithNewline(fd, st.st_size)) line.prepend('\n');
+  if (sized && !endsWithNewline(fd, st.st_size)) line.prepend('\n');
   ssize_t written;
   do written = ::write(fd, line.constData(), std::size_t(line.size()));
   while (written < 0 && errno == EINTR);
   const int writeError = errno;
+  // A line written in part is taken back (the lock still held, nobody else
+  // appended), so that trying again cannot leave the record in the file
+  // twice: all of it but the newline is a record too.
+  if (written > 0 && written != line.size() && sized) {
+    int cut;
+    do cut = ::ftruncate(fd, st.st_size);
+    while (cut != 0 && errno == EINTR);
+  }
   // A file system may only tell at the close that the data did not fit.
   const bool closed = ::close(fd) == 0;
   const int closeError = errno;
@@ -144,8 +153,8 @@ bool recordFileUsable(const QString& path, QString* error) {
 #endif
 }
 
-QString dailyRecordPath(const QDate& day) {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+QString dailyRecordPath(const QDate& day, const QString& folder) {
+  return QDir(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder)
       .filePath(u"production-%1.jsonl"_s.arg(day.toString(Qt::ISODate)));
 }
 

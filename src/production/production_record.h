@@ -37,7 +37,7 @@ QJsonObject recordJson(const PortRunReport& report, const RecordContext& context
 // of their lines. When the file ends in a line cut short, the record starts
 // on a line of its own. The file is created when missing; anything but a
 // regular file is refused. False, with the reason, when the line was not
-// written whole.
+// written whole; what was written of it is then cut off again.
 bool appendRecord(const QString& path, const QJsonObject& record, QString* error);
 // The same with the record's line already made (newline included).
 bool appendRecordLine(const QString& path, QByteArray line, QString* error);
@@ -46,8 +46,8 @@ bool appendRecordLine(const QString& path, QByteArray line, QString* error);
 // false with the reason. Nothing is written.
 bool recordFileUsable(const QString& path, QString* error);
 
-// The station's record of a day: production-YYYY-MM-DD.jsonl in the user's
-// application data folder.
-QString dailyRecordPath(const QDate& day);
+// The station's record of a day: production-YYYY-MM-DD.jsonl in `folder`,
+// by default the user's application data folder.
+QString dailyRecordPath(const QDate& day, const QString& folder = {});
 
 }  // namespace zelbrix

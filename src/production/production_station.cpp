@@ -6,7 +6,6 @@
 #include <set>
 
 #include "production_record.h"
-#include "record_spool.h"
 #include "image/image_report.h"
 #include "link/port_choice.h"
 #include "link/port_names.h"
@@ -35,22 +34,31 @@ double devicesPerHour(const std::deque<QDateTime>& ends, const QDateTime& since,
 }
 
 ProductionStation::ProductionStation(PortChoiceStore& store, PortRun::PortFactory makePort, QObject* parent)
+    : ProductionStation(store, std::move(makePort), RecordPipeline::Options{}, parent) {}
+
+ProductionStation::ProductionStation(PortChoiceStore& store, PortRun::PortFactory makePort,
+                                     const RecordPipeline::Options& records, QObject* parent)
     : QObject(parent),
       store_(store),
       gang_(makePort ? std::move(makePort) : serialPorts()),
       recordFile_(store.stationRecordFile()),
       countingSince_(QDateTime::currentDateTimeUtc()),
-      writer_(recordFile_) {
+      records_([&] {
+        RecordPipeline::Options options = records;
+        options.writer.file = recordFile_;
+        return options;
+      }()) {
   connect(&gang_, &GangRun::progressed, this, &ProductionStation::progressed);
   connect(&gang_, &GangRun::portFinished, this, &ProductionStation::finished);
-  connect(&writer_, &RecordWriter::attempted, this, &ProductionStation::recordsAttempted);
-  connect(&writer_, &RecordWriter::sharedWithOtherHosts, this, &ProductionStation::recordFileShared);
+  connect(&records_, &RecordPipeline::attempted, this, &ProductionStation::recordsAttempted);
+  connect(&records_, &RecordPipeline::sharedWithOtherHosts, this, &ProductionStation::recordFileShared);
+  connect(&records_, &RecordPipeline::databaseStatusChanged, this, &ProductionStation::databaseStatusChanged);
   // A stored URL that cannot be used (one edited by hand to hold a password)
   // ships nothing, and the station says why rather than "none".
   if (const QString stored = store.stationDatabase(); !stored.isEmpty()) {
     if (const auto url = parseDatabaseUrl(stored, &databaseRefused_)) {
       databaseRefused_.clear();
-      startShipping(*url);
+      records_.setDatabase(url);
     }
   }
 }
@@ -152,13 +160,13 @@ bool ProductionStation::setRecordFile(const QString& path, QString* error) {
   }
   recordFile_ = file;
   // Records still waiting go there too.
-  writer_.setFile(file);
+  records_.setFile(file);
   emit recordFileChanged();
   return true;
 }
 
 QString ProductionStation::recordPathNow() const {
-  return recordFile_.isEmpty() ? dailyRecordPath(QDate::currentDate()) : recordFile_;
+  return recordFile_.isEmpty() ? dailyRecordPath(QDate::currentDate(), records_.dailyFolder()) : recordFile_;
 }
 
 bool ProductionStation::setDatabase(const QString& url, QString* error) {
@@ -166,22 +174,8 @@ bool ProductionStation::setDatabase(const QString& url, QString* error) {
   if (!url.trimmed().isEmpty() && !(parsed = parseDatabaseUrl(url, error))) return false;
   if (!store_.saveStationDatabase(parsed ? parsed->text() : QString(), error)) return false;
   databaseRefused_.clear();
-  shipper_.reset();
-  if (parsed) startShipping(*parsed);
-  emit databaseStatusChanged();
+  records_.setDatabase(parsed);
   return true;
-}
-
-void ProductionStation::startShipping(const DatabaseUrl& url) {
-  shipper_ = std::make_unique<RecordShipper>(url);
-  connect(shipper_.get(), &RecordShipper::statusChanged, this, &ProductionStation::databaseStatusChanged);
-  // Days the database was away before the station last closed go first.
-  QStringList files = recordFile_.isEmpty()
-                          ? unshippedRecordFiles(QFileInfo(recordPathNow()).absolutePath(), url.text())
-                          : QStringList{};
-  files << recordPathNow();
-  for (const QString& file : files)
-    if (QFileInfo::exists(file)) shipper_->watch(file);
 }
 
 int ProductionStation::runningCount() const {
@@ -268,19 +262,14 @@ void ProductionStation::record(int index) {
   context.image = slot.imagePath;
   context.imageSha256 = slot.imageSha256;
   context.imageUnsaved = slot.imageUnsaved;
-  recordSlots_[writer_.write(recordJson(*slot.last, context))] = index;
+  recordSlots_[records_.add(recordJson(*slot.last, context))] = index;
 }
 
 void ProductionStation::recordsAttempted(const QList<quint64>& written) {
   for (quint64 id : written) recordSlots_.erase(id);
-  // The database gets them from the file, in its own thread.
-  if (shipper_ && !written.isEmpty()) {
-    shipper_->watch(recordPathNow());
-    shipper_->wake();
-  }
   std::set<int> waiting;
   for (const auto& [id, index] : recordSlots_)
-    if (writer_.isUnwritten(id)) waiting.insert(index);
+    if (records_.writer().isUnwritten(id)) waiting.insert(index);
   const QString reason = unwrittenReason();
   for (int i = 0; i < slotCount(); ++i) {
     QString& error = slots_[std::size_t(i)].recordError;
@@ -293,8 +282,9 @@ void ProductionStation::recordsAttempted(const QList<quint64>& written) {
 }
 
 QString ProductionStation::unwrittenReason() const {
-  if (writer_.failure().isEmpty()) return {};
-  return tr("%1: %2").arg(QDir::toNativeSeparators(writer_.failedPath()), writer_.failure());
+  const RecordWriter& writer = records_.writer();
+  if (writer.failure().isEmpty()) return {};
+  return tr("%1: %2").arg(QDir::toNativeSeparators(writer.failedPath()), writer.failure());
 }
 
 double ProductionStation::devicesPerHour(const QDateTime& now) const {

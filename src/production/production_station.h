@@ -1,8 +1,9 @@
 // The production station without a window: an ordered list of slots, one
 // port each, every slot running on its own on the gang's engine; the image
 // they program or compare; counters; and the production record of every run
-// that ends, written from a thread of its own (RecordWriter) and never
-// dropped: records that cannot be written wait and are tried again.
+// that ends, written from a thread of its own and never dropped (records
+// that cannot be written wait and are tried again), then shipped to the
+// plant's database when there is one (RecordPipeline).
 #pragma once
 
 #include <QDateTime>
@@ -19,9 +20,8 @@
 
 #include "image/flash_image.h"
 #include "gang_run.h"
+#include "record_pipeline.h"
 #include "record_report.h"
-#include "record_writer.h"
-#include "record_shipper.h"
 
 namespace zelbrix {
 
@@ -53,8 +53,12 @@ class ProductionStation final : public QObject {
     bool imageUnsaved = false;
   };
 
-  // `makePort` makes each run's port (a serial port unless tests say otherwise).
+  // `makePort` makes each run's port (a serial port unless tests say
+  // otherwise); `records` says how records are written and shipped (tests
+  // retry sooner).
   ProductionStation(PortChoiceStore& store, PortRun::PortFactory makePort = {}, QObject* parent = nullptr);
+  ProductionStation(PortChoiceStore& store, PortRun::PortFactory makePort, const RecordPipeline::Options& records,
+                    QObject* parent = nullptr);
   // Runs still going are stopped between two ticks and recorded, and every
   // record is written (or kept) before it returns.
   ~ProductionStation() override;
@@ -116,27 +120,28 @@ class ProductionStation final : public QObject {
   // Where a record written now goes.
   QString recordPathNow() const;
   // Records whose writing has not come back yet.
-  bool recordsBusy() const { return writer_.busy(); }
+  bool recordsBusy() const { return records_.writer().busy(); }
   // Records that could not be written (yet): how many, why ("file: reason"),
   // and the file they are kept in meanwhile (empty: in memory only).
-  int unwrittenCount() const { return writer_.unwrittenCount(); }
+  int unwrittenCount() const { return records_.writer().unwrittenCount(); }
   QString unwrittenReason() const;
-  const QString& unwrittenKeptIn() const { return writer_.keptIn(); }
-  void retryRecords() { writer_.retry(); }
+  const QString& unwrittenKeptIn() const { return records_.writer().keptIn(); }
+  void retryRecords() { records_.retry(); }
 
   // ---- the plant's database
   // Where every record is shipped after it is written; empty: nowhere.
-  QString database() const { return shipper_ ? shipper_->database().text() : QString(); }
+  QString database() const { return records_.database() ? records_.database()->text() : QString(); }
   // Ships from now on (with what the record files hold that is not shipped
   // yet); empty: no more. Refused, with the reason, for a URL that cannot
-  // be used (one with a password too). Stored in the settings file.
+  // be used (one with a password too). Stored in the settings file. Never
+  // waits for the database, nor for the shipper it replaces.
   bool setDatabase(const QString& url, QString* error);
   // Why the database stored in the settings file is not used (it never
   // repeats a password); empty when it is, or none is stored.
   const QString& databaseRefused() const { return databaseRefused_; }
-  RecordShipper::Status databaseStatus() const {
-    return shipper_ ? shipper_->status() : RecordShipper::Status{};
-  }
+  // Records not in the database yet (those not written yet among them), the
+  // last error, and lines set aside.
+  RecordShipper::Status databaseStatus() const { return records_.databaseStatus(); }
 
   // ---- counters since the station opened, or since the last reset
   const RunCounts& counts() const { return counts_; }
@@ -169,7 +174,6 @@ class ProductionStation final : public QObject {
   void finished(int index, const PortRunReport& report);
   void record(int index);
   void recordsAttempted(const QList<quint64>& written);
-  void startShipping(const DatabaseUrl& url);
 
   PortChoiceStore& store_;
   GangRun gang_;
@@ -186,12 +190,11 @@ class ProductionStation final : public QObject {
   // The slot of each record not written yet, by the writer's id.
   std::map<quint64, int> recordSlots_;
   RunCounts counts_;
-  std::unique_ptr<RecordShipper> shipper_;
   QString databaseRefused_;
   std::deque<QDateTime> ends_;
   QDateTime countingSince_;
   // Last: it is the last to go, and writes what the runs' ends handed it.
-  RecordWriter writer_;
+  RecordPipeline records_;
 };
 
 }  // namespace zelbrix

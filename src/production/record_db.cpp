@@ -8,8 +8,12 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QSqlDriver>
+#include <QWaitCondition>
+
+#include <thread>
 
 #include <libpq-fe.h>
 #include <sys/socket.h>
@@ -98,6 +102,25 @@ QString sqlError(const QSqlError& error) {
 
 QAtomicInt connectionCount;
 
+const QString kInterrupted = u"given up: the program is ending"_s;
+
+// A call cut from this side comes this long after the server's own
+// statement timeout would have ended it.
+constexpr int kCutAfterServerMs = 1000;
+
+// A connection whose server goes away without a word (a switch or the
+// machine switched off) is found out by TCP in seconds, not the system's
+// quarter of an hour; libpq ignores these on a Unix socket.
+const QStringList kTcpOptions{u"keepalives=1"_s, u"keepalives_idle=10"_s, u"keepalives_interval=5"_s,
+                              u"keepalives_count=3"_s, u"tcp_user_timeout=20000"_s};
+
+// Classes of SQLSTATE in which the server refuses what the rows hold (data
+// exceptions, integrity constraints), not the statement or the moment.
+bool refusesContent(const QSqlError& error) {
+  const QString state = error.nativeErrorCode();
+  return state.startsWith(u"22"_s) || state.startsWith(u"23"_s);
+}
+
 }  // namespace
 
 QString DatabaseUrl::text() const {
@@ -159,54 +182,105 @@ std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error)
 
 // The connection's socket while a call is under way in it, and only then:
 // outside a call libpq may have closed the socket and its number be another
-// file's.
+// file's. A call with a deadline is cut at it by a thread of its own: a
+// stopped server, or one gone without a word, would never let its own
+// statement timeout end the call.
 class RecordDatabase::SocketInterrupter final : public RecordDatabase::Interrupter {
  public:
+  ~SocketInterrupter() override {
+    {
+      QMutexLocker lock(&mutex_);
+      quit_ = true;
+      changed_.wakeAll();
+    }
+    if (watch_.joinable()) watch_.join();
+  }
   void interrupt() override {
     QMutexLocker lock(&mutex_);
     interrupted_ = true;
     if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
   }
   // An interrupt asked before the call began still counts.
-  bool begin(int socket) {
+  bool begin(int socket, QDeadlineTimer cutAt) {
     QMutexLocker lock(&mutex_);
     socket_ = socket;
+    cut_ = false;
+    cutAt_ = cutAt;
+    if (!cutAt.isForever() && !watch_.joinable()) watch_ = std::thread([this] { watch(); });
+    changed_.wakeAll();
     return !interrupted_;
   }
   void end() {
     QMutexLocker lock(&mutex_);
     socket_ = -1;
+    cutAt_ = QDeadlineTimer(QDeadlineTimer::Forever);
+    changed_.wakeAll();
   }
   bool interrupted() {
     QMutexLocker lock(&mutex_);
     return interrupted_;
   }
+  // Whether the last call was cut at its deadline.
+  bool cut() {
+    QMutexLocker lock(&mutex_);
+    return cut_;
+  }
 
  private:
+  void watch() {
+    QMutexLocker lock(&mutex_);
+    while (!quit_) {
+      if (socket_ < 0 || cutAt_.isForever()) {
+        changed_.wait(&mutex_);
+      } else if (!cutAt_.hasExpired()) {
+        changed_.wait(&mutex_, cutAt_);
+      } else {
+        ::shutdown(socket_, SHUT_RDWR);
+        cut_ = true;
+        cutAt_ = QDeadlineTimer(QDeadlineTimer::Forever);
+      }
+    }
+  }
+
   QMutex mutex_;
+  QWaitCondition changed_;
   int socket_ = -1;
   bool interrupted_ = false;
+  bool cut_ = false;
+  bool quit_ = false;
+  QDeadlineTimer cutAt_{QDeadlineTimer::Forever};
+  std::thread watch_;
 };
 
-// Marks the span of a call in the database, for interrupt().
+// Marks the span of a call in the database, for interrupt() and its
+// deadline (`cutMs` > 0).
 struct RecordDatabase::Call {
-  explicit Call(RecordDatabase& db) : interrupter(*db.interrupter_) {
+  Call(RecordDatabase& db, int cutMs) : interrupter(*db.interrupter_) {
     int socket = -1;
     const QVariant handle = db.connection().driver() ? db.connection().driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+    // The driver's type name for it is the struct's (PGconn is a typedef of
+    // struct pg_conn).
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
       if (PGconn* conn = *static_cast<PGconn* const*>(handle.constData())) socket = PQsocket(conn);
-    allowed = interrupter.begin(socket);
+    allowed = interrupter.begin(socket, cutMs > 0 ? QDeadlineTimer(cutMs) : QDeadlineTimer(QDeadlineTimer::Forever));
   }
   ~Call() { interrupter.end(); }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
+  // Why the call failed when it was broken off; empty when it was not.
+  QString brokenOff(int cutMs) const {
+    if (interrupter.interrupted()) return kInterrupted;
+    if (interrupter.cut()) return u"no answer within %1 s"_s.arg(cutMs / 1000.0);
+    return {};
+  }
   SocketInterrupter& interrupter;
   bool allowed = true;
 };
 
-RecordDatabase::RecordDatabase(const DatabaseUrl& url, int connectSeconds)
+RecordDatabase::RecordDatabase(const DatabaseUrl& url, int connectSeconds, int callTimeoutMs)
     : url_(url),
       connectSeconds_(std::max(2, connectSeconds)),
+      callTimeoutMs_(std::max(0, callTimeoutMs)),
       name_(u"zelbrix-records-%1"_s.arg(connectionCount.fetchAndAddRelaxed(1))),
       interrupter_(std::make_shared<SocketInterrupter>()) {
   QSqlDatabase::addDatabase(u"QPSQL"_s, name_);
@@ -233,15 +307,11 @@ QString RecordDatabase::lastError() const { return sqlError(connection().lastErr
 
 std::shared_ptr<RecordDatabase::Interrupter> RecordDatabase::interrupter() const { return interrupter_; }
 
-namespace {
-const QString kInterrupted = u"given up: the program is ending"_s;
-}
-
 bool RecordDatabase::open(QString* error) {
   QSqlDatabase db = connection();
   if (db.isOpen()) return true;
   if (interrupter_->interrupted()) {
-    if (error) *error = u"%1: given up: the program is ending"_s.arg(url_.text());
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
     return false;
   }
   if (!db.isValid()) {
@@ -255,6 +325,7 @@ bool RecordDatabase::open(QString* error) {
   db.setUserName(url_.user);
   // No password here: libpq reads ~/.pgpass or PGPASSWORD itself.
   QStringList options{u"connect_timeout=%1"_s.arg(connectSeconds_), u"application_name=zelbrix"_s};
+  options << kTcpOptions;
   if (!url_.sslmode.isEmpty()) options << u"sslmode="_s + url_.sslmode;
   db.setConnectOptions(options.join(u';'));
   if (!db.open()) {
@@ -296,17 +367,15 @@ QString otherVersion(int version) {
 bool RecordDatabase::initSchema(bool* created, QString* error) {
   if (created) *created = false;
   if (!open(error)) return false;
-  const Call call(*this);
-  if (!call.allowed) {
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
-    return false;
-  }
+  const Call call(*this, callTimeoutMs_);
   QSqlDatabase db = connection();
   auto fail = [&](const QString& why) {
-    if (db.isOpen()) db.rollback();
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), why);
+    const QString broken = call.brokenOff(callTimeoutMs_);
+    if (db.isOpen() && broken.isEmpty()) db.rollback();
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), broken.isEmpty() ? why : broken);
     return false;
   };
+  if (!call.allowed) return fail(kInterrupted);
   if (!db.transaction()) return fail(sqlError(db.lastError()));
   QSqlQuery query(db);
   if (!query.exec(u"SELECT pg_advisory_xact_lock(%1)"_s.arg(kSchemaLock))) return fail(sqlError(query.lastError()));
@@ -332,7 +401,7 @@ bool RecordDatabase::initSchema(bool* created, QString* error) {
 
 bool RecordDatabase::checkSchema(QString* error) {
   if (!open(error)) return false;
-  const Call call(*this);
+  const Call call(*this, callTimeoutMs_);
   if (!call.allowed) {
     if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
     return false;
@@ -342,7 +411,9 @@ bool RecordDatabase::checkSchema(QString* error) {
   QString reason;
   const auto version = storedVersion(db, &foreign, &reason);
   if (version && *version == kRecordSchemaVersion) return true;
-  if (version && *version != 0)
+  if (const QString broken = call.brokenOff(callTimeoutMs_); !broken.isEmpty())
+    reason = broken;
+  else if (version && *version != 0)
     reason = otherVersion(*version);
   else if (version)
     reason = u"it has no production records table yet: make it with zelbrix-cli records init-db --db %1"_s.arg(
@@ -351,26 +422,34 @@ bool RecordDatabase::checkSchema(QString* error) {
   return false;
 }
 
-std::optional<int> RecordDatabase::insertRows(const QByteArray& rowsJson, int timeoutMs, QString* error) {
+std::optional<int> RecordDatabase::insertRows(const QByteArray& rowsJson, int timeoutMs, QString* error,
+                                              bool* refused) {
+  if (refused) *refused = false;
   if (!open(error)) return std::nullopt;
-  const Call call(*this);
+  const int cutMs = timeoutMs > 0 ? timeoutMs + kCutAfterServerMs : callTimeoutMs_;
+  const Call call(*this, cutMs);
   QSqlDatabase db = connection();
-  auto fail = [&](const QString& why) -> std::optional<int> {
-    if (db.isOpen() && !call.interrupter.interrupted()) db.rollback();
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), call.interrupter.interrupted() ? kInterrupted : why);
+  auto fail = [&](const QSqlError& why) -> std::optional<int> {
+    const QString broken = call.brokenOff(cutMs);
+    if (db.isOpen() && broken.isEmpty()) db.rollback();
+    if (refused) *refused = broken.isEmpty() && refusesContent(why);
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), broken.isEmpty() ? sqlError(why) : broken);
     return std::nullopt;
   };
-  if (!call.allowed) return fail(kInterrupted);
-  if (!db.transaction()) return fail(sqlError(db.lastError()));
+  if (!call.allowed) {
+    if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
+    return std::nullopt;
+  }
+  if (!db.transaction()) return fail(db.lastError());
   QSqlQuery query(db);
   if (timeoutMs > 0 && !query.exec(u"SET LOCAL statement_timeout = %1"_s.arg(timeoutMs)))
-    return fail(sqlError(query.lastError()));
+    return fail(query.lastError());
   static const QString statement = insertStatement();
-  if (!query.prepare(statement)) return fail(sqlError(query.lastError()));
+  if (!query.prepare(statement)) return fail(query.lastError());
   query.addBindValue(QString::fromUtf8(rowsJson));
-  if (!query.exec()) return fail(sqlError(query.lastError()));
+  if (!query.exec()) return fail(query.lastError());
   const int inserted = query.numRowsAffected();
-  if (!db.commit()) return fail(sqlError(db.lastError()));
+  if (!db.commit()) return fail(db.lastError());
   return inserted;
 }
 

@@ -41,8 +41,10 @@ std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error)
 class RecordDatabase {
  public:
   // `connectSeconds`: how long making the connection may take (libpq waits
-  // at least 2 s).
-  explicit RecordDatabase(const DatabaseUrl& url, int connectSeconds = 10);
+  // at least 2 s). `callTimeoutMs` > 0: a call in the database without a
+  // timeout of its own is broken off from this side after that long (the
+  // server may have stopped answering altogether).
+  explicit RecordDatabase(const DatabaseUrl& url, int connectSeconds = 10, int callTimeoutMs = 0);
   ~RecordDatabase();
   RecordDatabase(const RecordDatabase&) = delete;
   RecordDatabase& operator=(const RecordDatabase&) = delete;
@@ -66,17 +68,20 @@ class RecordDatabase {
   // Stores the rows (a JSON array of objects keyed by column, as
   // shipRowOf() makes them) in order, in one transaction; a record whose
   // record_id is stored already is left as it is. How many were new;
-  // nothing (and the reason) when none was stored. `timeoutMs` > 0 bounds
-  // the statement.
-  std::optional<int> insertRows(const QByteArray& rowsJson, int timeoutMs, QString* error);
+  // nothing (and the reason) when none was stored; `refused` then says
+  // whether the server refused what a row holds (a text it cannot store, a
+  // constraint), which trying again will not mend. `timeoutMs` > 0 bounds
+  // the statement: the server's timeout, and a second later this side's.
+  std::optional<int> insertRows(const QByteArray& rowsJson, int timeoutMs, QString* error, bool* refused = nullptr);
 
   // The reason of the connection's last failure, as shown.
   QString lastError() const;
 
-  // Breaks off a statement under way, from any thread: the call blocked in
-  // the database returns at once with an error (the server's transaction is
-  // rolled back). For a deadline that a stopped or unreachable server would
-  // never let its own timeout keep.
+  // Breaks off a statement under way, and every later one, from any
+  // thread: the call blocked in the database returns at once with an error
+  // (the server's transaction is rolled back). For a program's end, whose
+  // deadline a stopped or unreachable server would never let its own timeout
+  // keep.
   class Interrupter {
    public:
     virtual ~Interrupter() = default;
@@ -90,6 +95,7 @@ class RecordDatabase {
 
   DatabaseUrl url_;
   int connectSeconds_;
+  int callTimeoutMs_;
   QString name_;
   std::shared_ptr<SocketInterrupter> interrupter_;
 };

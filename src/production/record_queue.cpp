@@ -20,7 +20,7 @@ QDate dayOf(const QJsonObject& record) {
 }  // namespace
 
 QString RecordQueue::pathFor(const Waiting& record) const {
-  return file_.isEmpty() ? dailyRecordPath(record.day) : file_;
+  return file_.isEmpty() ? dailyRecordPath(record.day, dailyFolder_) : file_;
 }
 
 void RecordQueue::add(quint64 id, const QJsonObject& record) {

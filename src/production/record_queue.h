@@ -28,8 +28,10 @@ class RecordQueue {
     QDate day;
   };
 
-  // `file` empty: each record goes into the file of its day (dailyRecordPath).
-  explicit RecordQueue(QString file = {}) : file_(std::move(file)) {}
+  // `file` empty: each record goes into the file of its day (dailyRecordPath)
+  // in `dailyFolder` (empty: the application data folder).
+  explicit RecordQueue(QString file = {}, QString dailyFolder = {})
+      : file_(std::move(file)), dailyFolder_(std::move(dailyFolder)) {}
 
   // Records waiting go where records go from now on.
   void setFile(const QString& file) { file_ = file; }
@@ -57,6 +59,7 @@ class RecordQueue {
 
  private:
   QString file_;
+  QString dailyFolder_;
   std::deque<Waiting> waiting_;
   QString failedPath_;
   QString failure_;

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <tuple>
 
 #include "files/image_file.h"
 #include "link/run_report.h"
+#include "record_id.h"
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +83,7 @@ std::optional<RecordEntry> parseRecordLine(const QByteArray& line, QString* reas
   entry.image = o.value(u"image"_s).toString();
   entry.imageSha256 = o.value(u"image_sha256"_s).toString();
   entry.imageUnsaved = o.value(u"image_unsaved"_s).toBool();
+  entry.recordId = recordIdOf(o, line, nullptr);
   return entry;
 }
 
@@ -172,6 +175,8 @@ RecordSummary summarizeRecords(const std::vector<RecordEntry>& entries) {
 
 bool readRecordFiles(const QStringList& paths, std::vector<RecordEntry>& entries,
                      std::vector<InvalidRecordLine>& invalid, QString* failedPath, QString* error) {
+  // A record written again after a write that seemed to fail counts once.
+  std::set<QString> seen;
   for (const QString& path : paths) {
     QFile file;
     qint64 size = 0;
@@ -185,9 +190,9 @@ bool readRecordFiles(const QStringList& paths, std::vector<RecordEntry>& entries
       ++number;
       if (line.isEmpty()) continue;
       QString reason;
-      if (auto entry = parseRecordLine(line, &reason))
-        entries.push_back(std::move(*entry));
-      else
+      if (auto entry = parseRecordLine(line, &reason)) {
+        if (entry->recordId.isEmpty() || seen.insert(entry->recordId).second) entries.push_back(std::move(*entry));
+      } else
         invalid.push_back({path, number, reason});
     }
     if (file.error() != QFileDevice::NoError) {

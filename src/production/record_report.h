@@ -54,6 +54,8 @@ struct RecordEntry {
   QString imageSha256;
   // The image was the editor's copy with edits not saved to `image`.
   bool imageUnsaved = false;
+  // As the database knows it (see recordIdOf); empty when it is no UUID.
+  QString recordId;
 };
 
 struct InvalidRecordLine {
@@ -97,8 +99,9 @@ struct RecordSummary {
 // One line of a record file; nothing (and the reason) when it is no record.
 std::optional<RecordEntry> parseRecordLine(const QByteArray& line, QString* reason);
 RecordSummary summarizeRecords(const std::vector<RecordEntry>& entries);
-// Every record of the files, in order; false, with the file and the reason,
-// when one cannot be read at all. Lines that are no records go to `invalid`.
+// Every record of the files, in order, each record_id once (as the
+// database stores it); false, with the file and the reason, when one cannot
+// be read at all. Lines that are no records go to `invalid`.
 bool readRecordFiles(const QStringList& paths, std::vector<RecordEntry>& entries,
                      std::vector<InvalidRecordLine>& invalid, QString* failedPath, QString* error);
 // Reads every file; false, with the file and the reason, when one cannot be

@@ -1,6 +1,7 @@
 #include "record_shipper.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <vector>
-
-#include "record_spool.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,12 +19,90 @@ namespace zelbrix {
 
 namespace {
 // After a deadline, how long a call broken off in the database may take to
-// return before its thread is let go.
+// return before its thread is let go; at a program's end it comes out of
+// the time promised.
 constexpr int kBreakOffMs = 500;
-// How long a shipper being destroyed lets a batch under way end by itself.
-constexpr int kStopMs = 1000;
 std::atomic<int> threadsLeft{0};
+
+// Held while a state file is read or replaced: a shipper that takes a file
+// over from one being replaced reads what that one wrote last, and that
+// one, once it knows it is replaced, writes nothing more. Never destroyed:
+// a thread let go may still come by at the process's end.
+QMutex& stateLock(const QString& path) {
+  static auto* registry = new QMutex;
+  static auto* locks = new std::map<QString, std::unique_ptr<QMutex>>;
+  QMutexLocker lock(registry);
+  std::unique_ptr<QMutex>& found = (*locks)[path];
+  if (!found) found = std::make_unique<QMutex>();
+  return *found;
+}
+
+// The database's words without the URL in front, for a line set aside.
+QString withoutUrl(const QString& error, const RecordDatabase& db) {
+  const QString prefix = db.url().text() + u": "_s;
+  return error.startsWith(prefix) ? error.mid(prefix.size()) : error;
+}
+
 }  // namespace
+
+ShipStep shipLines(RecordDatabase& db, const QString& path, qint64 offset, int linesBefore, int maxRecords,
+                   bool takeUnended, qint64 limit, int timeoutMs) {
+  ShipStep step;
+  step.end = offset;
+  auto read = [&](qint64 from, int before, int records, qint64 until, SpoolBatch& batch) {
+    QString error;
+    if (readSpoolBatch(path, from, before, records, takeUnended, batch, &error, until)) return true;
+    step.error = error;
+    step.fileFailed = true;
+    return false;
+  };
+  auto dealtWith = [&](const SpoolBatch& batch) {
+    step.end = batch.end;
+    step.lines += batch.lines;
+    step.invalid.insert(step.invalid.end(), batch.invalid.begin(), batch.invalid.end());
+  };
+  SpoolBatch batch;
+  if (!read(offset, linesBefore, maxRecords, limit, batch)) return step;
+  if (batch.records == 0) {
+    dealtWith(batch);
+    return step;
+  }
+  QString error;
+  bool refused = false;
+  if (const auto inserted = db.insertRows(batch.rows, timeoutMs, &error, &refused)) {
+    step.records = batch.records;
+    step.inserted = *inserted;
+    dealtWith(batch);
+    return step;
+  }
+  if (!refused) {
+    step.error = error;
+    return step;
+  }
+  // One row spoils its batch: row by row, the others are stored.
+  while (step.end < batch.end) {
+    SpoolBatch one;
+    if (!read(step.end, linesBefore + step.lines, 1, batch.end, one)) return step;
+    if (one.lines == 0) break;
+    if (one.records == 1) {
+      const auto inserted = db.insertRows(one.rows, timeoutMs, &error, &refused);
+      if (!inserted && !refused) {
+        step.error = error;
+        return step;
+      }
+      if (inserted) {
+        ++step.records;
+        step.inserted += *inserted;
+      } else {
+        // The record is the last line read: a batch ends with its last record.
+        step.refused.push_back(
+            {linesBefore + step.lines + one.lines, u"refused by the database: "_s + withoutUrl(error, db)});
+      }
+    }
+    dealtWith(one);
+  }
+  return step;
+}
 
 // What the shipper and its thread share: the thread may outlive a shipper
 // that gave up waiting for it, and then publishes and writes nothing.
@@ -37,6 +115,9 @@ struct ShipperLink {
   bool started = false;
   bool ended = false;
   bool cancelled = false;
+  bool interrupted = false;  // asked before the worker had its connection
+  // How far each file is confirmed, as the worker last knew it.
+  std::map<QString, qint64> offsets;
 };
 
 class ShipWorker final : public QObject {
@@ -51,30 +132,36 @@ class ShipWorker final : public QObject {
 
   // In the thread, once it runs.
   void begin() {
-    db_ = std::make_unique<RecordDatabase>(url_, options_.connectSeconds);
+    // A statement's own timeout is given with each insert; anything else
+    // that hangs is broken off after as long.
+    db_ = std::make_unique<RecordDatabase>(url_, options_.connectSeconds, options_.statementMs);
     {
       QMutexLocker lock(&link_->mutex);
       link_->interrupter = db_->interrupter();
+      if (link_->interrupted) link_->interrupter->interrupt();
     }
     poll_.start(options_.pollMs);
   }
 
   void stop() { quitThread(); }
 
-  void addFile(const QString& path) {
-    const QString file = QFileInfo(path).absoluteFilePath();
+  void addFile(const QString& file) {
     for (const Spool& s : spools_)
       if (s.path == file) return wake();
     Spool spool;
     spool.path = file;
-    spool.state = readShipState(file, url_.text());
-    spool.counted = spool.state.offset;
-    // Written at once, so that a program ending before the database comes
-    // back leaves a trace for the next one to find.
-    if (!QFileInfo::exists(shipStatePath(file))) {
-      QString error;
-      if (!cancelled() && !writeShipState(file, spool.state, &error)) stateError_ = error;
+    {
+      QMutexLocker lock(&stateLock(file));
+      spool.state = readShipState(file, url_.text());
+      // Written at once, so that a program ending before the database comes
+      // back leaves a trace for the next one to find.
+      if (!QFileInfo::exists(shipStatePath(file)) && !cancelled()) {
+        spool.state.file = fileIdentity(file, 0).value_or(FileIdentity{});
+        QString error;
+        if (!writeShipState(file, spool.state, &error)) stateError_ = error;
+      }
     }
+    spool.counted = spool.state.offset;
     spools_.push_back(std::move(spool));
     wake();
   }
@@ -120,15 +207,23 @@ class ShipWorker final : public QObject {
     return total;
   }
 
-  // Counts the whole lines appended since the last count; a file that got
-  // shorter was replaced and is shipped from its start.
+  // Counts the whole lines appended since the last count. A file that is
+  // not the one shipped so far (replaced, rewritten, moved away) is shipped
+  // from its start: the database keeps what it has once.
   void recount() {
     for (Spool& s : spools_) {
-      const qint64 size = QFileInfo(s.path).size();
-      if (size < s.state.offset || size < s.counted) {
-        s.state.offset = 0;
-        s.state.lines = 0;
+      const auto now = fileIdentity(s.path, s.state.offset);
+      if (!now || *now != s.state.file) {
+        s.state = ShipState{};
+        s.state.database = url_.text();
+        s.state.file = fileIdentity(s.path, 0).value_or(FileIdentity{});
         s.counted = 0;
+        s.waiting = 0;
+      }
+      const qint64 size = QFileInfo(s.path).size();
+      // A line written in part was taken back: counted again from the offset.
+      if (size < s.counted) {
+        s.counted = s.state.offset;
         s.waiting = 0;
       }
       if (size <= s.counted) continue;
@@ -164,31 +259,46 @@ class ShipWorker final : public QObject {
       if (finishing_ && deadline_.remainingTime() < options_.connectSeconds * 1000) return quitThread();
       if (!db_->open(&error) || !db_->checkSchema(&error)) return failed(error);
     }
-    SpoolBatch batch;
-    if (!readSpoolBatch(spool->path, spool->state.offset, spool->state.lines, options_.batchRecords, false, batch,
-                        &error, spool->counted))
-      return failed(u"%1: %2"_s.arg(spool->path, error));
-    if (batch.records > 0) {
-      int timeout = options_.statementMs;
-      if (finishing_) timeout = int(std::clamp<qint64>(deadline_.remainingTime(), 1, timeout));
-      if (!db_->insertRows(batch.rows, timeout, &error)) return failed(error);
+    int timeout = options_.statementMs;
+    if (finishing_) timeout = int(std::clamp<qint64>(deadline_.remainingTime(), 1, timeout));
+    const ShipStep step = shipLines(*db_, spool->path, spool->state.offset, spool->state.lines, options_.batchRecords,
+                                    false, spool->counted, timeout);
+    if (step.end > spool->state.offset) {
+      // Killed here, the lines are shipped again next time and the database
+      // keeps them once.
+      spool->state.offset = step.end;
+      spool->state.lines += step.lines;
+      spool->waiting = std::max(0, spool->waiting - step.lines);
+      std::vector<SpoolBatch::Invalid> setAside = step.invalid;
+      setAside.insert(setAside.end(), step.refused.begin(), step.refused.end());
+      std::sort(setAside.begin(), setAside.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+      spool->state.setAsideCount += int(setAside.size());
+      for (const SpoolBatch::Invalid& aside : setAside)
+        if (int(spool->state.setAside.size()) < kSetAsideNamed) spool->state.setAside.push_back(aside);
+      if (!writeState(*spool)) return quitThread();
+    } else if (step.error.isEmpty()) {
+      spool->waiting = 0;  // the file changed under the count: counted again as it grows
     }
-    // Killed here, the lines are shipped again next time and the database
-    // keeps them once.
-    spool->state.offset = batch.end;
-    spool->state.lines += batch.lines;
-    spool->waiting -= batch.lines;
-    skipped_ += int(batch.invalid.size());
-    stateError_.clear();
-    // A shipper that let go of this thread may have a successor on the same
-    // file by now: its state is the one kept.
-    if (cancelled()) return quitThread();
-    if (!writeShipState(spool->path, spool->state, &error)) stateError_ = error;
+    if (!step.error.isEmpty())
+      return failed(step.fileFailed ? u"%1: %2"_s.arg(QDir::toNativeSeparators(spool->path), step.error) : step.error);
     lastError_.clear();
     retryMs_ = 0;
-    if (batch.lines == 0) spool->waiting = 0;  // the file changed under the count: counted again as it grows
     publish();
     shipSoon();
+  }
+
+  // False once this worker's shipper has let go of it: a successor may be
+  // shipping the same file by now, and its state is the one kept.
+  bool writeState(Spool& spool) {
+    QMutexLocker lock(&stateLock(spool.path));
+    if (cancelled()) return false;
+    spool.state.file = fileIdentity(spool.path, spool.state.offset).value_or(FileIdentity{});
+    QString error;
+    if (writeShipState(spool.path, spool.state, &error))
+      stateError_.clear();
+    else
+      stateError_ = error;
+    return true;
   }
 
   void failed(const QString& error) {
@@ -230,8 +340,15 @@ class ShipWorker final : public QObject {
     RecordShipper::Status status;
     status.waiting = waiting();
     status.lastError = lastError_.isEmpty() ? stateError_ : lastError_;
-    status.skipped = skipped_;
+    for (const Spool& s : spools_) {
+      status.setAside += s.state.setAsideCount;
+      if (status.firstSetAside.isEmpty() && !s.state.setAside.empty())
+        status.firstSetAside = u"%1:%2: %3"_s.arg(QDir::toNativeSeparators(s.path))
+                                   .arg(s.state.setAside.front().line)
+                                   .arg(s.state.setAside.front().reason);
+    }
     QMutexLocker lock(&link_->mutex);
+    for (const Spool& s : spools_) link_->offsets[s.path] = s.state.offset;
     if (link_->owner) link_->owner->publish(status);
   }
 
@@ -249,7 +366,6 @@ class ShipWorker final : public QObject {
   QDeadlineTimer deadline_;
   QString lastError_;
   QString stateError_;
-  int skipped_ = 0;
 };
 
 RecordShipper::RecordShipper(const DatabaseUrl& database, QObject* parent)
@@ -290,21 +406,37 @@ void RecordShipper::post(Call call) {
 }
 
 RecordShipper::~RecordShipper() {
-  post([](ShipWorker& w) { w.stop(); });
-  endThread(QDeadlineTimer(kStopMs));
+  stopSoon();
+  endThread(QDeadlineTimer(0), QDeadlineTimer(kBreakOffMs));
 }
 
-void RecordShipper::endThread(QDeadlineTimer deadline) {
-  if (!thread_.joinable()) return;
+void RecordShipper::stopSoon() {
+  post([](ShipWorker& w) { w.stop(); });
+  QMutexLocker lock(&link_->mutex);
+  link_->owner = nullptr;
+  link_->cancelled = true;
+  link_->interrupted = true;
+  if (link_->interrupter) link_->interrupter->interrupt();
+}
+
+bool RecordShipper::ended() const {
+  QMutexLocker lock(&link_->mutex);
+  return link_->ended;
+}
+
+bool RecordShipper::endThread(QDeadlineTimer interruptAt, QDeadlineTimer letGoAt) {
+  if (!thread_.joinable()) return true;
   QMutexLocker lock(&link_->mutex);
   auto ended = [&](QDeadlineTimer until) {
     while (!link_->ended)
       if (!link_->changed.wait(&link_->mutex, until)) break;
     return link_->ended;
   };
-  if (!ended(deadline)) {
+  const bool inTime = ended(interruptAt);
+  if (!inTime) {
+    link_->interrupted = true;
     if (link_->interrupter) link_->interrupter->interrupt();
-    ended(QDeadlineTimer(kBreakOffMs));
+    ended(letGoAt);
   }
   link_->owner = nullptr;
   link_->cancelled = true;
@@ -318,25 +450,46 @@ void RecordShipper::endThread(QDeadlineTimer deadline) {
     thread_.detach();
     ++threadsLeft;
   }
+  return inTime;
 }
 
 int RecordShipper::threadsLeftRunning() { return threadsLeft.load(); }
 
 void RecordShipper::watch(const QString& recordFile) {
-  post([recordFile](ShipWorker& w) { w.addFile(recordFile); });
+  const QString file = QFileInfo(recordFile).absoluteFilePath();
+  if (!watched_.contains(file)) watched_ << file;
+  post([file](ShipWorker& w) { w.addFile(file); });
 }
 
 void RecordShipper::wake() {
   post([](ShipWorker& w) { w.wake(); });
 }
 
-int RecordShipper::finish(int ms) {
-  // The worker ends its thread itself by the deadline, unless a call into
-  // the database holds it past it: that call is then broken off.
-  const QDeadlineTimer deadline(ms);
-  post([deadline](ShipWorker& w) { w.finishBy(deadline); });
-  endThread(deadline);
-  return status().waiting;
+RecordShipper::Finish RecordShipper::finish(int ms) {
+  // The worker ends its thread itself in time for a call broken off at its
+  // deadline to return before `ms` are over.
+  const QDeadlineTimer end(ms);
+  const QDeadlineTimer worker(std::max(0, ms - kBreakOffMs));
+  post([worker](ShipWorker& w) { w.finishBy(worker); });
+  endThread(worker, end);
+  // Counted in the files, from what the worker had confirmed: whatever it
+  // was doing when it was stopped, and whatever it had not heard of yet.
+  std::map<QString, qint64> offsets;
+  {
+    QMutexLocker lock(&link_->mutex);
+    offsets = link_->offsets;
+  }
+  Finish left;
+  for (const QString& file : watched_) {
+    const auto known = offsets.find(file);
+    const qint64 offset = known != offsets.end() ? known->second : readShipState(file, database_.text()).offset;
+    const int lines = wholeLinesFrom(file, offset).value_or(0);
+    if (lines == 0) continue;
+    left.waiting += lines;
+    left.files << file;
+  }
+  left.timedOut = left.waiting > 0 && worker.hasExpired();
+  return left;
 }
 
 RecordShipper::Status RecordShipper::status() const {
@@ -347,20 +500,25 @@ RecordShipper::Status RecordShipper::status() const {
 void RecordShipper::publish(const Status& status) {
   {
     QMutexLocker lock(&mutex_);
-    if (status_.waiting == status.waiting && status_.lastError == status.lastError &&
-        status_.skipped == status.skipped)
-      return;
+    if (status_ == status) return;
     status_ = status;
   }
   emit statusChanged(status.waiting, status.lastError);
 }
 
 QString RecordShipper::statusText(const Status& status) {
-  if (status.waiting == 0 && status.lastError.isEmpty()) return {};
-  QString text = status.waiting == 1 ? u"database: 1 record waiting"_s
-                                     : u"database: %1 records waiting"_s.arg(status.waiting);
-  if (!status.lastError.isEmpty()) text += u", last error "_s + status.lastError;
-  return text;
+  QStringList parts;
+  if (status.waiting > 0 || !status.lastError.isEmpty()) {
+    QString text =
+        status.waiting == 1 ? u"database: 1 record waiting"_s : u"database: %1 records waiting"_s.arg(status.waiting);
+    if (!status.lastError.isEmpty()) text += u", last error "_s + status.lastError;
+    parts << text;
+  }
+  if (status.setAside > 0)
+    parts << (status.setAside == 1
+                  ? u"database: 1 line set aside (%1)"_s.arg(status.firstSetAside)
+                  : u"database: %1 lines set aside (the first %2)"_s.arg(status.setAside).arg(status.firstSetAside));
+  return parts.join(u"; "_s);
 }
 
 }  // namespace zelbrix

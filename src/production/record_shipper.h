@@ -4,23 +4,53 @@
 // batches and in order, remembering how far it got in a state file beside
 // each record file. A database that is away, refuses or is slow never holds
 // up a run: the shipper retries with a growing pause and says how many
-// records wait, and why.
+// records wait, and why. A record the database refuses for what it holds
+// is set aside, and the records after it go on.
 #pragma once
 
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "record_db.h"
+#include "record_spool.h"
 
 namespace zelbrix {
 
 class ShipWorker;
 struct ShipperLink;
+
+// What came of shipping lines of a record file from an offset: the lines
+// dealt with (stored, found stored already, or set aside) and, when it
+// stopped short, why.
+struct ShipStep {
+  qint64 end = 0;  // the offset after the lines dealt with
+  int lines = 0;
+  int records = 0;   // records the database holds now
+  int inserted = 0;  // ... of which this step stored
+  // Lines left out: lines that are no records, and records the database
+  // refused for what they hold.
+  std::vector<SpoolBatch::Invalid> invalid;
+  std::vector<SpoolBatch::Invalid> refused;
+  // Empty: every line up to `end` was dealt with, as asked. Else why not,
+  // and whether the file (rather than the database) failed.
+  QString error;
+  bool fileFailed = false;
+};
+
+// Ships up to `maxRecords` records from `offset` (line `linesBefore` + 1)
+// up to `limit` (-1: the end; see readSpoolBatch). A batch the database
+// refuses for what it holds is tried again row by row: the rows it takes
+// are stored, the ones it refuses set aside. `timeoutMs` bounds each
+// statement.
+ShipStep shipLines(RecordDatabase& db, const QString& path, qint64 offset, int linesBefore, int maxRecords,
+                   bool takeUnended, qint64 limit, int timeoutMs);
 
 class RecordShipper final : public QObject {
   Q_OBJECT
@@ -30,7 +60,8 @@ class RecordShipper final : public QObject {
     // How long a connection may take; the command line takes the least,
     // so that it never waits long at its end.
     int connectSeconds = 5;
-    // A statement taking longer is given up and retried.
+    // A statement taking longer is given up (by the server, and a second
+    // later from this side) and retried.
     int statementMs = 15000;
     // The pause before the first retry, doubled after every failure up to
     // the longest.
@@ -44,13 +75,26 @@ class RecordShipper final : public QObject {
   struct Status {
     int waiting = 0;    // whole lines not yet confirmed by the database
     QString lastError;  // empty while shipping works
-    int skipped = 0;    // lines that are no records, left out
+    // Lines shipping left out (no records, or records the database refused
+    // for what they hold), and the first of them: "FILE:LINE: reason".
+    int setAside = 0;
+    QString firstSetAside;
+    bool operator==(const Status&) const = default;
+  };
+
+  // What a program about to end leaves.
+  struct Finish {
+    int waiting = 0;    // whole lines not confirmed, counted in the files
+    QStringList files;  // the files that hold them
+    // The database did not answer before the deadline (rather than
+    // refusing, or nothing being left).
+    bool timedOut = false;
   };
 
   explicit RecordShipper(const DatabaseUrl& database, QObject* parent = nullptr);
   RecordShipper(const DatabaseUrl& database, const Options& options, QObject* parent = nullptr);
-  // Stops shipping and the thread: a batch under way is given a moment to
-  // end, then broken off (it is shipped again next time).
+  // Stops shipping and the thread: a batch under way is broken off (it is
+  // shipped again next time); waits at most half a second.
   ~RecordShipper() override;
   RecordShipper(const RecordShipper&) = delete;
   RecordShipper& operator=(const RecordShipper&) = delete;
@@ -62,11 +106,15 @@ class RecordShipper final : public QObject {
   // Lines were appended: ship them now, unless the shipper is pausing
   // before a retry.
   void wake();
-  // Ships until nothing waits or `ms` have passed, then stops: how many
-  // records were left waiting. For a program about to end: the thread has
-  // ended when this returns, unless a call into the database could not be
-  // broken off (see threadsLeftRunning()).
-  int finish(int ms);
+  // Ships until nothing waits or `ms` have passed, then stops. For a program
+  // about to end: the thread has ended when this returns, unless a call into
+  // the database could not be broken off (see threadsLeftRunning()).
+  Finish finish(int ms);
+  // Stops without waiting (a shipper replaced): a call under way is broken
+  // off, and from now on nothing is published or written to a state file.
+  void stopSoon();
+  // Whether the thread has ended (after stopSoon(), soon).
+  bool ended() const;
 
   // Shipper threads that were let go while stuck in the database (a
   // connection being made cannot be broken off): the process must then end
@@ -74,8 +122,8 @@ class RecordShipper final : public QObject {
   static int threadsLeftRunning();
 
   Status status() const;
-  // "database: 37 records waiting, last error …" (empty when nothing
-  // waits and nothing failed).
+  // "database: 37 records waiting, last error …; 1 line set aside (…)"
+  // (empty when nothing waits, nothing failed and nothing was set aside).
   static QString statusText(const Status& status);
 
  signals:
@@ -88,10 +136,11 @@ class RecordShipper final : public QObject {
   // Hands `call` to the worker in its thread, while it runs.
   template <typename Call>
   void post(Call call);
-  // Waits for the thread to end until `deadline`, breaking off the call in
-  // the database if it has not; a thread that still does not end is left to
-  // end on its own, cut off from this object and writing no state.
-  void endThread(QDeadlineTimer deadline);
+  // Waits for the thread to end until `interruptAt`, then breaks off the
+  // call in the database and waits until `letGoAt`; a thread that still
+  // does not end is left to end on its own, cut off from this object and
+  // writing no state. Whether the thread ended by `interruptAt`.
+  bool endThread(QDeadlineTimer interruptAt, QDeadlineTimer letGoAt);
 
   DatabaseUrl database_;
   Options options_;
@@ -99,6 +148,8 @@ class RecordShipper final : public QObject {
   // thread's own storage is released too (libpq's TLS state among it).
   std::thread thread_;
   std::shared_ptr<ShipperLink> link_;
+  // The files handed to watch(), for the count at the end.
+  QStringList watched_;
   mutable QMutex mutex_;
   Status status_;
 };

@@ -5,10 +5,16 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCryptographicHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "production_record.h"
 #include "record_report.h"
@@ -28,6 +34,9 @@ const QStringList kJsonFields{u"first_differences"_s, u"frame_gap_ms"_s};
 // Fields that parseRecordLine() has checked and the row takes from its entry.
 const QStringList kCheckedFields{u"record_id"_s, u"time"_s,  u"host"_s,  u"slot"_s,    u"port"_s,
                                  u"image"_s,     u"image_sha256"_s, u"result"_s, u"seconds"_s};
+
+// The bytes before the offset that tell one file from another.
+constexpr qint64 kIdentityBytes = 4096;
 
 bool isInteger(const QJsonValue& value) {
   const double d = value.toDouble();
@@ -115,6 +124,24 @@ std::optional<int> wholeLinesFrom(const QString& path, qint64 offset) {
   return lines;
 }
 
+std::optional<FileIdentity> fileIdentity(const QString& path, qint64 offset) {
+  QFile file(path);
+  if (offset < 0 || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  FileIdentity identity;
+#ifdef Q_OS_UNIX
+  struct stat st{};
+  if (::fstat(file.handle(), &st) != 0) return std::nullopt;
+  identity.device = quint64(st.st_dev);
+  identity.inode = quint64(st.st_ino);
+#endif
+  const qint64 from = std::max<qint64>(0, offset - kIdentityBytes);
+  if (file.size() < offset || !file.seek(from)) return std::nullopt;
+  const QByteArray before = file.read(offset - from);
+  if (before.size() != offset - from) return std::nullopt;
+  identity.before = QCryptographicHash::hash(before, QCryptographicHash::Sha256).toHex();
+  return identity;
+}
+
 QString shipStatePath(const QString& recordFile) { return recordFile + u".shipped"_s; }
 
 ShipState readShipState(const QString& recordFile, const QString& database) {
@@ -125,21 +152,52 @@ ShipState readShipState(const QString& recordFile, const QString& database) {
   const QJsonObject stored = QJsonDocument::fromJson(file.read(64 * 1024)).object();
   const qint64 offset = stored.value(u"offset"_s).toInteger(-1);
   const qint64 lines = stored.value(u"lines"_s).toInteger(-1);
-  if (stored.value(u"database"_s).toString() != database || offset < 0 || lines < 0 || lines > offset) return state;
+  if (stored.value(u"database"_s).toString() != database || offset <= 0 || lines < 0 || lines > offset) return state;
+  // Only for the file it was written for (a state from before the file was
+  // named in it is taken as another file's: shipped again, stored once).
+  const QJsonObject named = stored.value(u"file"_s).toObject();
+  FileIdentity was;
+  // As text: a JSON number need not hold 64 bits.
+  was.device = named.value(u"device"_s).toString().toULongLong();
+  was.inode = named.value(u"inode"_s).toString().toULongLong();
+  was.before = named.value(u"sha256_before"_s).toString().toLatin1();
+  if (fileIdentity(recordFile, offset) != was) return state;
   state.offset = offset;
   state.lines = int(lines);
+  state.file = was;
+  state.setAsideCount = std::clamp(int(stored.value(u"set_aside_count"_s).toInteger()), 0, state.lines);
+  for (const QJsonValue& value : stored.value(u"set_aside"_s).toArray()) {
+    const QJsonObject aside = value.toObject();
+    const int line = int(aside.value(u"line"_s).toInteger());
+    if (line < 1 || line > state.lines || int(state.setAside.size()) >= kSetAsideNamed) continue;
+    state.setAside.push_back({line, aside.value(u"reason"_s).toString()});
+  }
+  state.setAsideCount = std::max(state.setAsideCount, int(state.setAside.size()));
   return state;
 }
 
 bool writeShipState(const QString& recordFile, const ShipState& state, QString* error) {
-  QSaveFile file(shipStatePath(recordFile));
+  QJsonArray setAside;
+  for (const SpoolBatch::Invalid& aside : state.setAside)
+    if (setAside.size() < kSetAsideNamed)
+      setAside.append(QJsonObject{{u"line"_s, aside.line}, {u"reason"_s, aside.reason}});
+  const QJsonObject named{{u"device"_s, QString::number(state.file.device)},
+                          {u"inode"_s, QString::number(state.file.inode)},
+                          {u"sha256_before"_s, QString::fromLatin1(state.file.before)}};
   const QByteArray text = QJsonDocument(QJsonObject{{u"database"_s, state.database},
                                                     {u"offset"_s, state.offset},
-                                                    {u"lines"_s, state.lines}})
+                                                    {u"lines"_s, state.lines},
+                                                    {u"file"_s, named},
+                                                    {u"set_aside_count"_s, state.setAsideCount},
+                                                    {u"set_aside"_s, setAside}})
                               .toJson(QJsonDocument::Compact) +
                           '\n';
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+  // Unbuffered, so that a write a full disk refuses is seen before the
+  // commit (Qt 6.4 would rename an empty file into place).
+  QSaveFile file(shipStatePath(recordFile));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() || !file.commit()) {
     if (error) *error = u"%1: %2"_s.arg(shipStatePath(recordFile), file.errorString());
+    file.cancelWriting();
     return false;
   }
   return true;

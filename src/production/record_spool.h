@@ -41,20 +41,39 @@ bool readSpoolBatch(const QString& path, qint64 offset, int linesBefore, int max
 // The whole lines in the file from `offset` on; nothing when it cannot be read.
 std::optional<int> wholeLinesFrom(const QString& path, qint64 offset);
 
+// Which file a ship state describes: a file moved away and another written
+// under its name is not the one shipped, even when it is longer.
+struct FileIdentity {
+  quint64 device = 0;
+  quint64 inode = 0;
+  QByteArray before;  // SHA-256 (hex) of the up to 4 KiB before the offset
+  bool operator==(const FileIdentity&) const = default;
+};
+// Nothing when the file cannot be read or is shorter than `offset`.
+std::optional<FileIdentity> fileIdentity(const QString& path, qint64 offset);
+
 // How far a record file has been shipped to one database.
 struct ShipState {
   QString database;  // the URL, without a password
   qint64 offset = 0;
   int lines = 0;  // lines before `offset`
+  // The file at `offset`; a state of another file starts from the start.
+  FileIdentity file;
+  // Lines before `offset` that were not shipped (no records, or records the
+  // database refused for what they hold): how many, and the first of them.
+  int setAsideCount = 0;
+  std::vector<SpoolBatch::Invalid> setAside;
 };
+// How many of the lines set aside a state names.
+inline constexpr int kSetAsideNamed = 20;
 
 // FILE.shipped, beside the record file.
 QString shipStatePath(const QString& recordFile);
 // The state for this database; from the start when there is none, when it
-// is another database's, or when it cannot be read.
+// is another database's or another file's, or when it cannot be read.
 ShipState readShipState(const QString& recordFile, const QString& database);
 // Replaces the state file in one step; false, with the reason, when it
-// cannot be written.
+// cannot be written whole. The state's `file` is taken as it is.
 bool writeShipState(const QString& recordFile, const ShipState& state, QString* error);
 
 // The record files in `folder` named production-*.jsonl whose shipping to

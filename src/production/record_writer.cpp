@@ -57,7 +57,9 @@ bool onNetworkFileSystem(const QString& path) {
 
 struct RecordWriter::Outcome {
   QList<quint64> written;
+  QStringList files;  // those written into
   QList<quint64> waiting;
+  QList<QByteArray> waitingLines;
   QString failedPath;
   QString failure;
   QString keptIn;
@@ -77,8 +79,10 @@ constexpr quint64 kKeptIds = quint64(1) << 62;
 
 class RecordWorker final : public QObject {
  public:
-  RecordWorker(const QString& file, RecordWriter::NetworkCheck onNetwork)
-      : queue(file), onNetwork_(std::move(onNetwork)), ownHost_(QSysInfo::machineHostName()) {}
+  explicit RecordWorker(const RecordWriter::Options& options)
+      : queue(options.file, options.dailyFolder),
+        onNetwork_(options.onNetwork),
+        ownHost_(QSysInfo::machineHostName()) {}
 
   // Takes a keeping file no other open station holds, and its records.
   void takeUpKept() {
@@ -117,8 +121,14 @@ class RecordWorker final : public QObject {
       written.insert(paths[id]);
     }
     keep();
-    for (const QString& path : written) checkSharing(path, outcome);
-    for (const RecordQueue::Waiting& record : queue.waiting()) outcome.waiting << record.id;
+    for (const QString& path : written) {
+      outcome.files << path;
+      checkSharing(path, outcome);
+    }
+    for (const RecordQueue::Waiting& record : queue.waiting()) {
+      outcome.waiting << record.id;
+      outcome.waitingLines << record.line;
+    }
     outcome.failedPath = queue.failedPath();
     outcome.failure = queue.failure();
     outcome.keptIn = kept_ ? keepPath_ : QString();
@@ -139,12 +149,19 @@ class RecordWorker final : public QObject {
       kept_ = false;
       return;
     }
+    // Unbuffered: Qt 6.4's commit() does not see a write that failed only
+    // when its buffer was flushed (a full disk), and renames an empty file
+    // into place. Only a file written whole keeps the records.
     QSaveFile file(keepPath_);
-    if (file.open(QIODevice::WriteOnly)) {
-      for (const RecordQueue::Waiting& record : queue.waiting()) file.write(record.line);
-      kept_ = file.commit();
-    } else {
-      kept_ = false;
+    kept_ = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (const RecordQueue::Waiting& record : queue.waiting())
+      kept_ = kept_ && file.write(record.line) == record.line.size();
+    kept_ = kept_ && file.commit();
+    if (!kept_) {
+      file.cancelWriting();
+      // Tried again at the next attempt. An older keeping file stays: it may
+      // hold records written since, but none is lost with it.
+      keptCount_ = -1;
     }
   }
 
@@ -190,23 +207,36 @@ class RecordWorker final : public QObject {
   std::map<QString, Sharing> sharing_;
 };
 
-RecordWriter::RecordWriter(const QString& file, NetworkCheck onNetwork, QObject* parent)
+RecordWriter::RecordWriter(const Options& options, QObject* parent)
     : QObject(parent),
       thread_(new QThread(this)),
-      worker_(new RecordWorker(file, std::move(onNetwork))),
+      worker_(new RecordWorker(options)),
       retryTimer_(new QTimer(this)) {
   thread_->setObjectName(u"records"_s);
-  worker_->moveToThread(thread_);
-  thread_->start();
+  if (options.threaded) {
+    worker_->moveToThread(thread_);
+    thread_->start();
+  }
   // Without a thread of its own (the system's limit reached) it writes from
   // the caller's: slower to answer, but no record lost.
   threaded_ = thread_->isRunning();
-  retryTimer_->setInterval(kRecordRetryMs);
+  direct_ = !options.threaded;
+  retryTimer_->setInterval(options.retryMs);
   connect(retryTimer_, &QTimer::timeout, this, [this] {
     if (!busy()) retry();
   });
-  post([](RecordWorker& worker) { worker.takeUpKept(); });
+  if (options.keepUnwritten) post([](RecordWorker& worker) { worker.takeUpKept(); });
 }
+
+RecordWriter::RecordWriter(const QString& file, NetworkCheck onNetwork, QObject* parent)
+    : RecordWriter(
+          [&] {
+            Options options;
+            options.file = file;
+            options.onNetwork = std::move(onNetwork);
+            return options;
+          }(),
+          parent) {}
 
 RecordWriter::~RecordWriter() {
   // Runs after every request posted before it: each record handed over has
@@ -240,7 +270,10 @@ void RecordWriter::post(std::function<void(RecordWorker&)> work) {
   if (!threaded_) {
     work(*worker_);
     const Outcome outcome = worker_->attempt();
-    QMetaObject::invokeMethod(this, [this, outcome] { settle(outcome); }, Qt::QueuedConnection);
+    if (direct_)
+      settle(outcome);
+    else
+      QMetaObject::invokeMethod(this, [this, outcome] { settle(outcome); }, Qt::QueuedConnection);
     return;
   }
   QMetaObject::invokeMethod(
@@ -260,10 +293,12 @@ void RecordWriter::settle(const Outcome& outcome) {
   failedPath_ = outcome.failedPath;
   failure_ = outcome.failure;
   keptIn_ = outcome.keptIn;
+  unwrittenLines_ = outcome.waitingLines;
   if (unwrittenCount_ == 0)
     retryTimer_->stop();
   else if (!retryTimer_->isActive())
     retryTimer_->start();
+  if (!outcome.files.isEmpty()) emit wroteInto(outcome.files);
   emit attempted(outcome.written);
   if (!outcome.sharedPath.isEmpty()) emit sharedWithOtherHosts(outcome.sharedPath, outcome.otherHosts);
 }

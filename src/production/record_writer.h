@@ -18,6 +18,8 @@
 #include <functional>
 #include <set>
 
+#include "record_queue.h"
+
 class QThread;
 class QTimer;
 
@@ -34,9 +36,24 @@ class RecordWriter final : public QObject {
  public:
   using NetworkCheck = std::function<bool(const QString& path)>;
 
-  // `file` empty: each record goes into the file of its day. Records kept by
-  // an earlier station that was closed with records unwritten are taken up
-  // and written first.
+  struct Options {
+    // Empty: each record goes into the file of its own day (the day its run
+    // ended), in `dailyFolder` (empty: the application data folder).
+    QString file;
+    QString dailyFolder;
+    // False: written in the caller's thread, the outcome settled before
+    // write() returns (a command line, which says at once what failed).
+    bool threaded = true;
+    // Records waiting are kept in a file of the application data folder, and
+    // those an earlier station kept are taken up and written first.
+    bool keepUnwritten = true;
+    // How often records waiting are tried again.
+    int retryMs = kRecordRetryMs;
+    NetworkCheck onNetwork = &onNetworkFileSystem;
+  };
+
+  explicit RecordWriter(const Options& options, QObject* parent = nullptr);
+  // A station's writer: `file` empty for the days' files.
   explicit RecordWriter(const QString& file, NetworkCheck onNetwork = &onNetworkFileSystem, QObject* parent = nullptr);
   // Returns once every record handed over has been written, or kept.
   ~RecordWriter() override;
@@ -57,8 +74,13 @@ class RecordWriter final : public QObject {
   const QString& failure() const { return failure_; }
   // The file unwritten records are kept in; empty while they are in memory only.
   const QString& keptIn() const { return keptIn_; }
+  // The lines of the records waiting, first to last.
+  const QList<QByteArray>& unwrittenLines() const { return unwrittenLines_; }
 
  signals:
+  // Records went into these files (each named once) at the attempt that is
+  // coming back; emitted just before attempted().
+  void wroteInto(const QStringList& files);
   // An attempt has come back: the ids it wrote (maybe none); the counts
   // above are up to date.
   void attempted(const QList<quint64>& written);
@@ -76,6 +98,8 @@ class RecordWriter final : public QObject {
   QThread* thread_;
   RecordWorker* worker_;
   bool threaded_ = false;
+  // Settled in the caller's thread before write() returns.
+  bool direct_ = false;
   QTimer* retryTimer_;
   quint64 nextId_ = 1;
   int inFlight_ = 0;
@@ -84,6 +108,7 @@ class RecordWriter final : public QObject {
   QString failedPath_;
   QString failure_;
   QString keptIn_;
+  QList<QByteArray> unwrittenLines_;
 };
 
 }  // namespace zelbrix

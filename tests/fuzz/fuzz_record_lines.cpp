@@ -1,7 +1,7 @@
 // Production record files as `report` reads them, any bytes: every line
 // that holds anything is a record or is listed as not one (with its number
-// and why), never both, never skipped; the summary adds up to the records
-// and its figures are numbers.
+// and why), never both, never skipped; a record_id counts once; the summary
+// adds up to the records and its figures are numbers.
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,12 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.endsWith('\n')) lines.removeLast();
   int records = 0;
   std::set<int> notRecords;
+  std::set<QString> ids;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QByteArray line = lines[i].trimmed();
     if (line.isEmpty()) continue;
     QString reason;
     if (const auto entry = parseRecordLine(line, &reason)) {
-      ++records;
+      if (entry->recordId.isEmpty() || ids.insert(entry->recordId).second) ++records;
       FUZZ_CHECK(entry->time.isValid() && std::isfinite(entry->seconds) && entry->seconds >= 0);
       FUZZ_CHECK(!entry->result.isEmpty() && !entry->port.isEmpty() && entry->slot >= 0);
     } else {

@@ -1,9 +1,10 @@
 // A record file as the plant database's spool, and what is read beside it:
 // shipping takes a line as a row exactly when `report` takes it as a record
-// (batch by batch, every line once, in order), a row's record_id is a UUID
-// and the same line always gets the same one; the state file beside it never
-// says more was shipped than a stored state of this database can say; and a
-// database URL that is taken never holds a password and reads back as itself.
+// (batch by batch, every line once, in order; a record_id counted once), a
+// row's record_id is a UUID and the same line always gets the same one; the
+// state file beside it never says more was shipped than a stored state of
+// this database can say; and a database URL that is taken never holds a
+// password and reads back as itself.
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -36,6 +37,7 @@ void checkSpool(const QString& path, const QByteArray& bytes) {
   int lines = 0;
   int records = 0;
   std::set<int> refused;
+  std::set<QString> ids;
   for (;;) {
     SpoolBatch batch;
     FUZZ_CHECK(readSpoolBatch(path, offset, lines, 3, true, batch, &error));
@@ -43,8 +45,11 @@ void checkSpool(const QString& path, const QByteArray& bytes) {
     FUZZ_CHECK(batch.end > offset && batch.records <= 3);
     const QJsonArray rows = QJsonDocument::fromJson(batch.rows).array();
     FUZZ_CHECK(rows.size() == batch.records);
-    for (const QJsonValue& row : rows)
-      FUZZ_CHECK(!QUuid::fromString(row.toObject().value(u"record_id"_s).toString()).isNull());
+    for (const QJsonValue& row : rows) {
+      const QString id = row.toObject().value(u"record_id"_s).toString();
+      FUZZ_CHECK(!QUuid::fromString(id).isNull());
+      ids.insert(id);
+    }
     for (const SpoolBatch::Invalid& bad : batch.invalid) {
       FUZZ_CHECK(bad.line > lines && bad.line <= lines + batch.lines && !bad.reason.isEmpty());
       FUZZ_CHECK(refused.insert(bad.line).second);
@@ -54,7 +59,8 @@ void checkSpool(const QString& path, const QByteArray& bytes) {
     lines += batch.lines;
   }
   FUZZ_CHECK(offset == bytes.size());
-  FUZZ_CHECK(records == int(entries.size()));
+  // A record in the file twice is stored once, and counted once.
+  FUZZ_CHECK(records >= int(entries.size()) && int(ids.size()) == int(entries.size()));
   FUZZ_CHECK(refused == notRecords);
 
   // The same line shipped twice is the same record.
