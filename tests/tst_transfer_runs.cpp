@@ -485,7 +485,7 @@ void TransferRunsTest::readRun() {
   // The window shows the new image: settings and the shown key (K3).
   QVERIFY(w.CheckBox1->isChecked());
   QCOMPARE(w.ComboBox4->currentText(), u"ODD"_s);
-  QCOMPARE(w.CellEdits[0]->text(), asciiCellText(w.flashImage.at(2, kKeyDataOffset)));
+  QCOMPARE(w.CellEdits[0]->text(), u"Y"_s);  // the pattern's byte 272, 0x59
 }
 
 void TransferRunsTest::shortReadKeepsImageAndWindow_data() {

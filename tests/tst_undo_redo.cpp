@@ -342,10 +342,10 @@ void UndoRedoTest::undoOffDuringRuns() {
   w.Undo1->trigger();
   QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 6"_s);
   w.Undo1->trigger();
-  QCOMPARE(w.CellEdits[5]->text(), ByteToHex(test::typicalImage().at(2, kKeyDataOffset + 5)));
+  QCOMPARE(w.CellEdits[5]->text(), u"00"_s);  // K3 of the typical image is empty
   QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 1"_s);
   w.Undo1->trigger();
-  QCOMPARE(w.CellEdits[0]->text(), ByteToHex(test::typicalImage().at(2, kKeyDataOffset)));
+  QCOMPARE(w.CellEdits[0]->text(), u"00"_s);
   QCOMPARE(w.Undo1->text(), u"Undo: open start.232"_s);
 }
 
