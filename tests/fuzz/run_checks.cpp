@@ -240,7 +240,9 @@ class Checker {
     for (const LineEvent& e : r_.trace) {
       if (e.kind != LineEvent::Tick || e.timer != readBack) continue;
       if (lastTick && e.tick == lastTick->tick + 1 && e.at - lastTick->at < 50.0 - kEpsilonMs)
-        fail(u"read-back ticks %1 and %2 came %3 ms apart"_s.arg(lastTick->tick).arg(e.tick).arg(e.at - lastTick->at, 0, 'f', 3));
+        fail(u"read-back ticks %1 and %2 came %3 ms apart"_s.arg(lastTick->tick)
+                 .arg(e.tick)
+                 .arg(e.at - lastTick->at, 0, 'f', 3));
       lastTick = &e;
     }
     checkReadWindows();
@@ -291,14 +293,15 @@ class Checker {
         fail(u"the closing reply was read %1 times"_s.arg(reads.size()));
       if (!handshake && f.letter != kWriteLetter) continue;
       const double lastByteAt = r_.trace[f.lastEvent].at;
+      const QString name = handshake ? u"the handshake"_s : u"write frame %1"_s.arg(k);
       const auto gotNothing = [](const Read* r) { return r->event->got.empty(); };
       if (reads.size() >= 2 && gotNothing(reads[0])) {
         const LineEvent& second = *reads[1]->event;
         const bool onTime = handshake ? second.at >= reads[0]->event->until + 100.0 - kEpsilonMs
                                       : second.at >= f.at + 200.0 - kEpsilonMs;
         if (!onTime)
-          fail(u"%1's acknowledgement was looked for again %2 ms after it"_s.arg(handshake ? u"the handshake"_s : u"write frame %1"_s.arg(k))
-                   .arg(second.at - (handshake ? lastByteAt : f.at), 0, 'f', 3));
+          fail(u"%1's acknowledgement was looked for again %2 ms after it"_s.arg(name).arg(
+              second.at - (handshake ? lastByteAt : f.at), 0, 'f', 3));
         if (!second.got.empty() && second.got.front() == AckByte) ++lateOnLine;
       }
       // Given up on in silence: not before the window the rule leaves it.
@@ -307,8 +310,8 @@ class Checker {
         const double until = reads.back()->event->until;
         const double needed = handshake ? lastByteAt + 40.0 + 100.0 + 40.0 : f.at + 200.0 + 40.0;
         if (until < needed - kEpsilonMs)
-          fail(u"%1 was given up %2 ms after it went out"_s.arg(handshake ? u"the handshake"_s : u"write frame %1"_s.arg(k))
-                   .arg(until - (handshake ? lastByteAt : f.at), 0, 'f', 3));
+          fail(u"%1 was given up %2 ms after it went out"_s.arg(name).arg(until - (handshake ? lastByteAt : f.at), 0,
+                                                                             'f', 3));
       }
     }
     // What the run says of its late acknowledgements (not kept by a run
