@@ -28,6 +28,7 @@ void FakeSerialPort::WritePortByte(std::uint8_t byte) {
 }
 
 std::size_t FakeSerialPort::ReadPort(std::span<std::uint8_t> buffer) {
+  if (open_ && input_.empty() && readWait_ && !buffer.empty()) readWait_();
   if (!open_) return 0;
   std::size_t received = 0;
   for (std::uint8_t& cell : buffer) {

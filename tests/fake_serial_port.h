@@ -22,6 +22,10 @@ class FakeSerialPort final : public SerialPort {
   void inject(const std::vector<std::uint8_t>& bytes);
   // Like an adapter pulled out while open: the port closes and says so.
   void unplug();
+  // What a read that finds nothing received does before it returns, in
+  // place of waiting its read window: a test's clock passes it, bytes due by
+  // then arrive, the device goes.
+  void setReadWait(std::function<void()> wait) { readWait_ = std::move(wait); }
 
   const std::vector<std::uint8_t>& written() const { return written_; }
   void clearWritten() { written_.clear(); }
@@ -40,6 +44,7 @@ class FakeSerialPort final : public SerialPort {
 
  private:
   Device device_;
+  std::function<void()> readWait_;
   QString failure_;
   bool open_ = false;
   std::deque<std::uint8_t> input_;

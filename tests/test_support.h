@@ -119,6 +119,9 @@ class PtyPair {
   void hangUp();
   // The size a program on the terminal end finds there.
   void setSize(int columns, int rows);
+  // The device end itself (non-blocking), for a thread that plays the device
+  // with timing of its own.
+  int deviceEnd() const { return master_; }
 
  private:
   int master_ = -1;

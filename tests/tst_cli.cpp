@@ -29,6 +29,7 @@
 #include "image/key_cells.h"
 #include "link/device_protocol.h"
 #include "link/port_choice.h"
+#include "recording_port.h"
 #include "sim_device.h"
 #include "test_support.h"
 
@@ -939,14 +940,33 @@ void CliTest::gangWithFaultyAndVanishingDevices() {
   const FlashImage image = test::patternImage(13);
   const QString file = imageFile(cli, u"image.232"_s, image);
 
-  QProcess process;
-  cli.start(process, {u"program"_s, file, u"--ports-from"_s, list, u"-p"_s, devices[3]->path(), u"--json"_s});
+  // Run in this process, over ports that note when each byte is handed to
+  // them: the frames' spacing is seen from outside the runs' own reports.
+  test::WriteRecorder written;
+  cli::Engine engine;
+  engine.makePort = written.factory();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), &std::fclose);
+  engine.out = out.get();
+  engine.err = err.get();
   // The last device goes away mid-run, as an adapter pulled out.
   Device& vanishing = *devices[3];
-  QTRY_VERIFY_WITH_TIMEOUT(vanishing.sim->output().contains(u"W frame 8 "_s), 10000);
-  vanishing.sim->stop();
-  const int framesBeforeVanishing = writeFramesSeen(vanishing.sim->output());
-  const CliResult r = Cli::finish(process, 90000);
+  int framesBeforeVanishing = -1;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (framesBeforeVanishing >= 0 || !vanishing.sim->output().contains(u"W frame 8 "_s)) return;
+    vanishing.sim->stop();
+    framesBeforeVanishing = writeFramesSeen(vanishing.sim->output());
+  });
+  watch.start(20);
+  CliResult r;
+  r.exitCode = cli::run({u"zelbrix-cli"_s, u"program"_s, file, u"--ports-from"_s, list, u"-p"_s, devices[3]->path(),
+                         u"--json"_s},
+                        engine);
+  watch.stop();
+  r.out = readAllOf(out.get());
+  r.err = readAllOf(err.get());
+  QVERIFY2(framesBeforeVanishing >= 8, qPrintable(failureText(r)));
   QCOMPARE(r.exitCode, 1);
   const auto objects = r.objects();
   QCOMPARE(objects.size(), 4);
@@ -969,9 +989,17 @@ void CliTest::gangWithFaultyAndVanishingDevices() {
     Device& d = *devices[i];
     const QJsonObject report = reports.at(d.path());
     QCOMPARE(report.value(u"result"_s).toString(), u"ok"_s);
-    // Whatever the other ports do, frames never go out closer than a tick.
-    QVERIFY(report.value(u"frame_gap_ms"_s).toObject().value(u"min"_s).toDouble() >= kWriteTickMs);
-    QCOMPARE(writeFramesSeen(d.sim->output()), kFrameCount);
+    // Whatever the other ports do, frames never go out closer than a tick:
+    // as the port was handed them, and as the run's report says.
+    const auto opens = written.opensOf(d.path());
+    QCOMPARE(int(opens.size()), 1);
+    const std::vector<double> frames = test::WriteRecorder::writeFrameTimes(opens.front());
+    QCOMPARE(int(frames.size()), 128);
+    for (std::size_t k = 1; k < frames.size(); ++k)
+      QVERIFY2(frames[k] - frames[k - 1] >= 200.0,
+               qPrintable(u"frame %1: %2 ms after the one before"_s.arg(k + 1).arg(frames[k] - frames[k - 1])));
+    QVERIFY(report.value(u"frame_gap_ms"_s).toObject().value(u"min"_s).toDouble() >= 200.0);
+    QCOMPARE(writeFramesSeen(d.sim->output()), 128);
     d.sim->stop();
     QCOMPARE(test::readAll(d.flashPath), test::bytesOf(image));
   }

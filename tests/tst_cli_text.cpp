@@ -13,6 +13,7 @@
 #include "image/count_note.h"
 #include "image/key_cells.h"
 #include "test_support.h"
+#include "test_tables.h"
 
 using namespace Qt::StringLiterals;
 using namespace zelbrix;
@@ -74,21 +75,10 @@ class CliTextTest : public QObject {
     const auto row = [](const char* name, const QString& options, const QString& bytes, const QString& printed) {
       QTest::newRow(name) << (options.split(u' ', Qt::SkipEmptyParts) + bytes.split(u' ')) << printed;
     };
-    row("NEC projector on", u"--kind sum"_s, u"02 00 00 00 00"_s,
-        u"02 00 00 00 00 02\nchecksum: 02 (sum of bytes 1–5)\n"_s);
-    row("NEC projector off", u"--kind sum"_s, u"02 01 00 00 00"_s,
-        u"02 01 00 00 00 03\nchecksum: 03 (sum of bytes 1–5)\n"_s);
-    row("NEC worked example", u"--kind sum"_s, u"20 81 01 60 01 00"_s,
-        u"20 81 01 60 01 00 03\nchecksum: 03 (sum of bytes 1–6)\n"_s);
-    row("Samsung on, ID FE", u"--kind sum --from 2 --to 5"_s, u"AA 11 FE 01 01"_s,
-        u"AA 11 FE 01 01 11\nchecksum: 11 (sum of bytes 2–5)\n"_s);
-    row("Sony display on", u"--kind sum"_s, u"8C 00 00 02 01"_s,
-        u"8C 00 00 02 01 8F\nchecksum: 8F (sum of bytes 1–5)\n"_s);
-    row("Sony projector on", u"--kind or --from 2 --to 6"_s, u"A9 17 2E 00 00 00 9A"_s,
-        u"A9 17 2E 00 00 00 3F 9A\nchecksum: 3F (or of bytes 2–6)\n"_s);
-    row("NEC monitor frame", u"--kind xor --from 2 --to 19"_s,
-        u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 0D"_s,
-        u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 73 0D\nchecksum: 73 (xor of bytes 2–19)\n"_s);
+    for (const test::ChecksumRow& r : test::checksumRows()) {
+      const QString range = r.from ? u" --from %1 --to %2"_s.arg(r.from).arg(r.to) : QString();
+      row(r.name, u"--kind "_s + r.kind + range, r.command, r.result + u'\n' + r.said + u'\n');
+    }
     row("manual forms, one argument", u"--kind negsum"_s, u"0x01,$02,03h"_s,
         u"01 02 03 FA\nchecksum: FA (negsum of bytes 1–3)\n"_s);
     row("text, final CR left last", u"--kind sum"_s, u"text:ka\\r"_s,

@@ -19,16 +19,34 @@
 #include "image/command_text.h"
 #include "image/key_cells.h"
 #include "test_support.h"
+#include "test_tables.h"
 
 using namespace Qt::StringLiterals;
 using namespace zelbrix;
 
 namespace {
 
-CommandBytes hex(const QString& text) {
-  const auto parsed = parseCommand(text, CommandView::Hex);
-  if (!parsed.ok()) qFatal("fixture %s: %s", qPrintable(text), qPrintable(parsed.error->message()));
-  return parsed.bytes;
+// Bytes written as hexadecimal digits, read by Qt rather than by the
+// command line under test.
+CommandBytes hex(const QString& digits) {
+  const QByteArray bytes = QByteArray::fromHex(digits.toLatin1());
+  return CommandBytes(bytes.begin(), bytes.end());
+}
+
+CommandBytes bytesOf(const QByteArray& bytes) { return CommandBytes(bytes.begin(), bytes.end()); }
+
+// The cells as the grid shows bytes: two upper-case digits each; in the
+// ASCII view the character itself, nothing for 00 and U+FFFD from 0x80 up.
+QStringList cellsShowing(const QByteArray& bytes, bool ascii) {
+  QStringList cells;
+  for (const char c : bytes) {
+    const auto b = std::uint8_t(c);
+    if (!ascii)
+      cells << QString::fromLatin1(QByteArray(1, c).toHex().toUpper());
+    else
+      cells << (b == 0 ? QString() : b >= 0x80 ? u"\uFFFD"_s : QString(QChar(char16_t(b))));
+  }
+  return cells;
 }
 
 // The window with key K3 shown, its cells and count holding something to
@@ -59,19 +77,34 @@ CommandBytes padded(CommandBytes bytes) {
   return bytes;
 }
 
-// Typed into the command line as a user does, then Enter.
+// One key as a keyboard gives it; é and © (keys of their own on some
+// keyboards) carry their character, as Latin-1 keys do.
+void typeKey(QWidget* widget, QChar c) {
+  if (c.unicode() < 0x80)
+    QTest::keyClicks(widget, QString(c));
+  else
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+// Typed into the command line as a user does, then Enter; a tab, which the
+// keyboard would take to the next control, pasted in.
 void enter(TForm1& w, const QString& text) {
   QLineEdit* line = w.commandLine().CommandLine1;
   line->setFocus();
   line->selectAll();
   QTest::keyClick(line, Qt::Key_Backspace);
-  QTest::keyClicks(line, text);
+  for (const QChar c : text) {
+    if (c == u'\t')
+      line->insert(QString(c));
+    else
+      typeKey(line, c);
+  }
   QTest::keyClick(line, Qt::Key_Return);
 }
 
 // Keys typed wherever the focus is, as it moves on.
 void type(const QString& text) {
-  for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  for (const QChar c : text) typeKey(QApplication::focusWidget(), c);
 }
 
 // The status line shows the text, cut short with "…" where it is too narrow.
@@ -150,29 +183,21 @@ void CommandEntryTest::newControlsFitBesideTheDesignedOnes() {
 void CommandEntryTest::commandLineEntersManualForms_data() {
   QTest::addColumn<bool>("ascii");
   QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("bytes");  // spaced hexadecimal
-  QTest::newRow("spaced pairs") << false << u"02 00 00 00 00 02"_s << u"02 00 00 00 00 02"_s;
-  QTest::newRow("run together") << false << u"020000000002"_s << u"02 00 00 00 00 02"_s;
-  QTest::newRow("0x and commas") << false << u"0x02,0x00,0x00"_s << u"02 00 00"_s;
-  QTest::newRow("dollar") << false << u"$02 $00"_s << u"02 00"_s;
-  QTest::newRow("h suffix") << false << u"02h 00h"_s << u"02 00"_s;
-  QTest::newRow("Epson power on, ASCII view") << true << u"PWR ON\\r"_s << u"50 57 52 20 4F 4E 0D"_s;
-  QTest::newRow("Epson power on, hex view") << false << u"text:PWR ON\\r"_s << u"50 57 52 20 4F 4E 0D"_s;
-  QTest::newRow("LG power on") << true << u"ka 01 01\\r"_s << u"6B 61 20 30 31 20 30 31 0D"_s;
-  QTest::newRow("single bytes, ASCII view") << true << u"\\xA9\\x17"_s << u"A9 17"_s;
-  QTest::newRow("single bytes, hex view") << false << u"\\xA9\\x17"_s << u"A9 17"_s;
-  QTest::newRow("0x line in the ASCII view") << true << u"0x02,0x00"_s << u"02 00"_s;
-  QTest::newRow("emptied") << false << QString() << QString();
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("shown");  // the line once entered
+  for (const test::ManualFormRow& row : test::manualFormRows())
+    QTest::newRow(row.name) << row.ascii << row.text << row.bytes << row.shown.value_or(row.printed);
 }
 
 void CommandEntryTest::commandLineEntersManualForms() {
   QFETCH(bool, ascii);
   QFETCH(QString, typed);
-  QFETCH(QString, bytes);
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, shown);
   test::WindowFixture fx;
   TForm1& w = openOnK3(fx, ascii);
   const CommandBytes before = sentData(w);
-  const CommandBytes expected = hex(bytes);
+  const CommandBytes expected = bytesOf(bytes);
   QLineEdit* line = w.commandLine().CommandLine1;
   QCOMPARE(line->accessibleName(), u"K3 command"_s);
 
@@ -181,18 +206,16 @@ void CommandEntryTest::commandLineEntersManualForms() {
   QCOMPARE(sentData(w), padded(expected));
   QCOMPARE(w.Edit1->text(), QString::number(expected.size()));
   QCOMPARE(sentCount(w), int(expected.size()));
-  // The line shows the command as the view does: the ASCII view up to the first 00.
-  const CommandBytes shown(expected.begin(), ascii ? std::ranges::find(expected, 0) : expected.end());
-  QCOMPARE(line->text(), formatCommand(shown, ascii ? CommandView::Ascii : CommandView::Hex));
-  QCOMPARE(cellTexts(w, 0, 1).constFirst(),
-           ascii ? asciiCellText(padded(expected)[0]) : ByteToHex(padded(expected)[0]));
+  QCOMPARE(line->text(), shown);
+  QCOMPARE(cellTexts(w, 0, int(bytes.size()) + 1), cellsShowing(bytes + '\0', ascii));
 
   // One step, named after the key's command.
   QCOMPARE(w.Undo1->text(), u"Undo: K3 command"_s);
   w.Undo1->trigger();
   QCOMPARE(sentData(w), before);
   QCOMPARE(w.Edit1->text(), u"112"_s);
-  QCOMPARE(line->text(), formatCommand(w.keyEditor().shownCommand(), w.keyEditor().view()));
+  // K3 held 112 bytes 41 before.
+  QCOMPARE(line->text(), ascii ? QString(112, u'A') : u"41 "_s.repeated(111) + u"41"_s);
   w.Redo1->trigger();
   QCOMPARE(sentData(w), padded(expected));
 }
@@ -207,6 +230,14 @@ void CommandEntryTest::commandLineRefuses_data() {
                                    << u"position 4: 000 has an odd number of hexadecimal digits; a byte takes two"_s;
   QTest::newRow("not a digit") << false << u"02 00 0G"_s << u"position 8: G is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
   QTest::newRow("too long") << true << QString(115, u'A') << u"115 bytes; a key holds 112"_s;
+  // One byte is one byte: é and © are refused, never taken as UTF-8 or Latin-1.
+  QTest::newRow("é typed, ASCII view") << true << u"café"_s
+                                       << u"position 4: é is not an ASCII character; write its bytes as \\xHH"_s;
+  QTest::newRow("© typed after text:, hex view")
+      << false << u"text:© 2024"_s << u"position 6: © is not an ASCII character; write its bytes as \\xHH"_s;
+  QTest::newRow("é typed among pairs, hex view")
+      << false << u"A9 é"_s
+      << u"position 4: é is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
 }
 
 void CommandEntryTest::commandLineRefuses() {
@@ -235,7 +266,7 @@ void CommandEntryTest::commandLineRefuses() {
   // Escape gives the entry up.
   line->setFocus();
   QTest::keyClick(line, Qt::Key_Escape);
-  QCOMPARE(line->text(), formatCommand(w.keyEditor().shownCommand(), w.keyEditor().view()));
+  QCOMPARE(line->text(), ascii ? QString(112, u'A') : u"41 "_s.repeated(111) + u"41"_s);
   QVERIFY(w.commandLine().CountNote1->toolTip() != message);
   w.SpeedButtons[0]->click();
   QCOMPARE(w.ShownKey, 0);
@@ -247,27 +278,32 @@ void CommandEntryTest::pasteAcrossCells_data() {
   QTest::addColumn<QString>("clipboard");
   QTest::addColumn<int>("cell");
   QTest::addColumn<bool>("fromMenu");  // the context menu's Paste, else Ctrl+V
-  QTest::addColumn<QString>("bytes");  // spaced hexadecimal; empty when refused
+  QTest::addColumn<QByteArray>("bytes");  // empty when refused
   QTest::addColumn<QString>("refusal");
-  QTest::newRow("spaced pairs") << false << u"02 00 00 00 00 02"_s << 0 << false << u"02 00 00 00 00 02"_s << QString();
-  QTest::newRow("run together, menu") << false << u"020000000002"_s << 20 << true << u"02 00 00 00 00 02"_s
-                                      << QString();
-  QTest::newRow("0x and commas") << false << u"0x02,0x00,0x00"_s << 5 << false << u"02 00 00"_s << QString();
-  QTest::newRow("dollar") << false << u"$02 $00"_s << 0 << true << u"02 00"_s << QString();
-  QTest::newRow("h suffix") << false << u"02h 00h"_s << 0 << false << u"02 00"_s << QString();
+  const auto h = [](const char* digits) { return QByteArray::fromHex(digits); };
+  QTest::newRow("spaced pairs") << false << u"02 00 00 00 00 02"_s << 0 << false << h("020000000002") << QString();
+  QTest::newRow("run together, menu") << false << u"020000000002"_s << 20 << true << h("020000000002") << QString();
+  QTest::newRow("0x and commas") << false << u"0x02,0x00,0x00"_s << 5 << false << h("020000") << QString();
+  QTest::newRow("dollar") << false << u"$02 $00"_s << 0 << true << h("0200") << QString();
+  QTest::newRow("h suffix") << false << u"02h 00h"_s << 0 << false << h("0200") << QString();
   QTest::newRow("Epson, with the manual's line break") << true << u"PWR ON\\r\n"_s << 0 << false
-                                                       << u"50 57 52 20 4F 4E 0D"_s << QString();
-  QTest::newRow("single bytes, ASCII view") << true << u"\\xA9\\x17"_s << 3 << true << u"A9 17"_s << QString();
+                                                       << QByteArray("PWR ON\r") << QString();
+  QTest::newRow("single bytes, ASCII view") << true << u"\\xA9\\x17"_s << 3 << true << h("A917") << QString();
   QTest::newRow("7 bytes into the last 7 cells") << false << u"01 02 03 04 05 06 07"_s << 105 << false
-                                                 << u"01 02 03 04 05 06 07"_s << QString();
-  QTest::newRow("113 bytes into cell 0") << false << QString(u"41 "_s.repeated(113)) << 0 << false << QString()
+                                                 << h("01020304050607") << QString();
+  QTest::newRow("113 bytes into cell 0") << false << QString(u"41 "_s.repeated(113)) << 0 << false << QByteArray()
                                          << u"113 bytes; a key holds 112"_s;
-  QTest::newRow("10 bytes into cell 105") << false << u"01 02 03 04 05 06 07 08 09 0A"_s << 105 << true << QString()
+  QTest::newRow("10 bytes into cell 105") << false << u"01 02 03 04 05 06 07 08 09 0A"_s << 105 << true << QByteArray()
                                           << u"10 bytes to paste; 7 fit from cell 105"_s;
-  QTest::newRow("not an escape") << false << u"\\q"_s << 0 << false << QString()
+  QTest::newRow("not an escape") << false << u"\\q"_s << 0 << false << QByteArray()
                                  << u"position 1: \\q is not an escape"_s;
-  QTest::newRow("odd digit count") << false << u"02 0"_s << 0 << false << QString()
+  QTest::newRow("odd digit count") << false << u"02 0"_s << 0 << false << QByteArray()
                                    << u"position 4: 0 has an odd number of hexadecimal digits; a byte takes two"_s;
+  // As copied from a manual set in a word processor: refused, not UTF-8.
+  QTest::newRow("© pasted, ASCII view") << true << u"© 2024"_s << 0 << false << QByteArray()
+                                        << u"position 1: © is not an ASCII character; write its bytes as \\xHH"_s;
+  QTest::newRow("é pasted after text:, hex view") << false << u"text:café"_s << 0 << true << QByteArray()
+                                                  << u"position 9: é is not an ASCII character; write its bytes as \\xHH"_s;
 }
 
 void CommandEntryTest::pasteAcrossCells() {
@@ -275,7 +311,7 @@ void CommandEntryTest::pasteAcrossCells() {
   QFETCH(QString, clipboard);
   QFETCH(int, cell);
   QFETCH(bool, fromMenu);
-  QFETCH(QString, bytes);
+  QFETCH(QByteArray, bytes);
   QFETCH(QString, refusal);
   test::WindowFixture fx;
   TForm1& w = openOnK3(fx, ascii);
@@ -304,12 +340,9 @@ void CommandEntryTest::pasteAcrossCells() {
     return;
   }
   CommandBytes expected = before;
-  const CommandBytes pasted = hex(bytes);
-  std::ranges::copy(pasted, expected.begin() + cell);
+  std::ranges::copy(bytes, expected.begin() + cell);
   QCOMPARE(sentData(w), expected);
-  QStringList texts;
-  for (const std::uint8_t b : pasted) texts << (ascii ? asciiCellText(b) : ByteToHex(b));
-  QCOMPARE(cellTexts(w, cell, int(pasted.size())), texts);
+  QCOMPARE(cellTexts(w, cell, int(bytes.size())), cellsShowing(bytes, ascii));
   QCOMPARE(w.Undo1->text(), u"Undo: K3 paste"_s);
   w.Undo1->trigger();
   QCOMPARE(sentData(w), before);
@@ -374,6 +407,13 @@ void CommandEntryTest::typingMovesOn() {
   w.Undo1->trigger();  // each cell typed is a step of its own, as before
   QCOMPARE(w.CellEdits[5]->text(), u"A"_s);
   QCOMPARE(w.CellEdits[4]->text(), u"O"_s);
+  // é and © have no byte of their own: the cells' bytes stay as they were,
+  // never E9 or C3 A9.
+  cells.moveTo(40);
+  type(u"é©"_s);
+  QCOMPARE(cellTexts(w, 40, 2), (QStringList{u"é"_s, u"©"_s}));
+  const CommandBytes data = sentData(w);
+  QCOMPARE(CommandBytes(data.begin() + 39, data.begin() + 43), hex(u"41 41 41 41"_s));
 }
 
 void CommandEntryTest::cellTooltipsNameTheByte() {
@@ -447,23 +487,10 @@ void CommandEntryTest::appendChecksum_data() {
   QTest::addColumn<int>("to");
   QTest::addColumn<QString>("result");
   QTest::addColumn<QString>("said");
-  QTest::newRow("NEC projector on") << u"02 00 00 00 00"_s << 0 << 0 << 0 << u"02 00 00 00 00 02"_s
-                                    << u"checksum: 02 (sum of bytes 1–5)"_s;
-  QTest::newRow("NEC projector off") << u"02 01 00 00 00"_s << 0 << 0 << 0 << u"02 01 00 00 00 03"_s
-                                     << u"checksum: 03 (sum of bytes 1–5)"_s;
-  QTest::newRow("NEC worked example") << u"20 81 01 60 01 00"_s << 0 << 0 << 0 << u"20 81 01 60 01 00 03"_s
-                                      << u"checksum: 03 (sum of bytes 1–6)"_s;
-  QTest::newRow("Samsung on, ID FE") << u"AA 11 FE 01 01"_s << 0 << 2 << 5 << u"AA 11 FE 01 01 11"_s
-                                     << u"checksum: 11 (sum of bytes 2–5)"_s;
-  QTest::newRow("Sony display on") << u"8C 00 00 02 01"_s << 0 << 0 << 0 << u"8C 00 00 02 01 8F"_s
-                                   << u"checksum: 8F (sum of bytes 1–5)"_s;
-  QTest::newRow("Sony projector on") << u"A9 17 2E 00 00 00 9A"_s << 2 << 2 << 6 << u"A9 17 2E 00 00 00 3F 9A"_s
-                                     << u"checksum: 3F (or of bytes 2–6)"_s;
-  QTest::newRow("NEC monitor frame") << u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 0D"_s << 1 << 2
-                                     << 19 << u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 73 0D"_s
-                                     << u"checksum: 73 (xor of bytes 2–19)"_s;
-  QTest::newRow("negated sum before a final CR") << u"01 02 0D"_s << 3 << 0 << 0 << u"01 02 FD 0D"_s
-                                                 << u"checksum: FD (negsum of bytes 1–2)"_s;
+  const QStringList listed{u"sum"_s, u"xor"_s, u"or"_s, u"negsum"_s};
+  for (const test::ChecksumRow& row : test::checksumRows())
+    QTest::newRow(row.name) << row.command << int(listed.indexOf(row.kind)) << row.from << row.to << row.result
+                            << row.said;
 }
 
 void CommandEntryTest::appendChecksum() {
@@ -492,7 +519,7 @@ void CommandEntryTest::appendChecksum() {
   };
   w.AppendChecksum1->trigger();
   // What is written was shown first.
-  QCOMPARE(shown, formatCommand(hex(result), CommandView::Hex) + u'\n' + said);
+  QCOMPARE(shown, result + u'\n' + said);
   QCOMPARE(sentData(w), padded(hex(result)));
   QCOMPARE(w.Edit1->text(), QString::number(hex(result).size()));
   QVERIFY2(statusShows(w, said), qPrintable(w.Label17->text()));

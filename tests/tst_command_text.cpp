@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "image/command_text.h"
+#include "test_tables.h"
 
 using namespace zelbrix;
 using namespace Qt::StringLiterals;
@@ -13,10 +14,11 @@ Q_DECLARE_METATYPE(zelbrix::CommandView)
 
 namespace {
 
-CommandBytes hex(const QString& text) {
-  const auto parsed = parseCommand(text, CommandView::Hex);
-  if (!parsed.ok()) qFatal("fixture %s: %s", qPrintable(text), qPrintable(parsed.error->message()));
-  return parsed.bytes;
+// Bytes written as hexadecimal digits, read by Qt rather than by the parser
+// under test.
+CommandBytes hex(const char* digits) {
+  const QByteArray bytes = QByteArray::fromHex(digits);
+  return CommandBytes(bytes.begin(), bytes.end());
 }
 
 // QVERIFY2 builds its message whether or not the check fails.
@@ -31,34 +33,21 @@ class CommandTextTest : public QObject {
   void readsManualForms_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<CommandView>("view");
-    QTest::addColumn<QString>("expected");  // spaced hexadecimal
-    const auto H = CommandView::Hex;
-    const auto A = CommandView::Ascii;
-    QTest::newRow("spaced pairs") << u"02 00 00 00 00 02"_s << H << u"02 00 00 00 00 02"_s;
-    QTest::newRow("run together") << u"020000000002"_s << H << u"02 00 00 00 00 02"_s;
-    QTest::newRow("0x and commas") << u"0x02,0x00,0x00"_s << H << u"02 00 00"_s;
-    QTest::newRow("dollar") << u"$02 $00"_s << H << u"02 00"_s;
-    QTest::newRow("h suffix") << u"02h 00h"_s << H << u"02 00"_s;
-    QTest::newRow("tabs, lower case") << u"aa\t11,fe"_s << H << u"AA 11 FE"_s;
-    QTest::newRow("empty") << QString() << H << QString();
-    QTest::newRow("escapes") << u"PWR ON\\r"_s << A << u"50 57 52 20 4F 4E 0D"_s;
-    QTest::newRow("LG") << u"ka 01 01\\r"_s << A << u"6B 61 20 30 31 20 30 31 0D"_s;
-    QTest::newRow("single bytes, never UTF-8") << u"\\xA9\\x17"_s << A << u"A9 17"_s;
-    QTest::newRow("every escape") << u"\\r\\n\\t\\0\\\\"_s << A << u"0D 0A 09 00 5C"_s;
-    QTest::newRow("0x line in ASCII view") << u"0x02,0x00"_s << A << u"02 00"_s;
-    QTest::newRow("hex: line in ASCII view") << u"hex: 50 57"_s << A << u"50 57"_s;
-    QTest::newRow("text in hex view, escape first") << u"\\xA9\\x17"_s << H << u"A9 17"_s;
-    QTest::newRow("text in hex view, quoted") << u"\"PWR ON\\r\""_s << H << u"50 57 52 20 4F 4E 0D"_s;
-    QTest::newRow("text: in hex view") << u"text:ka\\r"_s << H << u"6B 61 0D"_s;
-    QTest::newRow("spaces kept in text") << u" A "_s << A << u"20 41 20"_s;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("printed");
+    for (const test::ManualFormRow& row : test::manualFormRows())
+      QTest::newRow(row.name) << row.text << (row.ascii ? CommandView::Ascii : CommandView::Hex) << row.bytes
+                              << row.printed;
   }
   void readsManualForms() {
     QFETCH(QString, text);
     QFETCH(CommandView, view);
-    QFETCH(QString, expected);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, printed);
     const auto parsed = parseCommand(text, view);
     QVERIFY2(parsed.ok(), qPrintable(why(parsed)));
-    QCOMPARE(commandHex(parsed.bytes), expected);
+    QCOMPARE(parsed.bytes, CommandBytes(bytes.begin(), bytes.end()));
+    QCOMPARE(formatCommand(parsed.bytes, view), printed);
   }
 
   void refusesWithPositionAndReason_data() {
@@ -76,6 +65,14 @@ class CommandTextTest : public QObject {
     QTest::newRow("lone backslash") << u"AB\\"_s << A << u"position 3: \\ ends the line; write \\\\ for a backslash"_s;
     QTest::newRow("double-byte character") << u"開"_s << A
                                             << u"position 1: 開 is not an ASCII character; write its bytes as \\xHH"_s;
+    // Neither UTF-8 (C3 A9) nor Latin-1 (E9): written as \xE9, é is one byte.
+    QTest::newRow("é in text") << u"café"_s << A << u"position 4: é is not an ASCII character; write its bytes as \\xHH"_s;
+    QTest::newRow("© after text:") << u"text:© 2024"_s << H
+                                  << u"position 6: © is not an ASCII character; write its bytes as \\xHH"_s;
+    QTest::newRow("© quoted") << u"\"©\""_s << H << u"position 2: © is not an ASCII character; write its bytes as \\xHH"_s;
+    QTest::newRow("é among hexadecimal pairs")
+        << u"A9 é"_s << H << u"position 4: é is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
+    QTest::newRow("© among hexadecimal pairs") << u"©"_s << H << u"position 1: © is not a hexadecimal digit"_s;
     QTest::newRow("113 bytes") << QString(u"41 "_s.repeated(113)) << H << u"113 bytes; a key holds 112"_s;
     QTest::newRow("115 bytes of text") << QString(u"A"_s.repeated(115)) << A << u"115 bytes; a key holds 112"_s;
     QTest::newRow("unclosed quote") << u"\"PWR"_s << H << u"position 1: the quote is not closed"_s;
@@ -91,13 +88,13 @@ class CommandTextTest : public QObject {
   }
 
   void printsAsTheCommandLineShows() {
-    const CommandBytes epson = hex(u"50 57 52 20 4F 4E 0D"_s);
+    const CommandBytes epson = hex("50 57 52 20 4F 4E 0D");
     QCOMPARE(commandHex(epson), u"50 57 52 20 4F 4E 0D"_s);
     QCOMPARE(commandEscaped(epson), u"PWR ON\\r"_s);
-    QCOMPARE(commandEscaped(hex(u"A9 00 09 0A 5C 7F 22"_s)), u"\\xA9\\0\\t\\n\\\\\\x7F\""_s);
+    QCOMPARE(commandEscaped(hex("A9 00 09 0A 5C 7F 22")), u"\\xA9\\0\\t\\n\\\\\\x7F\""_s);
     // Text that would read as hexadecimal starts with an escape instead.
-    QCOMPARE(commandEscaped(hex(u"30 78 31 30"_s)), u"\\x30x10"_s);
-    QCOMPARE(commandEscaped(hex(u"48 45 58 3A"_s)), u"\\x48EX:"_s);
+    QCOMPARE(commandEscaped(hex("30 78 31 30")), u"\\x30x10"_s);
+    QCOMPARE(commandEscaped(hex("48 45 58 3A")), u"\\x48EX:"_s);
   }
 
   // Whatever the bytes, the printed form of either view reads back as them.
@@ -122,7 +119,7 @@ class CommandTextTest : public QObject {
 
   void keyCommandFollowsTheView() {
     FlashImage image;
-    const CommandBytes bytes = hex(u"50 57 52 00 4F 4E"_s);
+    const CommandBytes bytes = hex("50 57 52 00 4F 4E");
     for (std::size_t i = 0; i < bytes.size(); ++i) image.at(2, kKeyDataOffset + int(i)) = bytes[i];
     image.at(2, kSendCountOffset) = 5;
     QCOMPARE(commandHex(keyCommand(image, 2, CommandView::Hex)), u"50 57 52 00 4F"_s);
@@ -138,23 +135,9 @@ class CommandTextTest : public QObject {
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("result");
-    QTest::newRow("NEC projector on") << u"02 00 00 00 00"_s << u"sum"_s << 0 << 0 << u"02"_s
-                                      << u"02 00 00 00 00 02"_s;
-    QTest::newRow("NEC projector off") << u"02 01 00 00 00"_s << u"sum"_s << 0 << 0 << u"03"_s
-                                       << u"02 01 00 00 00 03"_s;
-    QTest::newRow("NEC worked example") << u"20 81 01 60 01 00"_s << u"sum"_s << 0 << 0 << u"03"_s
-                                        << u"20 81 01 60 01 00 03"_s;
-    QTest::newRow("Samsung on, ID FE") << u"AA 11 FE 01 01"_s << u"sum"_s << 2 << 5 << u"11"_s
-                                       << u"AA 11 FE 01 01 11"_s;
-    QTest::newRow("Sony display on") << u"8C 00 00 02 01"_s << u"sum"_s << 0 << 0 << u"8F"_s
-                                     << u"8C 00 00 02 01 8F"_s;
-    QTest::newRow("Sony projector on") << u"A9 17 2E 00 00 00 9A"_s << u"or"_s << 2 << 6 << u"3F"_s
-                                       << u"A9 17 2E 00 00 00 3F 9A"_s;
-    QTest::newRow("NEC monitor frame")
-        << u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 0D"_s << u"xor"_s << 2 << 19 << u"73"_s
-        << u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 73 0D"_s;
-    QTest::newRow("default leaves a final CR last") << u"01 02 0D"_s << u"negsum"_s << 0 << 0 << u"FD"_s
-                                                    << u"01 02 FD 0D"_s;
+    QTest::addColumn<QString>("said");
+    for (const test::ChecksumRow& row : test::checksumRows())
+      QTest::newRow(row.name) << row.command << row.kind << row.from << row.to << row.value << row.result << row.said;
   }
   void checksums() {
     QFETCH(QString, command);
@@ -163,13 +146,17 @@ class CommandTextTest : public QObject {
     QFETCH(int, to);
     QFETCH(QString, value);
     QFETCH(QString, result);
-    const CommandBytes bytes = hex(command);
+    QFETCH(QString, said);
+    const CommandBytes bytes = hex(command.toLatin1().constData());
     const auto range = from ? ChecksumRange{from, to} : defaultChecksumRange(bytes);
     QString error;
-    const auto sum = appendChecksum(bytes, *checksumKindNamed(kind), range, &error);
+    const auto named = checksumKindNamed(kind);
+    QVERIFY(named);
+    const auto sum = appendChecksum(bytes, *named, range, &error);
     QVERIFY2(sum, qPrintable(error));
     QCOMPARE(commandHex({sum->value}), value);
     QCOMPARE(commandHex(sum->command), result);
+    QCOMPARE(checksumLine(*sum, *named), said);
   }
 
   void checksumRefusals_data() {

@@ -105,7 +105,7 @@ void CompareTest::compareWithDevice() {
   w.Compare1->trigger();
   QCOMPARE(w.Label17->text(), u"讀取中..."_s);
   QVERIFY(!w.Button3->isEnabled() && !w.Button1->isEnabled() && !w.Open1->isEnabled());
-  for (int tick = 1; tick <= kAnswerTick; ++tick) {
+  for (int tick = 1; tick <= 128; ++tick) {
     QCOMPARE(w.Label19->text(), tick == 1 ? u"0"_s : QString::number(16 * (tick - 1)));
     w.Timer3Timer();
   }
@@ -133,7 +133,7 @@ void CompareTest::marksInTheGrid() {
   b.device.flash()[kBitRate] ^= 0x01;
   b.device.flash()[kBlock12Byte40] ^= 0xFF;
   w.Compare1->trigger();
-  for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer3Timer();
+  for (int tick = 0; tick < 128; ++tick) w.Timer3Timer();
   QCOMPARE(w.Label17->text(), u"比對不同 4"_s);
 
   // K3's cell: highlighted, and the difference in words.
@@ -189,7 +189,7 @@ void CompareTest::marksInTheGrid() {
 
   // So does an Open.
   w.Compare1->trigger();
-  for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer3Timer();
+  for (int tick = 0; tick < 128; ++tick) w.Timer3Timer();
   QVERIFY(w.ClearMarks1->isEnabled());
   const QString file = b.fx.path(u"other.232"_s);
   test::writeAll(file, test::bytesOf(b.device.flash()));
@@ -208,7 +208,7 @@ void CompareTest::marksAfterFailedVerification() {
   TForm1& w = *b.w;
   w.Button3->click();
   while (w.Timer1->isActive()) w.Timer1Timer();
-  for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
+  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
   QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
   QVERIFY2(w.Label17->toolTip().contains(u"1 byte differs"_s), qPrintable(w.Label17->toolTip()));
   QCOMPARE(tabs(w)->tabToolTip(1), u"K2: 1 byte differs"_s);

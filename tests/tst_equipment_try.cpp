@@ -24,6 +24,33 @@ LineSettings line(int bitRate, LineParity parity = LineParity::None, int dataBit
   return {bitRate, parity, dataBits, stopBits};
 }
 
+// Equipment on the in-memory port, on a clock of the test's: its reply comes
+// in pieces at set times after the command's last byte, and a read that
+// finds nothing waits on that clock for the next piece, 40 ms at the most.
+struct TimedEquipment {
+  FakeSerialPort port;
+  qint64 now = 5000;
+  qint64 sentAt = 0;
+  std::vector<std::pair<int, CommandBytes>> pieces;  // ms after the command, bytes
+  std::size_t next = 0;
+
+  TimedEquipment() {
+    port.setDevice([this](std::uint8_t) {
+      sentAt = now;
+      return CommandBytes{};
+    });
+    port.setReadWait([this] {
+      qint64 until = now + 40;
+      if (next < pieces.size()) until = std::min(until, std::max(now, sentAt + pieces[next].first));
+      now = until;
+      while (next < pieces.size() && sentAt + pieces[next].first <= now) port.inject(pieces[next++].second);
+    });
+  }
+  TryClock clock() {
+    return [this] { return now; };
+  }
+};
+
 TryRequest request(const QString& devicePath, const CommandBytes& command, int waitMs = kTryWaitMinMs) {
   TryRequest r;
   r.port = devicePath;
@@ -44,7 +71,8 @@ class EquipmentTryTest : public QObject {
   void keypadBytesFollowTheKeyData_data();
   void keypadBytesFollowTheKeyData();
   void tryOpensSendsCollectsAndCloses();
-  void replyEndsOnceTheLineIsQuiet();
+  void replyTiming_data();
+  void replyTiming();
   void triesThatEndWithoutReply_data();
   void triesThatEndWithoutReply();
   void deviceVanishingDuringTheReply();
@@ -127,23 +155,70 @@ void EquipmentTryTest::tryOpensSendsCollectsAndCloses() {
   QCOMPARE(tryResultName(report.result), u"ok"_s);
 }
 
-void EquipmentTryTest::replyEndsOnceTheLineIsQuiet() {
-  FakeSerialPort port;
-  EquipmentTry attempt(port);
-  QVERIFY(attempt.start(request(u"/dev/equipment"_s, bytes("?"), kTryWaitMaxMs)));
-  // A reply that comes in pieces is one reply.
-  port.inject(bytes("ERR"));
-  QVERIFY(!attempt.listen());
-  port.inject(bytes("\r:"));
-  QVERIFY(!attempt.listen());
-  QElapsedTimer clock;
-  clock.start();
-  while (!attempt.listen()) QVERIFY(clock.elapsed() < 5000);
-  // Well before the wait of ten seconds.
-  QVERIFY(clock.elapsed() < 5000);
-  QCOMPARE(attempt.report().result, TryResult::Ok);
-  QCOMPARE(attempt.report().reply, bytes("ERR\r:"));
-  QVERIFY(!port.isOpen());
+void EquipmentTryTest::replyTiming_data() {
+  QTest::addColumn<QList<int>>("at");  // when each piece comes, ms after the command
+  QTest::addColumn<QByteArrayList>("pieces");
+  QTest::addColumn<int>("waitMs");
+  QTest::addColumn<TryResult>("result");
+  QTest::addColumn<QByteArray>("reply");
+  QTest::addColumn<bool>("cut");
+  QTest::addColumn<int>("firstByteMs");  // -1: none
+  QTest::addColumn<int>("endsFrom");     // when the try ends, ms after the command
+  QTest::addColumn<int>("endsBefore");
+  QTest::addColumn<QString>("message");
+  // A reply ends once the line has been quiet for 100 ms after its last
+  // byte; the reads that listen last 40 ms each.
+  QTest::newRow("pieces at 0, 60 and 120 ms: one reply")
+      << QList<int>{0, 60, 120} << QByteArrayList{"ERR", "\r", ":"} << 1000 << TryResult::Ok << QByteArray("ERR\r:")
+      << false << 0 << 220 << 261 << QString();
+  QTest::newRow("pieces at 0 and 150 ms: the first alone")
+      << QList<int>{0, 150} << QByteArrayList{"ERR", ":"} << 1000 << TryResult::Ok << QByteArray("ERR") << false << 0
+      << 100 << 150 << QString();
+  QTest::newRow("the first byte at 35 ms") << QList<int>{35} << QByteArrayList{"OK"} << 1000 << TryResult::Ok
+                                           << QByteArray("OK") << false << 35 << 135 << 176 << QString();
+  QTest::newRow("silence: over at the wait's end")
+      << QList<int>{} << QByteArrayList{} << 300 << TryResult::NoReply << QByteArray() << false << -1 << 300 << 341
+      << u"no reply within 300 ms"_s;
+  QList<int> every50;
+  QByteArrayList letters;
+  for (int i = 0; i <= 8; ++i) {
+    every50 << 50 * i;
+    letters << QByteArray(1, char('a' + i));
+  }
+  QTest::newRow("a reply still coming at the wait's end: what came by then")
+      << every50 << letters << 300 << TryResult::Ok << QByteArray("abcdefg") << false << 0 << 300 << 341 << QString();
+  const QByteArray flood(1100, 'x');
+  QTest::newRow("1100 bytes: the first 1024 kept") << QList<int>{0} << QByteArrayList{flood} << 1000 << TryResult::Ok
+                                                   << flood.left(1024) << true << 0 << 100 << 141 << QString();
+}
+
+void EquipmentTryTest::replyTiming() {
+  QFETCH(QList<int>, at);
+  QFETCH(QByteArrayList, pieces);
+  QFETCH(int, waitMs);
+  QFETCH(TryResult, result);
+  QFETCH(QByteArray, reply);
+  QFETCH(bool, cut);
+  QFETCH(int, firstByteMs);
+  QFETCH(int, endsFrom);
+  QFETCH(int, endsBefore);
+  QFETCH(QString, message);
+  TimedEquipment equipment;
+  for (qsizetype i = 0; i < at.size(); ++i) equipment.pieces.emplace_back(at[i], bytes(pieces[i]));
+  EquipmentTry attempt(equipment.port, equipment.clock());
+  QVERIFY(attempt.start(request(u"/dev/equipment"_s, bytes("?\r"), waitMs)));
+  int listens = 0;
+  while (!attempt.listen()) QVERIFY(++listens < 1000);
+  const TryReport& report = attempt.report();
+  QCOMPARE(report.result, result);
+  QCOMPARE(report.reply, bytes(reply));
+  QCOMPARE(report.replyCut, cut);
+  QCOMPARE(report.firstByteMs, firstByteMs < 0 ? std::optional<qint64>() : std::optional<qint64>(firstByteMs));
+  const qint64 endedAfter = report.endedMs - equipment.sentAt;
+  QVERIFY2(endedAfter >= endsFrom && endedAfter < endsBefore, qPrintable(u"ended %1 ms after sending"_s.arg(endedAfter)));
+  QCOMPARE(report.startedMs, qint64(5000));
+  QCOMPARE(report.message, message);
+  QVERIFY(!equipment.port.isOpen());
 }
 
 void EquipmentTryTest::triesThatEndWithoutReply_data() {
@@ -161,6 +236,9 @@ void EquipmentTryTest::triesThatEndWithoutReply_data() {
   QTest::newRow("device pulled out while sending")
       << u"unplug"_s << TryResult::PortUnavailable
       << u"the device vanished while the command was sent (at byte 2 of 3)"_s << 1 << 2;
+  QTest::newRow("device pulled out while the reply was awaited")
+      << u"unplug while listening"_s << TryResult::PortUnavailable << u"the device vanished while the reply was awaited"_s
+      << 1 << 3;
 }
 
 void EquipmentTryTest::triesThatEndWithoutReply() {
@@ -178,6 +256,7 @@ void EquipmentTryTest::triesThatEndWithoutReply() {
       if (b == 'B') port.unplug();
       return CommandBytes{};
     });
+  if (failure == u"unplug while listening"_s) port.setReadWait([&port] { port.unplug(); });
   const TryReport report = runTry(port, r);
   QCOMPARE(report.result, result);
   QVERIFY2(report.message.startsWith(message), qPrintable(report.message));

@@ -561,11 +561,11 @@ void MainWindowTest::portListLockedDuringRuns() {
   QCOMPARE(fx.port.openedPaths().size(), 1u);
 
   if (run == u"read"_s) {
-    for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer3Timer();
+    for (int tick = 0; tick < 128; ++tick) w.Timer3Timer();
     QCOMPARE(w.Label17->text(), u"讀取完畢..."_s);
   } else {
     while (w.Timer1->isActive()) w.Timer1Timer();
-    for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
+    for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
     QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
   }
   QVERIFY(!w.runs().active());

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <tuple>
+
 #include "link/equipment_try.h"
 #include "test_support.h"
 
@@ -80,7 +82,9 @@ class SendTest : public QObject {
   void keyCommandReachesTheEquipment();
   void jsonObject_data();
   void jsonObject();
+  void bytesGivenOnTheCommandLine_data();
   void bytesGivenOnTheCommandLine();
+  void longReplyIsCut();
   void infraredOutputIsSaid();
   void refusals_data();
   void refusals();
@@ -163,23 +167,55 @@ void SendTest::jsonObject() {
   }
 }
 
+void SendTest::bytesGivenOnTheCommandLine_data() {
+  QTest::addColumn<QString>("form");
+  QTest::addColumn<QString>("received");  // as the equipment logs what came and what it answered
+  QTest::addColumn<QString>("replyHex");
+  QTest::addColumn<QString>("replyText");
+  const QString pon = u"received 02 50 4F 4E 03 \"\\x02PON\\x03\" -> 06 \"\\x06\""_s;
+  const QString query = u"received 50 57 52 3F 0D \"PWR?\\r\" -> 50 57 52 3D 30 31 0D 3A \"PWR=01\\r:\""_s;
+  QTest::newRow("spaced pairs") << u"02 50 4F 4E 03"_s << pon << u"06"_s << u"\\x06"_s;
+  QTest::newRow("0x and commas") << u"0x02,0x50,0x4F,0x4E,0x03"_s << pon << u"06"_s << u"\\x06"_s;
+  QTest::newRow("quoted text") << u"\"PWR?\\r\""_s << query << u"50 57 52 3D 30 31 0D 3A"_s << u"PWR=01\\r:"_s;
+  QTest::newRow("text:") << u"text:PWR?\\r"_s << query << u"50 57 52 3D 30 31 0D 3A"_s << u"PWR=01\\r:"_s;
+  // Bytes from 0x80 up, one byte each way: never the two bytes of UTF-8.
+  const QString sony = u"received A9 17 \"\\xA9\\x17\" -> E9 \"\\xE9\""_s;
+  QTest::newRow("bytes from 0x80 up") << u"A9 17"_s << sony << u"E9"_s << u"\\xE9"_s;
+  QTest::newRow("bytes from 0x80 up, as escapes") << u"\"\\xA9\\x17\""_s << sony << u"E9"_s << u"\\xE9"_s;
+}
+
 void SendTest::bytesGivenOnTheCommandLine() {
+  QFETCH(QString, form);
+  QFETCH(QString, received);
+  QFETCH(QString, replyHex);
+  QFETCH(QString, replyText);
   Cli cli;
-  test::SimProcess sim(equipment({u"hex:02 50 4F 4E 03=hex:06"_s, u"PWR?\\r=PWR=01\\r:"_s}));
+  test::SimProcess sim(equipment({u"hex:02 50 4F 4E 03=hex:06"_s, u"PWR?\\r=PWR=01\\r:"_s, u"hex:A9 17=hex:E9"_s}));
   QVERIFY(sim.started());
-  const struct {
-    QString form;
-    QString replyHex;
-  } cases[] = {{u"02 50 4F 4E 03"_s, u"06"_s},
-               {u"0x02,0x50,0x4F,0x4E,0x03"_s, u"06"_s},
-               {u"\"PWR?\\r\""_s, u"50 57 52 3D 30 31 0D 3A"_s},
-               {u"text:PWR?\\r"_s, u"50 57 52 3D 30 31 0D 3A"_s}};
-  for (const auto& c : cases) {
-    const Result r = cli.run({u"send"_s, u"--bytes"_s, c.form, u"--port"_s, sim.devicePath(), u"--json"_s});
-    QVERIFY2(r.exitCode == 0, qPrintable(c.form + u": "_s + failureText(r)));
-    QCOMPARE(r.json().value(u"reply_hex"_s).toString(), c.replyHex);
-    QVERIFY(!r.json().contains(u"key"_s));
-  }
+  const Result r = cli.run({u"send"_s, u"--bytes"_s, form, u"--port"_s, sim.devicePath(), u"--json"_s});
+  QVERIFY2(r.exitCode == 0, qPrintable(failureText(r)));
+  QCOMPARE(r.json().value(u"reply_hex"_s).toString(), replyHex);
+  QCOMPARE(r.json().value(u"reply_text"_s).toString(), replyText);
+  QVERIFY(!r.json().contains(u"key"_s));
+  QTRY_VERIFY2(sim.output().contains(received), qPrintable(sim.output()));
+}
+
+void SendTest::longReplyIsCut() {
+  // More than a try keeps, in one answer: the keypad simulator's flash,
+  // asked for with its read request.
+  Cli cli;
+  const QString flash = cli.path(u"flash.bin"_s);
+  test::writeAll(flash, QByteArray(2048, 'A'));
+  test::SimProcess sim({u"--flash"_s, flash, u"--unpaced"_s});
+  QVERIFY(sim.started());
+  const Result r = cli.run({u"send"_s, u"--bytes"_s, u"text:"_s + QString(17, u'R'), u"--baud"_s, u"19200"_s, u"--port"_s,
+                            sim.devicePath()});
+  QVERIFY2(r.exitCode == 0, qPrintable(failureText(r)));
+  const QStringList lines = r.out.split(u'\n');
+  QVERIFY2(lines.value(4).startsWith(u"reply:    1024 bytes, the first "_s), qPrintable(r.out));
+  QCOMPARE(lines.value(5), QString(10, u' ') + u"41 "_s.repeated(1023) + u"41"_s);
+  QCOMPARE(lines.value(6), QString(10, u' ') + QString(1024, u'A'));
+  QCOMPARE(lines.value(7), u"          (more bytes followed; the first 1024 are shown)"_s);
 }
 
 void SendTest::infraredOutputIsSaid() {
@@ -209,6 +245,16 @@ void SendTest::refusals_data() {
       << send({image, u"--key"_s, u"5"_s, u"-p"_s, missingPort}) << 2 << u"K5 sends no bytes"_s;
   QTest::newRow("image and bytes") << send({image, u"--bytes"_s, u"02"_s, u"-p"_s, missingPort}) << 2
                                    << u"send --bytes takes no IMAGE"_s;
+  QTest::newRow("key and bytes") << send({u"--bytes"_s, u"02"_s, u"--key"_s, u"2"_s, u"-p"_s, missingPort}) << 2
+                                 << u"--key is not used with --bytes"_s;
+  QTest::newRow("no bytes") << send({u"--bytes"_s, QString(), u"-p"_s, missingPort}) << 2
+                            << u"--bytes gives no bytes to send"_s;
+  QTest::newRow("a bit rate code that matches no rate")
+      << send({u"UNKNOWN-RATE"_s, u"--key"_s, u"2"_s, u"-p"_s, missingPort}) << 2
+      << u"its bit rate code matches no rate; give --baud"_s;
+  QTest::newRow("a parity code that matches no parity")
+      << send({u"UNKNOWN-PARITY"_s, u"--key"_s, u"2"_s, u"-p"_s, missingPort}) << 2
+      << u"its parity code matches no parity; give --parity"_s;
   QTest::newRow("bytes that are not hexadecimal")
       << send({u"--bytes"_s, u"PWR ON\\r"_s, u"-p"_s, missingPort}) << 2
       << u"--bytes: position 1: P is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
@@ -234,6 +280,16 @@ void SendTest::refusals() {
   Cli cli;
   const QString image = cli.image();
   arguments.replaceInStrings(QRegularExpression(u"^IMAGE$"_s), image);
+  // Codes that no list entry stands for, in an image otherwise like IMAGE.
+  for (const auto& [name, offset, code] : {std::tuple{u"UNKNOWN-RATE"_s, kBaudReloadOffset, 0x12},
+                                           std::tuple{u"UNKNOWN-PARITY"_s, kParityIndexOffset, 7}}) {
+    if (!arguments.contains(name)) continue;
+    QByteArray bytes = test::readAll(image);
+    bytes[offset] = char(code);
+    const QString file = cli.path(name + u".232"_s);
+    test::writeAll(file, bytes);
+    arguments.replaceInStrings(QRegularExpression(u"^%1$"_s.arg(name)), file);
+  }
   const Result r = cli.run(arguments);
   QVERIFY2(r.exitCode == exitCode, qPrintable(failureText(r)));
   QVERIFY2(r.err.contains(error), qPrintable(r.err));

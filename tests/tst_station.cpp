@@ -494,7 +494,7 @@ void StationTest::fourSlotsWithFaultsAndARestart() {
     QCOMPARE(r.value(u"command"_s).toString(), u"program"_s);
     QVERIFY(QDateTime::fromString(r.value(u"time"_s).toString(), Qt::ISODateWithMs).isValid());
     if (r.value(u"result"_s).toString() == u"ok"_s)
-      QVERIFY(r.value(u"frame_gap_ms"_s).toObject().value(u"min"_s).toDouble() >= kWriteTickMs);
+      QVERIFY(r.value(u"frame_gap_ms"_s).toObject().value(u"min"_s).toDouble() >= 200.0);
   }
   QCOMPARE(slotsSeen, (std::multiset<int>{1, 2, 3, 3, 4}));
 }

@@ -26,14 +26,14 @@ struct RunFixture {
   sim::DeviceModel device;
   TForm1* w = nullptr;
 
-  // Replies the device sends late (after the read that waited for them).
+  // Replies the device sends late (after the 40 ms read that waited for them).
   std::vector<std::uint8_t> late;
 
   explicit RunFixture(sim::Faults faults = {}) : device(faults) {
     fx.port.setDevice([this](std::uint8_t byte) {
       const auto reply = device.receive(byte);
       if (!reply) return std::vector<std::uint8_t>{};
-      if (reply->delayMs > kReadTimeoutMs) {
+      if (reply->delayMs > 40) {
         late.insert(late.end(), reply->bytes.begin(), reply->bytes.end());
         return std::vector<std::uint8_t>{};
       }
@@ -67,7 +67,7 @@ void runWritePhase(TForm1& w, int ticks) {
 
 // The 128 ticks of the read-back that ends a programming run.
 void runVerification(TForm1& w) {
-  for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
+  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
 }
 
 // A command line's run over the in-memory port, its ticks given by the test.
@@ -398,7 +398,8 @@ void TransferRunsTest::writeTickCountsFromTheFrameSent() {
   QTest::qSleep(150);
   w.Timer1Timer();
   QVERIFY(w.Timer1->isActive());
-  QVERIFY2(w.Timer1->remainingTime() > kWriteTickMs - 20, qPrintable(QString::number(w.Timer1->remainingTime())));
+  // A whole 200 ms tick, less the little the tick itself took.
+  QVERIFY2(w.Timer1->remainingTime() > 190, qPrintable(QString::number(w.Timer1->remainingTime())));
 }
 
 void TransferRunsTest::badCountStopsTheRunBeforeItBegins() {
@@ -484,7 +485,7 @@ void TransferRunsTest::readRun() {
   // The window shows the new image: settings and the shown key (K3).
   QVERIFY(w.CheckBox1->isChecked());
   QCOMPARE(w.ComboBox4->currentText(), u"ODD"_s);
-  QCOMPARE(w.CellEdits[0]->text(), asciiCellText(w.flashImage.at(2, kKeyDataOffset)));
+  QCOMPARE(w.CellEdits[0]->text(), u"Y"_s);  // the pattern's byte 272, 0x59
 }
 
 void TransferRunsTest::shortReadKeepsImageAndWindow_data() {

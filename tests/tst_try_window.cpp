@@ -96,6 +96,7 @@ class TryWindowTest : public QObject {
   void settingsForATryLeaveTheImageAlone();
   void sendAllKeysInOrderWithPauses();
   void walkStoppedAfterTheTryUnderWay();
+  void closingMidTryReleasesThePort();
   void infraredOutputIsSaidAndTried();
   void buttonBesideTheCommandLineOpensTheShownKey();
 };
@@ -284,6 +285,36 @@ void TryWindowTest::walkStoppedAfterTheTryUnderWay() {
   QCOMPARE(int(t->reports().size()), 1);
   QVERIFY(!t->pauseTimer->isActive());
   QCOMPARE(fake->written(), bytes("PWR ON\r"));
+}
+
+void TryWindowTest::closingMidTryReleasesThePort() {
+  Editor editor;
+  FakeSerialPort* fake = nullptr;
+  auto t = editor.tryWindow(fake);  // the equipment says nothing
+  t->waitSpin->setValue(10000);
+  t->sendButton->click();
+  QVERIFY(t->trying());
+  QVERIFY(fake->isOpen());
+  QTest::qWait(50);  // listening
+  QVERIFY(t->trying());
+  t->close();
+  // The port is free for the terminal program at once; the try ends without
+  // a result, and nothing listens on.
+  QVERIFY(!fake->isOpen());
+  QVERIFY(!t->trying());
+  QVERIFY(!t->listenTimer->isActive());
+  QVERIFY(t->reports().empty());
+  QCOMPARE(fake->written(), bytes("PWR ON\r"));
+  // Shown again, the window tries afresh.
+  answerColons(*fake);
+  t->showForKey(0);
+  QVERIFY(t->sendButton->isEnabled());
+  t->sendButton->click();
+  QVERIFY(waitForTry(*t));
+  QCOMPARE(int(t->reports().size()), 1);
+  QCOMPARE(t->reports().front().result, TryResult::Ok);
+  QCOMPARE(int(fake->openedPaths().size()), 2);
+  QVERIFY(!fake->isOpen());
 }
 
 void TryWindowTest::buttonBesideTheCommandLineOpensTheShownKey() {

@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/file_actions.h"
 #include "app/tab_control.h"
 #include "image/key_cells.h"
 #include "link/device_protocol.h"
@@ -81,7 +80,7 @@ struct Editor {
 
   void readFromDevice() {
     w->Read1->trigger();
-    for (int tick = 0; tick < kAnswerTick; ++tick) w->Timer3Timer();
+    for (int tick = 0; tick < 128; ++tick) w->Timer3Timer();
   }
 };
 
@@ -335,7 +334,7 @@ void UndoRedoTest::undoOffDuringRuns() {
   w.CheckBox2->click();
   QVERIFY(!w.Undo1->isEnabled());
   while (w.Timer1->isActive()) w.Timer1Timer();
-  for (int tick = 0; tick < kAnswerTick; ++tick) w.Timer2Timer();
+  for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
   QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
 
   QVERIFY(w.Undo1->isEnabled());
@@ -343,10 +342,10 @@ void UndoRedoTest::undoOffDuringRuns() {
   w.Undo1->trigger();
   QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 6"_s);
   w.Undo1->trigger();
-  QCOMPARE(w.CellEdits[5]->text(), ByteToHex(test::typicalImage().at(2, kKeyDataOffset + 5)));
+  QCOMPARE(w.CellEdits[5]->text(), u"00"_s);  // K3 of the typical image is empty
   QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 1"_s);
   w.Undo1->trigger();
-  QCOMPARE(w.CellEdits[0]->text(), ByteToHex(test::typicalImage().at(2, kKeyDataOffset)));
+  QCOMPARE(w.CellEdits[0]->text(), u"00"_s);
   QCOMPARE(w.Undo1->text(), u"Undo: open start.232"_s);
 }
 
@@ -506,7 +505,7 @@ void UndoRedoTest::sequences() {
   QCOMPARE(shown, shows);
   QCOMPARE(s.w->isWindowModified(), modified);
   QCOMPARE(s.w->ImagePath, file.isEmpty() ? QString() : s.fx.path(file));
-  QCOMPARE(s.w->windowTitle(), FileActions::captionFor(s.w->ImagePath));
+  QCOMPARE(s.w->windowTitle(), file.isEmpty() ? u"Tavrel ZELBRIX[*]"_s : u"Tavrel - %1[*]"_s.arg(file));
   QCOMPARE(s.marks(), marks);
   QCOMPARE(s.w->ClearMarks1->isEnabled(), !marks.isEmpty());
   QCOMPARE(s.fx.prompter.unexpectedDialogs, 0);

@@ -1,5 +1,7 @@
 #include "equipment_try.h"
 
+#include <QElapsedTimer>
+
 #include <array>
 
 #include "port_names.h"
@@ -32,7 +34,8 @@ CommandBytes keypadBytes(const FlashImage& image, int key) {
   return keyCommand(image, key, image.flag(FlagAscii) ? CommandView::Ascii : CommandView::Hex);
 }
 
-EquipmentTry::EquipmentTry(SerialPort& port) : port_(port) {}
+EquipmentTry::EquipmentTry(SerialPort& port, TryClock clock)
+    : port_(port), clock_(clock ? std::move(clock) : TryClock(&monotonicMs)) {}
 
 EquipmentTry::~EquipmentTry() { abandon(); }
 
@@ -41,7 +44,7 @@ bool EquipmentTry::start(const TryRequest& request) {
   report_ = TryReport{};
   report_.request = request;
   report_.startedAt = QDateTime::currentDateTime();
-  report_.startedMs = monotonicMs();
+  report_.startedMs = clock_();
   lastByteMs_ = 0;
   lost_ = false;
   active_ = true;
@@ -66,12 +69,12 @@ bool EquipmentTry::start(const TryRequest& request) {
       return false;
     }
   }
-  sinceSent_.start();
+  sentAtMs_ = clock_();
   return true;
 }
 
 void EquipmentTry::take(std::uint8_t byte) {
-  const qint64 at = sinceSent_.elapsed();
+  const qint64 at = sinceSent();
   if (!report_.firstByteMs) report_.firstByteMs = at;
   lastByteMs_ = at;
   if (report_.reply.size() < kTryReplyMax)
@@ -89,7 +92,7 @@ bool EquipmentTry::listen() {
     return true;
   };
   if (lost_ || !port_.isOpen()) return vanished();
-  const qint64 now = sinceSent_.elapsed();
+  const qint64 now = sinceSent();
   if (report_.firstByteMs && now - lastByteMs_ >= kTryQuietMs) {
     end(TryResult::Ok);
     return true;
@@ -120,7 +123,7 @@ bool EquipmentTry::listen() {
 void EquipmentTry::end(TryResult result, const QString& message) {
   report_.result = result;
   report_.message = message;
-  report_.endedMs = monotonicMs();
+  report_.endedMs = clock_();
   active_ = false;
   port_.ClosePort();
   port_.setLostHandler({});

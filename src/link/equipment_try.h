@@ -6,9 +6,9 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "../image/command_text.h"
@@ -54,8 +54,8 @@ struct TryReport {
   // Why the try failed, in words; empty when a reply came.
   QString message;
   QDateTime startedAt;
-  // The monotonic clock (QElapsedTimer's reference) when the try began and
-  // ended, in milliseconds.
+  // The try's clock (QElapsedTimer's reference unless given another) when
+  // the try began and ended, in milliseconds.
   qint64 startedMs = 0;
   qint64 endedMs = 0;
 };
@@ -64,9 +64,14 @@ struct TryReport {
 // or in an image of ASCII key data the bytes up to the first 00.
 CommandBytes keypadBytes(const FlashImage& image, int key);
 
+// Milliseconds of a monotonic clock.
+using TryClock = std::function<qint64()>;
+
 class EquipmentTry {
  public:
-  explicit EquipmentTry(SerialPort& port);
+  // `clock` times the reply and the wait (a test's own clock; none:
+  // QElapsedTimer's reference).
+  explicit EquipmentTry(SerialPort& port, TryClock clock = {});
   ~EquipmentTry();
   EquipmentTry(const EquipmentTry&) = delete;
   EquipmentTry& operator=(const EquipmentTry&) = delete;
@@ -89,9 +94,13 @@ class EquipmentTry {
   void end(TryResult result, const QString& message = {});
   void take(std::uint8_t byte);
 
+  // Milliseconds since the command's last byte was sent.
+  qint64 sinceSent() const { return clock_() - sentAtMs_; }
+
   SerialPort& port_;
+  TryClock clock_;
   TryReport report_;
-  QElapsedTimer sinceSent_;
+  qint64 sentAtMs_ = 0;
   qint64 lastByteMs_ = 0;
   bool active_ = false;
   bool lost_ = false;

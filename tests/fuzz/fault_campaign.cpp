@@ -11,6 +11,7 @@
 
 #include "faulty_device.h"
 #include "link/device_protocol.h"
+#include "sim_timers.h"
 
 using namespace Qt::StringLiterals;
 using namespace zelbrix;
@@ -128,6 +129,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SimEventDispatcher::install();
   QCoreApplication app(argc, argv);
   std::uint64_t runs = 2000;
   double seconds = 0;

@@ -128,6 +128,14 @@ FaultyRun makeFaultyRun(std::uint64_t seed) {
       return late;
     };
   }
+  // Now and then the thread is held up between a timer's firing and its
+  // tick, as on a busy bench PC: no fault, every run must bear it.
+  run.plan.tickHoldup = [seed](int tick) {
+    std::mt19937_64 g(seed ^ (std::uint64_t(tick) * 0x9E3779B97F4A7C15ull));
+    Draw d{g};
+    const int draw = d.between(0, 9);
+    return draw < 4 ? 0.0 : draw < 9 ? d.between(0.0, 20.0) : d.between(20.0, 150.0);
+  };
   return run;
 }
 

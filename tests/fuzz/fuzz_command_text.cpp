@@ -1,6 +1,8 @@
 // A key's command as typed or pasted, in either view: what is taken is at
-// most 112 bytes and, printed back in the same view, reads as the same
-// bytes; what is refused says where. A checksum added keeps the rest.
+// most 112 bytes, is given in ASCII characters alone (a byte from 0x80 up
+// only as \xHH or a hexadecimal pair, never as é in UTF-8 or Latin-1) and,
+// printed back in the same view, reads as the same bytes; what is refused
+// says where. A checksum added keeps the rest.
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -19,6 +21,9 @@ CommandParse parsed(const QString& text, CommandView view) {
   const CommandParse result = parseCommand(text, view);
   if (result.ok()) {
     FUZZ_CHECK(result.bytes.size() <= std::size_t(kCommandMax));
+    // One byte is one byte: escapes and hexadecimal digits are ASCII, so a
+    // text taken holds nothing from U+0080 up.
+    for (const QChar c : text) FUZZ_CHECK(c.unicode() < 0x80);
   } else {
     FUZZ_CHECK(result.bytes.empty());
     FUZZ_CHECK(result.error->position >= 0 && result.error->position <= text.size());

@@ -1,6 +1,6 @@
 // The device's replies, any bytes at any times: the input scripts a device
-// (for each frame it receives, what it sends back and when) and how late
-// each tick comes, and drives a programming, verification, read or
+// (for each frame it receives, what it sends back and when), how late each
+// tick comes and how long its thread is held up, and drives a programming, verification, read or
 // comparison run — the editor's or a command line's — through the clocked
 // in-memory port. Every run must hold the invariants of a run.
 #include <QCoreApplication>
@@ -11,6 +11,7 @@
 #include "link/device_protocol.h"
 #include "run_rig.h"
 #include "sim_device.h"
+#include "sim_timers.h"
 
 using namespace Qt::StringLiterals;
 using namespace zelbrix;
@@ -40,6 +41,8 @@ class ScriptedDevice final : public LineDevice {
 
   sim::DeviceModel& model() { return model_; }
   std::optional<FlashImage> flash() const override { return model_.flash(); }
+  // Some frame was answered otherwise than a sound device answers it.
+  bool faulted() const { return faulted_; }
 
   void received(std::uint8_t byte, double at, ClockedPort& line) override {
     if (frameBytes_ == 0) letter_ = byte;
@@ -49,6 +52,10 @@ class ScriptedDevice final : public LineDevice {
     const bool answer = letter_ == kReadRequestLetter;
     const std::uint8_t code = script_.next();  // 0 once the script has run out: on time, as it should
     std::vector<std::uint8_t> bytes = reply ? reply->bytes : std::vector<std::uint8_t>{};
+    // Sound: the model's reply, an acknowledgement at most 63.5 ms late (the
+    // run waits for it until the next frame is due), the flash answer begun
+    // at most 4 s after the request (whole before the read on tick 128).
+    if (code >= 0x80 || (answer && code > 80)) faulted_ = true;
     if (code < 0x80) {
       // As the model answers, `code` half-milliseconds late (an answer: 50 ms steps).
       line.send(at + (code & 0x7F) * (answer ? 50.0 : 0.5), bytes);
@@ -79,11 +86,13 @@ class ScriptedDevice final : public LineDevice {
   sim::DeviceModel model_;
   int frameBytes_ = 0;
   std::uint8_t letter_ = 0;
+  bool faulted_ = false;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  SimEventDispatcher::install();
   new QCoreApplication(*argc, *argv);
   return 0;
 }
@@ -102,11 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t late = script.last();
     return late < 0x80 ? 0.0 : (late - 0x80) * 2.0;
   };
+  plan.tickHoldup = [&script](int) {
+    const std::uint8_t held = script.last();
+    return held < 0x80 ? 0.0 : (held - 0x80) * 0.5;
+  };
   ScriptedDevice device(script);
   // The device starts with the image (a verification can succeed), or not.
   if (flags & 1) device.model().flash() = plan.image;
 
-  const RunRecord record = runOnce(plan, device);
+  RunRecord record = runOnce(plan, device);
+  // Late and held-up ticks are the PC's, which a run must bear: a script
+  // without faults of the device's or the line's must end in success.
+  record.plan.faultless = !plan.unplugAt && !plan.stopBeforeTick && !plan.openFails && !device.faulted();
   const Verdict verdict = checkRun(record);
   if (!verdict.broken.isEmpty()) {
     std::fprintf(stderr, "%s run: %s\n", qPrintable(runKindName(plan.kind)), qPrintable(resultText(record)));

@@ -201,24 +201,127 @@ class Checker {
     if (frames.size() > 1 && !handshakeAcknowledged()) fail(u"frames went out after an unanswered handshake"_s);
   }
 
+  // The timing the tool allows, in the figures the protocol gives them (not
+  // the product's constants, which a check must not follow): write frames a
+  // 200 ms tick apart, the read-back's 50 ms ticks, the request on tick 20
+  // and the answer read on tick 128, a read window of 40 ms, the 100 ms
+  // pause after the handshake.
   void checkTiming() {
+    const auto& frames = line_.frames;
     const Frame* previous = nullptr;
-    for (const Frame& f : line_.frames) {
+    for (const Frame& f : frames) {
       const bool paced = f.letter == kWriteLetter;
-      if (paced && previous && f.at - previous->at < kWriteTickMs - kEpsilonMs)
+      if (paced && previous && f.at - previous->at < 200.0 - kEpsilonMs)
         fail(u"two frames %1 ms apart"_s.arg(f.at - previous->at, 0, 'f', 3));
       if (paced || !previous) previous = &f;
+    }
+    const RunTimer readBack = isProgram(r_.plan.kind) ? RunTimer::Verify : RunTimer::Read;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const Frame& f = frames[k];
       if (f.letter == kReadRequestLetter) {
-        const RunTimer timer = isProgram(r_.plan.kind) ? RunTimer::Verify : RunTimer::Read;
-        if (f.timer != timer || f.tick != kRequestTick)
-          fail(u"the read request went out on tick %1, not on tick %2 of the read-back"_s.arg(f.tick).arg(kRequestTick));
+        if (f.timer != readBack || f.tick != 20)
+          fail(u"the read request went out on tick %1, not on tick 20 of the read-back"_s.arg(f.tick));
+        // The read-back starts at the closing sync, or after the handshake's
+        // pause; its 20th tick of 50 ms is a second later.
+        const double after = isProgram(r_.plan.kind) ? 1000.0 : 1100.0;
+        if (k > 0 && f.at - frames[k - 1].at < after - kEpsilonMs)
+          fail(u"the read request went out %1 ms after the frame before it"_s.arg(f.at - frames[k - 1].at, 0, 'f', 3));
       }
+      // The pause of 100 ms, then a whole tick before the first write frame.
+      if (k == 1 && f.letter == kWriteLetter && f.at - frames[0].at < 300.0 - kEpsilonMs)
+        fail(u"the first write frame went out %1 ms after the handshake"_s.arg(f.at - frames[0].at, 0, 'f', 3));
     }
     if (const Read* read = line_.answerRead()) {
-      const RunTimer timer = isProgram(r_.plan.kind) ? RunTimer::Verify : RunTimer::Read;
-      if (read->timer != timer || read->tick != kAnswerTick)
-        fail(u"the answer was read on tick %1, not on tick %2"_s.arg(read->tick).arg(kAnswerTick));
+      if (read->timer != readBack || read->tick != 128)
+        fail(u"the answer was read on tick %1, not on tick 128"_s.arg(read->tick));
     }
+    // The read-back's ticks, 50 ms apart at the least.
+    const LineEvent* lastTick = nullptr;
+    for (const LineEvent& e : r_.trace) {
+      if (e.kind != LineEvent::Tick || e.timer != readBack) continue;
+      if (lastTick && e.tick == lastTick->tick + 1 && e.at - lastTick->at < 50.0 - kEpsilonMs)
+        fail(u"read-back ticks %1 and %2 came %3 ms apart"_s.arg(lastTick->tick)
+                 .arg(e.tick)
+                 .arg(e.at - lastTick->at, 0, 'f', 3));
+      lastTick = &e;
+    }
+    checkReadWindows();
+    checkAcknowledgements();
+  }
+
+  // Every read returns as soon as its bytes are there, else 40 ms after it
+  // began: never later, and never sooner with bytes still missing.
+  void checkReadWindows() {
+    if (!r_.portOpenBefore && !isPortRun(r_.plan.kind)) return;
+    for (const Read& read : line_.reads) {
+      const LineEvent& e = *read.event;
+      // A port found gone ends its read there and then.
+      if (line_.lostAt && r_.trace[*line_.lostAt].at <= e.until + kEpsilonMs) continue;
+      const double took = e.until - e.at;
+      if (took > 40.0 + kEpsilonMs)
+        fail(u"a read of %1 bytes waited %2 ms"_s.arg(e.asked).arg(took, 0, 'f', 3));
+      else if (e.got.size() < e.asked && took < 40.0 - kEpsilonMs)
+        fail(u"a read of %1 bytes gave up after %2 ms with %3"_s.arg(e.asked).arg(took, 0, 'f', 3).arg(e.got.size()));
+    }
+  }
+
+  // The reads between frame k and the next frame (or the end).
+  std::vector<const Read*> readsAfter(std::size_t k) const {
+    const std::size_t from = line_.frames[k].lastEvent;
+    const std::size_t to = k + 1 < line_.frames.size() ? line_.frames[k + 1].firstEvent : SIZE_MAX;
+    std::vector<const Read*> found;
+    for (const Read& r : line_.reads)
+      if (r.index > from && r.index < to) found.push_back(&r);
+    return found;
+  }
+
+  // An acknowledgement missing from its 40 ms window is judged once the
+  // next frame is due: a write frame's on the next tick, 200 ms after the
+  // frame; the handshake's after the 100 ms pause. Each that came so is
+  // counted in the report as late.
+  void checkAcknowledgements() {
+    const auto& frames = line_.frames;
+    const bool stopped = r_.stopRequested || line_.lostBeforeEnd();
+    int lateOnLine = 0;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const Frame& f = frames[k];
+      const bool handshake = k == 0;
+      if (!f.whole()) continue;
+      const std::vector<const Read*> reads = readsAfter(k);
+      // The closing sync's reply is read once, whatever it is.
+      if (f.letter == kSyncLetter && !handshake && reads.size() != 1 && !stopped)
+        fail(u"the closing reply was read %1 times"_s.arg(reads.size()));
+      if (!handshake && f.letter != kWriteLetter) continue;
+      const double lastByteAt = r_.trace[f.lastEvent].at;
+      const QString name = handshake ? u"the handshake"_s : u"write frame %1"_s.arg(k);
+      const auto gotNothing = [](const Read* r) { return r->event->got.empty(); };
+      if (reads.size() >= 2 && gotNothing(reads[0])) {
+        const LineEvent& second = *reads[1]->event;
+        const bool onTime = handshake ? second.at >= reads[0]->event->until + 100.0 - kEpsilonMs
+                                      : second.at >= f.at + 200.0 - kEpsilonMs;
+        if (!onTime)
+          fail(u"%1's acknowledgement was looked for again %2 ms after it"_s.arg(name).arg(
+              second.at - (handshake ? lastByteAt : f.at), 0, 'f', 3));
+        if (!second.got.empty() && second.got.front() == AckByte) ++lateOnLine;
+      }
+      // Given up on in silence: not before the window the rule leaves it.
+      if (!reads.empty() && std::all_of(reads.begin(), reads.end(), gotNothing) && !stopped && line_.ended &&
+          k + 1 == frames.size()) {
+        const double until = reads.back()->event->until;
+        const double needed = handshake ? lastByteAt + 40.0 + 100.0 + 40.0 : f.at + 200.0 + 40.0;
+        if (until < needed - kEpsilonMs)
+          fail(u"%1 was given up %2 ms after it went out"_s.arg(name).arg(until - (handshake ? lastByteAt : f.at), 0,
+                                                                             'f', 3));
+      }
+    }
+    // What the run says of its late acknowledgements (not kept by a run
+    // stopped or cut off from outside).
+    if (stopped) return;
+    const std::optional<int> said = r_.report    ? std::optional(r_.report->lateAcks)
+                                    : r_.outcome ? std::optional(r_.outcome->lateAcks)
+                                                 : std::nullopt;
+    if (said && *said != lateOnLine)
+      fail(u"%1 late acknowledgements said, %2 on the line"_s.arg(*said).arg(lateOnLine));
   }
 
   void checkEditorRun() {

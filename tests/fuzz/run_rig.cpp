@@ -2,8 +2,9 @@
 
 #include <QCoreApplication>
 
-#include <array>
 #include <memory>
+
+#include "sim_timers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,51 +16,11 @@ constexpr int kTicksAfterEnd = 300;
 // No run has more ticks than this (a programming run has 256).
 constexpr int kTickLimit = 2000;
 
-std::size_t index(RunTimer timer) { return std::size_t(timer); }
-
-// The three run timers on the simulated clock, with RunTimers' policy: a
-// tick re-arms its timer as it begins; a late tick is not made up.
-class SimTimers final : public RunPacer {
- public:
-  explicit SimTimers(SimClock& clock) : clock_(clock) {}
-
-  void start(RunTimer timer) override {
-    if (due_[index(timer)]) return;
-    due_[index(timer)] = clock_.now + interval(timer);
-    ticks_[index(timer)] = 0;
-  }
-  void stop(RunTimer timer) override { due_[index(timer)].reset(); }
-  void rearm(RunTimer timer) override {
-    if (due_[index(timer)]) due_[index(timer)] = clock_.now + interval(timer);
-  }
-  void pause(int ms) override { clock_.now += ms; }
-
-  std::optional<RunTimer> next() const {
-    std::optional<RunTimer> first;
-    for (RunTimer t : {RunTimer::Write, RunTimer::Verify, RunTimer::Read})
-      if (due_[index(t)] && (!first || *due_[index(t)] < *due_[index(*first)])) first = t;
-    return first;
-  }
-  double due(RunTimer timer) const { return due_[index(timer)].value_or(clock_.now); }
-  // The tick begins: re-armed from now, and counted.
-  int fire(RunTimer timer) {
-    due_[index(timer)] = clock_.now + interval(timer);
-    return ++ticks_[index(timer)];
-  }
-
- private:
-  static int interval(RunTimer timer) { return timer == RunTimer::Write ? kWriteTickMs : kReadTickMs; }
-
-  SimClock& clock_;
-  std::array<std::optional<double>, 3> due_;
-  std::array<int, 3> ticks_{};
-};
-
 // The editor's side of a run, without a window: the image stays as the
 // window left it, the rest is noted.
 class EditorHost final : public RunHost {
  public:
-  EditorHost(SimTimers& timers, ClockedPort& port, const SimClock& clock, RunRecord& record)
+  EditorHost(SimRunTimers& timers, ClockedPort& port, const SimClock& clock, RunRecord& record)
       : timers_(timers), port_(port), clock_(clock), record_(record) {}
 
   void startRunTimer(RunTimer timer) override { timers_.start(timer); }
@@ -84,7 +45,7 @@ class EditorHost final : public RunHost {
   }
 
  private:
-  SimTimers& timers_;
+  SimRunTimers& timers_;
   ClockedPort& port_;
   const SimClock& clock_;
   RunRecord& record_;
@@ -92,10 +53,19 @@ class EditorHost final : public RunHost {
 
 double lateness(const RunPlan& plan, int tick) { return plan.tickLateness ? plan.tickLateness(tick) : 0.0; }
 
-// Fires the run's ticks until it has ended and its timers are quiet (or
-// have gone on long past the end).
-void driveTicks(const RunPlan& plan, RunRecord& record, SimTimers& timers, ClockedPort& port,
-                const std::function<void(RunTimer)>& tick, const std::function<void()>& stop) {
+// A tick handed on by the run's timers: noted, then the thread is held up
+// (as a busy machine holds it up between a timer's firing and its handler's
+// work) before the run's tick handler runs.
+void beginTick(const RunPlan& plan, const RunRecord& record, SimClock& clock, ClockedPort& port, RunTimer timer,
+               int tick) {
+  port.noteTick(timer, tick);
+  if (plan.tickHoldup) clock.now += plan.tickHoldup(record.ticks);
+}
+
+// Lets the run's timers fall due, one after another, until it has ended and
+// its timers are quiet (or have gone on long past the end).
+void driveTicks(const RunPlan& plan, RunRecord& record, SimRunTimers& timers, ClockedPort& port,
+                const std::function<void()>& stop) {
   int afterEnd = 0;
   while (const auto next = timers.next()) {
     if (record.endings > 0 && ++afterEnd > kTicksAfterEnd) {
@@ -110,11 +80,12 @@ void driveTicks(const RunPlan& plan, RunRecord& record, SimTimers& timers, Clock
       QCoreApplication::sendPostedEvents();
       continue;
     }
-    port.advanceTo(timers.due(*next) + lateness(plan, record.ticks));
+    port.advanceTo(next->second + lateness(plan, record.ticks));
     QCoreApplication::sendPostedEvents();
-    if (!timers.next() || *timers.next() != *next) continue;
-    port.noteTick(*next, timers.fire(*next));
-    tick(*next);
+    // A loss noticed meanwhile may have ended the run.
+    const auto still = timers.next();
+    if (!still || still->first != next->first) continue;
+    timers.fire(next->first);
     QCoreApplication::sendPostedEvents();
   }
 }
@@ -127,25 +98,25 @@ void runEditor(const RunPlan& plan, LineDevice& device, RunRecord& record) {
   port.failOpens(plan.openFails);
   port.open(u"/sim/editor"_s);
   record.portOpenBefore = port.isOpen();
-  SimTimers timers(clock);
-  EditorHost host(timers, port, clock, record);
   FlashImage image = plan.image;
-  TransferRuns runs(image, port, host);
+  TransferRuns* runs = nullptr;
+  SimRunTimers timers(clock, [&](RunTimer t, int tick) {
+    beginTick(plan, record, clock, port, t, tick);
+    switch (t) {
+      case RunTimer::Write: runs->writeTick(); break;
+      case RunTimer::Verify: runs->verifyTick(); break;
+      case RunTimer::Read: runs->readTick(); break;
+    }
+  });
+  EditorHost host(timers, port, clock, record);
+  TransferRuns editorRuns(image, port, host);
+  runs = &editorRuns;
   switch (plan.kind) {
-    case RunKind::EditorProgram: runs.startProgramming(); break;
-    case RunKind::EditorCompare: runs.startCompare(); break;
-    default: runs.startRead(); break;
+    case RunKind::EditorProgram: runs->startProgramming(); break;
+    case RunKind::EditorCompare: runs->startCompare(); break;
+    default: runs->startRead(); break;
   }
-  driveTicks(
-      plan, record, timers, port,
-      [&](RunTimer t) {
-        switch (t) {
-          case RunTimer::Write: runs.writeTick(); break;
-          case RunTimer::Verify: runs.verifyTick(); break;
-          case RunTimer::Read: runs.readTick(); break;
-        }
-      },
-      [&] { runs.stop(); });
+  driveTicks(plan, record, timers, port, [&] { runs->stop(); });
   record.imageAfter = image;
   record.trace = port.takeTrace();
   record.lost = port.wasLost();
@@ -163,7 +134,11 @@ void runPort(const RunPlan& plan, LineDevice& device, RunRecord& record) {
                     : plan.kind == RunKind::PortVerify ? RunCommand::Verify
                                                        : RunCommand::Read;
   request.image = plan.image;
-  SimTimers timers(clock);
+  PortRun* runPtr = nullptr;
+  SimRunTimers timers(clock, [&](RunTimer t, int tick) {
+    if (port) beginTick(plan, record, clock, *port, t, tick);
+    runPtr->tick(t);
+  });
   auto run = std::make_unique<PortRun>(request, [&]() -> std::unique_ptr<SerialPort> {
     auto made = std::make_unique<ClockedPort>(clock);
     port = made.get();
@@ -172,6 +147,7 @@ void runPort(const RunPlan& plan, LineDevice& device, RunRecord& record) {
     port->failOpens(plan.openFails);
     return made;
   });
+  runPtr = run.get();
   run->setPacer(&timers);
   QObject::connect(run.get(), &PortRun::finished, [&](const PortRunReport& report) {
     ++record.endings;
@@ -182,7 +158,7 @@ void runPort(const RunPlan& plan, LineDevice& device, RunRecord& record) {
   run->start();
   QCoreApplication::sendPostedEvents();
   if (port) {
-    driveTicks(plan, record, timers, *port, [&](RunTimer t) { run->tick(t); }, [&] { run->interrupt(); });
+    driveTicks(plan, record, timers, *port, [&] { run->interrupt(); });
     record.trace = port->takeTrace();
     record.lost = port->wasLost();
     record.portOpenAfter = port->isOpen();

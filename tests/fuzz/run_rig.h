@@ -1,7 +1,8 @@
 // One transfer run — the editor's (TransferRuns under a window-like host) or
-// a command line's or station's (PortRun) — driven over the clocked port with
-// its ticks fired straight from the simulated clock, and the checks that
-// every run must pass whatever the device did.
+// a command line's or station's (PortRun) — driven over the clocked port by
+// the product's own run timers on the simulated clock (sim_timers.h), and
+// the checks that every run must pass whatever the device did. A program
+// that runs runs installs SimEventDispatcher before its application object.
 #pragma once
 
 #include <QString>
@@ -42,8 +43,13 @@ struct RunPlan {
   bool openFails = false;
   // Stopped from outside (Esc, Ctrl-C) before this tick of the run, counted from 1.
   std::optional<int> stopBeforeTick;
-  // How late tick n (counted from 1 over the whole run) comes, in ms.
+  // How late tick n (counted from 1 over the whole run) comes, in ms: its
+  // timer fires that much after it fell due.
   std::function<double(int tick)> tickLateness;
+  // How long the thread is held up between tick n's timer firing (when the
+  // run's timers re-arm it) and the tick's work, in ms. Only the run's own
+  // re-arming as its frame goes out keeps frames a tick apart then.
+  std::function<double(int tick)> tickHoldup;
   // Nothing goes wrong: the run must succeed.
   bool faultless = false;
 };

@@ -78,10 +78,12 @@ forms = [
     (0, "020000000002"), (0, '"PWR ON\\r"'), (0, "text:PWR\\x20ON\\r\\n"), (0, "\\x02\\x00"), (0, "0G"),
     (0, "123"), (0, "AA BB CC" + " DD" * 112), (1, "PWR ON\\r"), (1, "hex:50 57 52"), (1, "0x50 0x57"),
     (1, "\\x30x10 set"), (1, "MUTE\\r\\n"), (1, "A" * 113), (1, "\\q"), (1, "tab\\there\\0"), (1, "caf\u00e9"),
+    (0, "text:\u00a9 2024"), (0, "\u00e9"), (1, "\\xA9\\x17"),
 ]
 for i, (view, text) in enumerate(forms):
     put("fuzz_command_text", "form-%02d" % i, bytes([view]) + text.encode("utf-8"))
 put("fuzz_command_text", "utf16-paste", bytes([3]) + "PWR ON\r".encode("utf-16-le"))
+put("fuzz_command_text", "utf16-paste-copyright", bytes([3]) + "\u00a9 PWR\r".encode("utf-16-le"))
 
 # ---- the settings file
 BYID = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"
@@ -145,4 +147,12 @@ put("fuzz_device_replies", "wrong-ack-then-stray", bytes([0, 7, 1, 0, 0, 0, 0, 0
 put("fuzz_device_replies", "answer-cut-1000", bytes([4, 7, 1, 0, 0, 0, 0, 0xC0, 0x03, 0xE8, 4]))
 put("fuzz_device_replies", "answer-split", bytes([5, 7, 1, 0, 0, 0, 0, 0xE3, 0x04, 0x00, 2, 1, 2, 3, 200]))
 put("fuzz_device_replies", "unplug-mid-write", bytes([3, 7, 1, 0x4E, 0x20, 0]))
+# Sound devices whose acknowledgement misses the 40 ms window (45 ms), judged
+# when the next frame is due: the run must succeed. The zeros after the codes
+# are the ticks' (on time, not held up), read from the back.
+put("fuzz_device_replies", "sound-ack-at-45ms", bytes([0, 7, 1, 0, 0, 0, 0, 90]) + bytes(992))
+put("fuzz_device_replies", "sound-handshake-at-45ms", bytes([3, 7, 1, 0, 0, 0, 90]) + bytes(993))
+# Ticks held up between their timer and their work (second byte from the back
+# of each pair), some by most of a tick.
+put("fuzz_device_replies", "held-up-ticks", bytes([3, 7, 1, 0, 0, 0]) + bytes(300) + bytes([0xC0, 0x00, 0xFF, 0x00, 0x81, 0x00] * 90))
 put("fuzz_device_replies", "late-ticks", bytes([0, 7, 1, 0, 0, 0]) + bytes(40) + bytes([0xFF, 0x90, 0x81] * 20))
