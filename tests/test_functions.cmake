@@ -3,8 +3,9 @@
 # rows of data (at most 4: those are the long runs, one device run a row)
 # gets a test for each row instead; one with many short rows stays whole, so
 # that no test pays a program's start-up for a row that takes a moment.
-# Called with TEST (the program's name), PROGRAM (its path) and ENVIRONMENT
-# (the tests' own, its entries separated by |).
+# Called with TEST (the program's name), PROGRAM (its path), ENVIRONMENT
+# (the tests' own, its entries separated by |) and COSTS (the seconds the
+# long ones take: tests/realtime_costs.txt).
 cmake_policy(SET CMP0057 NEW)
 set(kMostRowsSplit 4)
 
@@ -38,19 +39,38 @@ if(functions STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} -datatags listed no test function")
 endif()
 
+# The long ones' seconds, by function.
+file(STRINGS ${COSTS} cost_lines REGEX "^[^#]")
+foreach(line IN LISTS cost_lines)
+  if(line MATCHES "^([^ ]+) ([0-9.]+)$")
+    set(seconds ${CMAKE_MATCH_2})
+    string(MAKE_C_IDENTIFIER "cost_${CMAKE_MATCH_1}" key)
+    set(${key} ${seconds})
+  endif()
+endforeach()
+
 set(tests "")
-macro(add_one name argument)
+macro(add_one function name argument)
+  # ctest keeps its timings in a file of space-separated fields: a name
+  # with a space in it would never find its timing again.
+  string(REPLACE " " "_" test_name "${TEST}:${name}")
+  string(MAKE_C_IDENTIFIER "cost_${TEST}:${function}" key)
+  set(cost 0)
+  if(DEFINED ${key})
+    set(cost ${${key}})
+  endif()
   string(APPEND tests
-    "add_test([=[${TEST}:${name}]=] [=[${PROGRAM}]=] [=[${argument}]=])\n"
-    "set_tests_properties([=[${TEST}:${name}]=] PROPERTIES LABELS realtime TIMEOUT 300 ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+    "add_test([=[${test_name}]=] [=[${PROGRAM}]=] [=[${argument}]=])\n"
+    "set_tests_properties([=[${test_name}]=] PROPERTIES LABELS realtime TIMEOUT 300 COST ${cost} "
+    "ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
 endmacro()
 foreach(function IN LISTS functions)
   if(count_${function} GREATER 1 AND count_${function} LESS_EQUAL kMostRowsSplit)
     foreach(row IN LISTS rows_${function})
-      add_one("${function}:${row}" "${function}:${row}")
+      add_one("${function}" "${function}:${row}" "${function}:${row}")
     endforeach()
   else()
-    add_one("${function}" "${function}")
+    add_one("${function}" "${function}" "${function}")
   endif()
 endforeach()
 file(WRITE ${OUTPUT} "${tests}")
