@@ -346,7 +346,7 @@ void CliTest::usageErrorsSendNothing_data() {
   QTest::newRow("unknown command") << QStringList{u"erase"_s} << u"unknown command 'erase'"_s;
   QTest::newRow("no port") << QStringList{u"program"_s, u"IMAGE"_s} << u"at least one --port"_s;
   QTest::newRow("unknown option") << QStringList{u"program"_s, u"IMAGE"_s, u"--speed"_s, u"9"_s}
-                                  << u"Unknown option"_s;
+                                  << u"unknown option --speed"_s;
   QTest::newRow("not a port") << QStringList{u"program"_s, u"IMAGE"_s, u"-p"_s, u"usb0"_s}
                               << u"neither a port name"_s;
   QTest::newRow("control character in a port") << QStringList{u"program"_s, u"IMAGE"_s, u"-p"_s, u"CO\x01M1"_s}

@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QTimer>
 
 #include <csignal>
 #include <map>
@@ -14,7 +12,9 @@
 
 #include "cli_common.h"
 #include "cli_ports.h"
+#include "command_table.h"
 #include "console.h"
+#include "device_records.h"
 #include "files/image_file.h"
 #include "image/count_note.h"
 #include "image/image_report.h"
@@ -22,10 +22,6 @@
 #include "link/port_names.h"
 #include "link/qt_serial_port.h"
 #include "production/gang_run.h"
-#include "production/production_record.h"
-#include "production/record_queue.h"
-#include "production/record_shipper.h"
-#include "production/record_spool.h"
 #include "run_display.h"
 #include "signal_watch.h"
 
@@ -34,33 +30,20 @@ using namespace Qt::StringLiterals;
 namespace zelbrix::cli {
 namespace {
 
-// The command line waits this long for the database before it exits.
-constexpr int kShipAtExitMs = 5000;
-
-// The production station's record of the day: its folder is named after the
-// editor, whatever this program is called.
-QString stationRecordPath() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-      .filePath(u"zelbrix/"_s + QFileInfo(dailyRecordPath(QDate::currentDate())).fileName());
-}
-
 QString stoppedBy(int signo) {
   return signo == SIGINT ? QCoreApplication::translate("zelbrix-cli", "stopped by Ctrl-C")
                          : QCoreApplication::translate("zelbrix-cli", "stopped by SIGTERM");
 }
 
-}  // namespace
-
-int deviceCommand(const DeviceJob& job, const Engine& engine) {
-  if (job.ports.isEmpty())
-    return usageError(
-        QCoreApplication::translate("zelbrix-cli", "%1 needs at least one --port").arg(commandName(job.command)));
-
-  // Every check comes before any port is touched.
+// Ports: every one resolved to its device, a run's request each.
+std::optional<std::vector<PortRunRequest>> portRequests(const DeviceJob& job, int* status) {
   PortChoiceStore store;
   QString portError;
-  const auto resolved = resolvePorts(job.ports, store, &portError);
-  if (!resolved) return usageError(portError);
+  const auto resolved = resolveGivenPorts(job.ports, store, &portError);
+  if (!resolved) {
+    *status = usageError(portError);
+    return std::nullopt;
+  }
   std::vector<PortRunRequest> requests;
   for (const ResolvedPort& port : *resolved) {
     PortRunRequest request;
@@ -69,240 +52,207 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
     request.command = job.command;
     requests.push_back(request);
   }
+  return requests;
+}
 
-  std::vector<QString> outputs(requests.size());
-  if (job.command == RunCommand::Read) {
-    if (requests.size() > 1 && !job.file.contains(u"{port}"_s))
-      return usageError(QCoreApplication::translate(
-          "zelbrix-cli", "with several ports, OUTPUT must hold {port} (for example dump-{port}.232)"));
-    std::map<QString, QString> seen;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-      const QString path = outputPathFor(job.file, requests[i].port);
-      const QFileInfo info(path);
-      if (info.exists() && !info.isFile())
-        return fileError(path, QCoreApplication::translate("zelbrix-cli", "exists and is not a regular file"));
-      if (info.exists() && !job.force)
-        return fileError(path, QCoreApplication::translate("zelbrix-cli", "exists; give --force to replace it"));
-      if (!info.absoluteDir().exists())
-        return fileError(path, QCoreApplication::translate("zelbrix-cli", "its folder does not exist"));
-      // The flash goes into a new file beside OUTPUT, renamed over it once
-      // complete: the folder must take one, which only trying tells for sure.
-      QTemporaryFile probe(info.absolutePath() + u"/.zelbrix-cli-XXXXXX"_s);
-      if (!probe.open())
-        return fileError(
-            path,
-            QCoreApplication::translate("zelbrix-cli", "its folder cannot be written: %1").arg(probe.errorString()));
-      const QString key = QDir::cleanPath(info.absoluteFilePath());
-      if (seen.count(key))
-        return usageError(QCoreApplication::translate("zelbrix-cli", "%1 and %2 would both read into %3")
-                              .arg(seen[key], requests[i].port, path));
-      seen[key] = requests[i].port;
-      outputs[i] = path;
-    }
-  } else {
-    FlashImage image;
+// Outputs: where each port's flash goes, each checked before any port is touched.
+std::optional<int> checkOutputs(const DeviceJob& job, const std::vector<PortRunRequest>& requests,
+                                std::vector<QString>& outputs) {
+  if (requests.size() > 1 && !job.file.contains(u"{port}"_s))
+    return usageError(QCoreApplication::translate(
+        "zelbrix-cli", "with several ports, OUTPUT must hold {port} (for example dump-{port}.232)"));
+  std::map<QString, QString> seen;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const QString path = outputPathFor(job.file, requests[i].port);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+      return fileError(path, QCoreApplication::translate("zelbrix-cli", "exists and is not a regular file"));
+    if (info.exists() && !job.force)
+      return fileError(path, QCoreApplication::translate("zelbrix-cli", "exists; give --force to replace it"));
+    if (!info.absoluteDir().exists())
+      return fileError(path, QCoreApplication::translate("zelbrix-cli", "its folder does not exist"));
+    // The flash goes into a new file beside OUTPUT, renamed over it once
+    // complete: the folder must take one, which only trying tells for sure.
+    QTemporaryFile probe(info.absolutePath() + u"/.zelbrix-cli-XXXXXX"_s);
+    if (!probe.open())
+      return fileError(
+          path, QCoreApplication::translate("zelbrix-cli", "its folder cannot be written: %1").arg(probe.errorString()));
+    const QString key = QDir::cleanPath(info.absoluteFilePath());
+    if (seen.count(key))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "%1 and %2 would both read into %3")
+                            .arg(seen[key], requests[i].port, path));
+    seen[key] = requests[i].port;
+    outputs[i] = path;
+  }
+  return std::nullopt;
+}
+
+// The image: programmed or compared on every port.
+std::optional<int> loadImage(const DeviceJob& job, std::vector<PortRunRequest>& requests) {
+  FlashImage image;
+  QString error;
+  if (!readWholeImageFile(job.file, image, &error)) return imageFileError(job.file, error);
+  for (PortRunRequest& request : requests) request.image = image;
+  return std::nullopt;
+}
+
+// A read's flash goes into its file, and the report takes its final form.
+void finishReport(const DeviceJob& job, const QString& output, int stopSignal, PortRunReport& report) {
+  if (report.command == RunCommand::Read && report.result == RunResult::Ok) {
     QString error;
-    if (!readWholeImageFile(job.file, image, &error)) return fileError(job.file, error);
-    for (PortRunRequest& request : requests) request.image = image;
-  }
-  QString imageSha;
-  if (job.command != RunCommand::Read) imageSha = imageSha256(requests.front().image);
-  std::optional<DatabaseUrl> database;
-  QString log = job.log;
-  if (!job.recordDb.isEmpty()) {
-    QString error;
-    database = parseDatabaseUrl(job.recordDb, &error);
-    if (!database) return usageError(error);
-    if (log.isEmpty()) {
-      log = stationRecordPath();
-      QDir().mkpath(QFileInfo(log).absolutePath());
+    if (!job.force && QFileInfo::exists(output)) {
+      report.result = RunResult::OutputFailed;
+      report.message =
+          QCoreApplication::translate("zelbrix-cli", "%1 appeared while the device was read; not replaced").arg(output);
+    } else if (!writeImageFile(output, report.flash, &error, WriteMode::AtomicOnly)) {
+      report.result = RunResult::OutputFailed;
+      report.message = QCoreApplication::translate("zelbrix-cli", "%1 could not be written: %2").arg(output, error);
+    } else {
+      report.output = output;
     }
   }
-  if (!log.isEmpty()) {
-    QString error;
-    if (!recordFileUsable(log, &error))
-      return fileError(log, QCoreApplication::translate("zelbrix-cli", "the record cannot be written: ") + error);
+  if (report.result == RunResult::Interrupted && report.message.isEmpty()) report.message = stoppedBy(stopSignal);
+}
+
+// Every port's run at once, each reported as it ends; the command ends only
+// when every run has, whatever becomes of standard output, the terminal or
+// a thread.
+class DeviceRuns {
+ public:
+  DeviceRuns(const DeviceJob& job, const Engine& engine, std::vector<PortRunRequest> requests,
+             std::vector<QString> outputs, DeviceRecords& records)
+      : job_(job),
+        requests_(std::move(requests)),
+        outputs_(std::move(outputs)),
+        records_(records),
+        display_(job.json                       ? DisplayMode::Json
+                 : isLiveTerminal(engine.out) ? DisplayMode::Terminal
+                                              : DisplayMode::Plain,
+                 requests_, engine.out, engine.err),
+        gang_(engine.makePort ? engine.makePort : [] { return std::make_unique<QtSerialPort>(); },
+              engine.startThread),
+        ended_(requests_.size(), false) {}
+
+  // The exit status of the runs.
+  int run();
+
+ private:
+  void portEnded(int index, PortRunReport report);
+  // A second signal: what has not ended is reported as it stands, and the
+  // process ends without waiting for the threads.
+  [[noreturn]] void stopNow(int first);
+
+  const DeviceJob& job_;
+  std::vector<PortRunRequest> requests_;
+  std::vector<QString> outputs_;
+  DeviceRecords& records_;
+  RunDisplay display_;
+  GangRun gang_;
+  std::vector<bool> ended_;
+  int stopSignal_ = 0;
+  bool anyFailed_ = false;
+};
+
+void DeviceRuns::portEnded(int index, PortRunReport report) {
+  const auto i = std::size_t(index);
+  if (ended_[i]) return;
+  ended_[i] = true;
+  finishReport(job_, outputs_[i], stopSignal_, report);
+  if (report.result != RunResult::Ok) anyFailed_ = true;
+  display_.portFinished(index, report);
+  records_.add(index, report);
+}
+
+void DeviceRuns::stopNow(int first) {
+  for (std::size_t i = 0; i < requests_.size(); ++i) {
+    if (ended_[i]) continue;
+    PortRunReport report = PortRun::reportFor(requests_[i]);
+    report.message =
+        QCoreApplication::translate("zelbrix-cli", "ended at once by a second signal; the device may be half written");
+    portEnded(int(i), report);
   }
-  // Records go to the file first; the shipper, in its own thread, takes them
-  // from there to the database and never holds up a run.
-  std::unique_ptr<RecordShipper> shipper;
-  bool shipErrorSaid = false;
-  if (database) {
-    RecordShipper::Options options;
-    options.connectSeconds = 2;  // libpq's least: the wait at the end stays short
-    shipper = std::make_unique<RecordShipper>(*database, options);
-    // What an earlier command left waiting in the station's folder goes first.
-    if (job.log.isEmpty())
-      for (const QString& left : unshippedRecordFiles(QFileInfo(log).absolutePath(), database->text()))
-        shipper->watch(left);
-    shipper->watch(log);
-    QObject::connect(shipper.get(), &RecordShipper::statusChanged, shipper.get(),
-                     [&](int waiting, const QString& lastError) {
-                       if (shipErrorSaid || lastError.isEmpty()) return;
-                       shipErrorSaid = true;
-                       say(engine.err, u"zelbrix-cli: %1\n"_s.arg(RecordShipper::statusText({waiting, lastError, 0})));
-                     });
-  }
-  // Leftover bytes past a count can be intended: said, and the runs go on.
-  if (job.command == RunCommand::Program)
-    for (const QString& warning : countWarnings(requests.front().image))
-      say(engine.err, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: warning: %1\n").arg(warning));
+  display_.allFinished();
+  records_.writeWaiting();
+  records_.sayUnwritten();
+  ::_exit(128 + first);
+}
 
-  // From here on every port is reported and the command ends only when every
-  // run has: whatever becomes of standard output, the terminal or a thread.
-  const DisplayMode mode = job.json                  ? DisplayMode::Json
-                           : isLiveTerminal(engine.out) ? DisplayMode::Terminal
-                                                        : DisplayMode::Plain;
-  RunDisplay display(mode, requests, engine.out, engine.err);
-  GangRun gang(engine.makePort ? engine.makePort : [] { return std::make_unique<QtSerialPort>(); },
-               engine.startThread);
-  int stopSignal = 0;
-  bool anyFailed = false;
-  std::vector<bool> ended(requests.size(), false);
-
-  // Records go in the order the runs ended; one that cannot be written
-  // waits, with those after it, and is tried again before the next record,
-  // every few seconds and at the end. What is still unwritten then is
-  // printed on stderr, so that no record is lost.
-  RecordQueue records(log);
-  std::map<quint64, QString> failedRecords;  // by id: the port whose record failed once
-  quint64 nextRecord = 0;
-  QTimer retry;
-  retry.setInterval(kRecordRetryMs);
-  auto writeRecords = [&] {
-    const auto written = records.writeWaiting();
-    // The database gets them from the file, in the shipper's own thread.
-    if (shipper && !written.empty()) shipper->wake();
-    for (quint64 id : written) {
-      const auto late = failedRecords.find(id);
-      if (late == failedRecords.end()) continue;
-      say(engine.err,
-          QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 was written at a later attempt\n")
-              .arg(QDir::toNativeSeparators(log), shown(late->second)));
-      failedRecords.erase(late);
-    }
-    if (records.empty())
-      retry.stop();
-    else if (!retry.isActive())
-      retry.start();
-  };
-  QObject::connect(&retry, &QTimer::timeout, writeRecords);
-  auto sayUnwritten = [&] {
-    if (records.empty()) return;
-    const QString count =
-        records.size() == 1
-            ? QCoreApplication::translate("zelbrix-cli", "1 record could not be written")
-            : QCoreApplication::translate("zelbrix-cli", "%1 records could not be written").arg(records.size());
-    say(engine.err,
-        QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: %2 (%3); here they are, one JSON line each:\n")
-            .arg(QDir::toNativeSeparators(log), count, records.failure()));
-    for (const RecordQueue::Waiting& record : records.waiting()) say(engine.err, QString::fromUtf8(record.line));
-  };
-
-  // Where a port's run ends for good: the flash read goes into its file and
-  // the report takes its final form. Every record of the runs starts here.
-  auto portEnded = [&](int index, PortRunReport report) {
-    const auto i = std::size_t(index);
-    if (ended[i]) return;
-    ended[i] = true;
-    if (report.command == RunCommand::Read && report.result == RunResult::Ok) {
-      const QString path = outputs[i];
-      QString error;
-      if (!job.force && QFileInfo::exists(path)) {
-        report.result = RunResult::OutputFailed;
-        report.message =
-            QCoreApplication::translate("zelbrix-cli", "%1 appeared while the device was read; not replaced").arg(path);
-      } else if (!writeImageFile(path, report.flash, &error, WriteMode::AtomicOnly)) {
-        report.result = RunResult::OutputFailed;
-        report.message = QCoreApplication::translate("zelbrix-cli", "%1 could not be written: %2").arg(path, error);
-      } else {
-        report.output = path;
-      }
-    }
-    if (report.result == RunResult::Interrupted && report.message.isEmpty()) report.message = stoppedBy(stopSignal);
-    if (report.result != RunResult::Ok) anyFailed = true;
-    display.portFinished(index, report);
-    if (!log.isEmpty()) {
-      RecordContext context;
-      if (requests.size() > 1) context.slot = index + 1;
-      if (job.command == RunCommand::Read) {
-        if (!report.output.isEmpty()) context.image = QFileInfo(report.output).absoluteFilePath();
-        if (report.bytesReceived == std::size_t(kImageSize)) context.imageSha256 = imageSha256(report.flash);
-      } else {
-        context.image = QFileInfo(job.file).absoluteFilePath();
-        context.imageSha256 = imageSha;
-      }
-      const quint64 id = nextRecord++;
-      records.add(id, recordJson(report, context));
-      writeRecords();
-      if (!records.empty() && records.waiting().back().id == id) {
-        // The run's own result stands; only the exit status tells of the record.
-        failedRecords[id] = report.port;
-        say(engine.err,
-            QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: %1: the record of %2 could not be written: %3\n")
-                .arg(QDir::toNativeSeparators(log), shown(report.port), records.failure()));
-      }
-    }
-  };
-
+int DeviceRuns::run() {
   SignalWatch watch({
       .stop =
-          [&](int signo) {
-            stopSignal = signo;
-            display.interrupting();
-            gang.interruptAll();
+          [this](int signo) {
+            stopSignal_ = signo;
+            display_.interrupting();
+            gang_.interruptAll();
           },
-      .stopNow =
-          [&](int first) {
-            // No waiting for the threads: what has not ended is reported as
-            // it stands, and the process ends.
-            for (std::size_t i = 0; i < requests.size(); ++i) {
-              if (ended[i]) continue;
-              PortRunReport report = PortRun::reportFor(requests[i]);
-              report.message = QCoreApplication::translate(
-                  "zelbrix-cli", "ended at once by a second signal; the device may be half written");
-              portEnded(int(i), report);
-            }
-            display.allFinished();
-            writeRecords();
-            sayUnwritten();
-            ::_exit(128 + first);
-          },
+      .stopNow = [this](int first) { stopNow(first); },
       .hangUp = [] { giveUpTerminals(); },
-      .resized = [&] { display.resized(); },
+      .resized = [this] { display_.resized(); },
   });
-
-  QObject::connect(&gang, &GangRun::progressed, &display, &RunDisplay::progressed);
-  QObject::connect(&gang, &GangRun::portFinished, &display, portEnded);
-  QObject::connect(&gang, &GangRun::allFinished, &display, [&] {
-    display.allFinished();
+  QObject::connect(&gang_, &GangRun::progressed, &display_, &RunDisplay::progressed);
+  QObject::connect(&gang_, &GangRun::portFinished, &display_,
+                   [this](int index, const PortRunReport& report) { portEnded(index, report); });
+  QObject::connect(&gang_, &GangRun::allFinished, &display_, [this] {
+    display_.allFinished();
     QCoreApplication::quit();
   });
-  gang.start(requests);
-  display.begin();
-  if (!gang.done()) QCoreApplication::exec();
-  writeRecords();
-  sayUnwritten();
-
-  if (shipper) {
-    const int left = shipper->finish(kShipAtExitMs);
-    const RecordShipper::Status status = shipper->status();
-    if (left > 0)
-      say(engine.err, QCoreApplication::translate("zelbrix-cli",
-                                                  "zelbrix-cli: database: %1 could not be shipped (%2); they stay in "
-                                                  "%3 for the next ship\n")
-                          .arg(left == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record")
-                                         : QCoreApplication::translate("zelbrix-cli", "%1 records").arg(left),
-                               status.lastError.isEmpty()
-                                   ? QCoreApplication::translate("zelbrix-cli", "no answer within 5 s")
-                                   : status.lastError,
-                               QDir::toNativeSeparators(log)));
-    else if (shipErrorSaid)
-      say(engine.err, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: database: every record shipped\n"));
-  }
-
+  gang_.start(requests_);
+  display_.begin();
+  if (!gang_.done()) QCoreApplication::exec();
+  records_.writeWaiting();
+  records_.sayUnwritten();
+  records_.finish();
   if (watch.stopSignal() != 0) return 128 + watch.stopSignal();
-  return anyFailed || !records.empty() ? kExitFailed : kExitOk;
+  return anyFailed_ || !records_.allWritten() ? kExitFailed : kExitOk;
+}
+
+}  // namespace
+
+int deviceCommand(const DeviceJob& job, const Engine& engine) {
+  if (job.ports.isEmpty())
+    return usageError(
+        QCoreApplication::translate("zelbrix-cli", "%1 needs at least one --port").arg(commandName(job.command)));
+  // Every check comes before any port is touched.
+  int status = kExitOk;
+  auto requests = portRequests(job, &status);
+  if (!requests) return status;
+  std::vector<QString> outputs(requests->size());
+  if (auto bad = job.command == RunCommand::Read ? checkOutputs(job, *requests, outputs) : loadImage(job, *requests))
+    return *bad;
+  DeviceRecords records(job, engine,
+                        job.command == RunCommand::Read ? QString() : imageSha256(requests->front().image),
+                        requests->size());
+  if (auto bad = records.prepare()) return *bad;
+  // Leftover bytes past a count can be intended: said, and the runs go on.
+  if (job.command == RunCommand::Program)
+    for (const QString& warning : countWarnings(requests->front().image))
+      say(engine.err, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: warning: %1\n").arg(warning));
+  DeviceRuns runs(job, engine, std::move(*requests), std::move(outputs), records);
+  return runs.run();
+}
+
+int runDevice(const Invocation& in) {
+  DeviceJob job;
+  job.command = in.command.name == u"program"_s  ? RunCommand::Program
+                : in.command.name == u"verify"_s ? RunCommand::Verify
+                                                 : RunCommand::Read;
+  int status = kExitOk;
+  auto ports = in.givenPorts(&status);
+  if (!ports) return status;
+  if (auto bad = in.expect(1, job.command == RunCommand::Read ? QCoreApplication::translate("zelbrix-cli", "one OUTPUT")
+                                                              : QCoreApplication::translate("zelbrix-cli", "one IMAGE")))
+    return *bad;
+  job.file = in.arguments[0];
+  job.ports = std::move(*ports);
+  job.force = in.isSet(&Options::force);
+  job.json = in.isSet(&Options::json);
+  job.log = in.value(&Options::log);
+  if (in.isSet(&Options::log) && job.log.isEmpty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "--log needs a file name"));
+  job.recordDb = in.value(&Options::recordDb);
+  if (in.isSet(&Options::recordDb) && job.recordDb.isEmpty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "--record-db needs a database URL"));
+  return deviceCommand(job, in.engine);
 }
 
 }  // namespace zelbrix::cli

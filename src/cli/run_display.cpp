@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "cli_common.h"
 #include "console.h"
 #include "link/run_report.h"
 
@@ -23,10 +24,6 @@ constexpr qsizetype kLeastHeadWidth = 12;
 constexpr int kRedrawMs = 100;
 
 QString seconds(double s) { return QString::number(s, 'f', 1); }
-
-QString portAndDevice(const QString& port, const QString& device) {
-  return port == device ? port : u"%1 (%2)"_s.arg(port, device);
-}
 
 QString okText(const PortRunReport& report) {
   switch (report.command) {

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "cli_common.h"
+#include "command_table.h"
 #include "console.h"
 #include "files/image_file.h"
 #include "image/command_text.h"
@@ -92,6 +93,25 @@ int checksumCommand(const ChecksumJob& job) {
   if (!sum) return usageError(error);
   say(stdout, commandHex(sum->command) + u'\n' + checksumLine(*sum, *kind) + u'\n');
   return kExitOk;
+}
+
+int runBuild(const Invocation& in) {
+  if (auto bad = in.expect(1, QCoreApplication::translate("zelbrix-cli", "one TEXT.json"))) return *bad;
+  if (in.value(&Options::output).isEmpty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "build needs -o IMAGE"));
+  return buildCommand(in.arguments[0], in.value(&Options::output));
+}
+
+int runChecksum(const Invocation& in) {
+  if (in.arguments.isEmpty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "checksum takes the command's BYTES"));
+  if (!in.isSet(&Options::kind)) return usageError(QCoreApplication::translate("zelbrix-cli", "checksum needs --kind"));
+  ChecksumJob job;
+  job.kind = in.value(&Options::kind);
+  if (in.isSet(&Options::from)) job.from = in.value(&Options::from);
+  if (in.isSet(&Options::to)) job.to = in.value(&Options::to);
+  job.bytes = in.arguments;
+  return checksumCommand(job);
 }
 
 }  // namespace zelbrix::cli
