@@ -886,7 +886,9 @@ void CliTest::verifyMatchAndMismatch() {
                mismatch.out.contains(u"offset 288 (K3 command byte 17): expected 0x%1, found 0x%2"_s.arg(
                    ByteToHex(flash[288]), ByteToHex(std::uint8_t(flash[288] ^ 0xFF)))),
            qPrintable(failureText(mismatch)));
-  QVERIFY(mismatch.err.contains(u"verify-failed"_s));
+  // stderr's line says it whole.
+  QVERIFY2(mismatch.err.contains(u"verify-failed: 1 byte differs: offset 288 (K3 command byte 17): expected 0x"_s),
+           qPrintable(mismatch.err));
 }
 
 void CliTest::readIntoExistingFileWithForce() {

@@ -220,9 +220,13 @@ void RunDisplay::progressed(int index, RunPhase phase, int done) {
 void RunDisplay::portFinished(int index, const PortRunReport& report) {
   lines_[std::size_t(index)].report = report;
   if (report.result != RunResult::Ok) {
-    const QString error = u"zelbrix-cli: %1: %2%3\n"_s.arg(
-        portAndDevice(report.port, report.devicePath), resultName(report.result),
-        report.message.isEmpty() ? QString() : u": "_s + report.message.section(u'\n', 0, 0));
+    // One line, whole: a failed verification's first differences with it.
+    const QString said = report.result == RunResult::VerifyFailed && report.message.contains(u'\n')
+                             ? verificationLine(report.bytesReceived, report.differences)
+                             : report.message.section(u'\n', 0, 0);
+    const QString error = u"zelbrix-cli: %1: %2%3\n"_s.arg(portAndDevice(report.port, report.devicePath),
+                                                          resultName(report.result),
+                                                          said.isEmpty() ? QString() : u": "_s + said);
     if (mode_ == DisplayMode::Terminal)
       heldErrors_ << error;
     else
