@@ -72,6 +72,8 @@ std::vector<PortEntry> portEntries(const PortChoiceStore& store) {
   QSettings settings(store.location(), QSettings::IniFormat);
   settings.beginGroup(u"Ports"_s);
   for (const QString& key : settings.childKeys()) {
+    // A list name in another case is said as an entry that is not read.
+    if (!isListName(key) && isListName(key.toUpper())) continue;
     if (isListName(key)) {
       const PortChoiceStore::Target target = store.target(key);
       entries.push_back({key, target.devicePath, target.problem});
@@ -97,7 +99,10 @@ SettingsFile readSettings(const PortChoiceStore& store) {
   }
   if (!file.opened) return file;
   file.understood = QSettings(file.path, QSettings::IniFormat).status() == QSettings::NoError;
-  if (file.understood) file.entries = portEntries(store);
+  if (!file.understood) return file;
+  file.entries = portEntries(store);
+  for (const PortChoiceStore::MisplacedEntry& entry : store.misplacedPortEntries())
+    file.misplaced.push_back({entry, store.devicePath(entry.portName)});
   return file;
 }
 

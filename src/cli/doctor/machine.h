@@ -18,6 +18,7 @@
 
 #include "cli/doctor.h"
 #include "cli/doctor/udev_rules.h"
+#include "link/port_choice.h"
 #include "link/usb_adapters.h"
 
 namespace zelbrix::cli::doctor {
@@ -87,6 +88,12 @@ struct SettingsFile {
   QString openError;        // why it could not be opened
   bool understood = false;  // a settings file that Qt could read
   std::vector<PortEntry> entries;  // of a file understood
+  // Entries that look like a port's but are not read, and where each leads instead.
+  struct Misplaced {
+    PortChoiceStore::MisplacedEntry entry;
+    QString leadsTo;
+  };
+  std::vector<Misplaced> misplaced;
 };
 
 struct Machine {
