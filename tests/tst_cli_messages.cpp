@@ -1,7 +1,8 @@
 // What zelbrix-cli says when a newcomer slips: each mistake named with what
 // to do, help for every command of its table, a failed verification's line
-// on stderr whole, and a sheet made where the session gives no runtime
-// folder. No device is needed: nothing here gets as far as a port.
+// on stderr whole, a sheet made where the session gives no runtime folder,
+// and a port another program holds. No device is needed: nothing here gets
+// as far as a run.
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "cli/command_table.h"
 #include "cli/run_display.h"
 #include "image/key_cells.h"
+#include "link/qt_serial_port.h"
 #include "link/run_report.h"
 #include "test_support.h"
 
@@ -79,6 +81,7 @@ class CliMessagesTest : public QObject {
   void failedVerificationIsOneWholeLine_data();
   void failedVerificationIsOneWholeLine();
   void sheetWithoutARuntimeFolderIsSilent();
+  void portHeldByAnotherNamesItsHolder();
 };
 
 void CliMessagesTest::mistakesSayWhatToDo_data() {
@@ -228,6 +231,21 @@ void CliMessagesTest::sheetWithoutARuntimeFolderIsSilent() {
   QCOMPARE(r.err, QString());
   QVERIFY(QFileInfo(cli.path(u"sheet.pdf"_s)).size() > 0);
   QCOMPARE(QDir(cli.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// Qt calls a port another program has locked a permission error; the
+// holder is named instead, as the doctor names it.
+void CliMessagesTest::portHeldByAnotherNamesItsHolder() {
+  test::PtyPair pty;
+  QtSerialPort holder;
+  QVERIFY2(holder.open(pty.devicePath()), qPrintable(holder.failureReason()));
+  QtSerialPort second;
+  QVERIFY(!second.open(pty.devicePath()));
+  const QString reason = second.failureReason();
+  QVERIFY2(reason.startsWith(u"the device is busy: process %1 ("_s.arg(QCoreApplication::applicationPid())),
+           qPrintable(reason));
+  QVERIFY2(reason.contains(u") holds it, lock file /"_s) && reason.contains(u"/LCK..pts_"_s), qPrintable(reason));
+  QVERIFY2(!reason.contains(u"ermission"_s), qPrintable(reason));
 }
 
 QTEST_MAIN(CliMessagesTest)

@@ -120,13 +120,7 @@ std::vector<LockFile> lockFiles(const AdapterDiscovery& system, const CheckedPor
     for (const QString& name : portNames) {
       const QString lock = hostFolder + u'/' + lockFileName(name);
       if (!QFileInfo::exists(lock)) continue;
-      LockFile file{system.systemPath(lock), std::nullopt};
-      QFile content(lock);
-      bool ok = false;
-      const qint64 pid =
-          content.open(QIODevice::ReadOnly) ? QString::fromUtf8(content.readLine(64)).trimmed().toLongLong(&ok) : 0;
-      if (ok) file.pid = pid;
-      found.push_back(file);
+      found.push_back({system.systemPath(lock), lockFilePid(lock)});
     }
   }
   return found;
@@ -241,10 +235,5 @@ bool Machine::exists(const QString& systemPath) const { return QFileInfo::exists
 
 bool isListName(const QString& name) { return portListItems().contains(name); }
 
-QString lockFileName(const QString& portPath) {
-  QString name = portPath;
-  if (name.startsWith(u"/dev/"_s)) name = name.mid(5);
-  return u"LCK.."_s + name.replace(u'/', u'_');
-}
 
 }  // namespace zelbrix::cli::doctor
