@@ -70,6 +70,8 @@ class SimulatorTest : public QObject {
   void answerFaults();
   void lateClosingReplyShiftsTheAnswer();
   void runStoppedHalfWayIsForgotten();
+  void runRightAfterAnInterruptedReadIsAnswered_data();
+  void runRightAfterAnInterruptedReadIsAnswered();
   void linkIsRemovedOnEveryEnd_data();
   void linkIsRemovedOnEveryEnd();
   void refusesWhatItCannotDo_data();
@@ -235,6 +237,31 @@ void SimulatorTest::runStoppedHalfWayIsForgotten() {
   QTRY_COMPARE(sim.output().count(u"W frame 1 offset 0:"_s), 2);
   QCOMPARE(sim.output().count(u"S handshake"_s), 2);
   QVERIFY(!sim.output().contains(u"closing sync"_s));
+}
+
+void SimulatorTest::runRightAfterAnInterruptedReadIsAnswered_data() {
+  QTest::addColumn<int>("stoppedAfterMs");  // after the read request; the answer takes about 1070 ms
+  QTest::newRow("at the answer's start") << 100;
+  QTest::newRow("half way through it") << 550;
+}
+
+// Ctrl-C during a read, and the next run at once: the device is still
+// sending its answer. The run waits for the line to be quiet before its
+// handshake, so that the acknowledgement is not lost among those bytes.
+void SimulatorTest::runRightAfterAnInterruptedReadIsAnswered() {
+  QFETCH(int, stoppedAfterMs);
+  test::SimProcess sim({});
+  QVERIFY(sim.started());
+  {
+    QtSerialPort interrupted;
+    QVERIFY(interrupted.open(sim.devicePath()));
+    QVERIFY(handshake(interrupted));
+    SendFrame(interrupted, kReadRequestLetter, ReadRequestFrame);
+    QTest::qWait(stoppedAfterMs);
+  }
+  QtSerialPort next;
+  QVERIFY(next.open(sim.devicePath()));
+  QVERIFY(handshake(next));
 }
 
 void SimulatorTest::linkIsRemovedOnEveryEnd_data() {
