@@ -182,15 +182,6 @@ PortRun::PortFactory inMemoryDevices() {
   };
 }
 
-QString readAllOf(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  QByteArray bytes;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, qsizetype(n));
-  return QString::fromUtf8(bytes);
-}
-
 }  // namespace
 
 class CliTest : public QObject {
@@ -664,7 +655,7 @@ void CliTest::threadsThatCannotStartAreReported() {
   QVERIFY2(endedAfterMs < 1000, qPrintable(QString::number(endedAfterMs)));
 
   CliResult r;
-  r.out = readAllOf(out.get());
+  r.out = test::readAllOf(out.get());
   const auto reports = r.objects();
   QCOMPARE(reports.size(), 40);
   int unstarted = 0;

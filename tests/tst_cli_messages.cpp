@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
-
 #include "cli/command_table.h"
 #include "cli/run_display.h"
 #include "image/key_cells.h"
@@ -22,53 +20,15 @@ using namespace zelbrix;
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-QString failureText(const Result& r) { return u"exit %1\n%2\n%3"_s.arg(r.exitCode).arg(r.out, r.err); }
-
 // A folder of its own, as the working folder and the settings folder.
 struct Cli {
   QTemporaryDir dir;
   QString path(const QString& name) const { return dir.filePath(name); }
-  Result run(const QStringList& arguments, const std::map<QString, QString>& environment = {}) const {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
-    for (const auto& [name, value] : environment) {
-      if (value.isEmpty())
-        env.remove(name);
-      else
-        env.insert(name, value);
-    }
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(ZELBRIX_CLI_PATH), arguments);
-    Result result;
-    if (!process.waitForFinished(30000)) {
-      process.kill();
-      process.waitForFinished();
-      return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+  test::ProgramRun run(const QStringList& arguments, std::map<QString, QString> environment = {}) const {
+    environment.emplace(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
+    return test::runProgram(QStringLiteral(ZELBRIX_CLI_PATH), arguments, environment, dir.path());
   }
 };
-
-// What a stream printed into a file was given.
-QString readBack(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  QByteArray bytes;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, qsizetype(n));
-  return QString::fromUtf8(bytes);
-}
 
 }  // namespace
 
@@ -138,9 +98,9 @@ void CliMessagesTest::mistakesSayWhatToDo() {
   arguments.replaceInStrings(u"IMAGE"_s, cli.path(u"image.232"_s));
   arguments.replaceInStrings(u"MISSING"_s, missing);
   said.replace(u"MISSING"_s, missing);
-  const Result r = cli.run(arguments);
-  QVERIFY2(r.exitCode == 2, qPrintable(failureText(r)));
-  QVERIFY2(r.err.startsWith(u"zelbrix-cli: "_s + said), qPrintable(failureText(r)));
+  const test::ProgramRun r = cli.run(arguments);
+  QVERIFY2(r.exitCode == 2, qPrintable(r.failureText()));
+  QVERIFY2(r.err.startsWith(u"zelbrix-cli: "_s + said), qPrintable(r.failureText()));
   QCOMPARE(r.out, QString());
 }
 
@@ -148,19 +108,19 @@ void CliMessagesTest::mistakesSayWhatToDo() {
 // give its forms and just the options it takes.
 void CliMessagesTest::everyCommandHasItsHelp() {
   Cli cli;
-  const Result all = cli.run({u"--help"_s});
+  const test::ProgramRun all = cli.run({u"--help"_s});
   QCOMPARE(all.exitCode, 0);
   for (const cli::Command& command : cli::commandTable()) {
     QVERIFY2(all.out.contains(u"\n  "_s + command.name), qPrintable(command.name));
-    const Result help = cli.run({u"help"_s, command.name});
-    QVERIFY2(help.exitCode == 0, qPrintable(failureText(help)));
+    const test::ProgramRun help = cli.run({u"help"_s, command.name});
+    QVERIFY2(help.exitCode == 0, qPrintable(help.failureText()));
     QVERIFY2(help.out.startsWith(u"Usage: zelbrix-cli "_s + command.name), qPrintable(help.out));
     QCOMPARE(cli.run({command.name, u"--help"_s}).out, help.out);
   }
-  const Result send = cli.run({u"help"_s, u"send"_s});
+  const test::ProgramRun send = cli.run({u"help"_s, u"send"_s});
   for (const QString& option : {u"--baud <B>"_s, u"--no-reply-ok"_s, u"--port <PORT>"_s, u"Exit status:"_s})
     QVERIFY2(send.out.contains(option), qPrintable(send.out));
-  const Result info = cli.run({u"help"_s, u"info"_s});
+  const test::ProgramRun info = cli.run({u"help"_s, u"info"_s});
   for (const QString& option : {u"--port"_s, u"--baud"_s, u"--force"_s})
     QVERIFY2(!info.out.contains(option), qPrintable(info.out));
 }
@@ -212,9 +172,9 @@ void CliMessagesTest::failedVerificationIsOneWholeLine() {
     display.portFinished(0, report);
     display.allFinished();
   }
-  QCOMPARE(readBack(err), line);
+  QCOMPARE(test::readAllOf(err), line);
   // stdout keeps the lines as they were, one difference a line.
-  QVERIFY(readBack(out).contains(u"\n    offset 288 (K3 command byte 17): expected 0x12, found 0xED"_s));
+  QVERIFY(test::readAllOf(out).contains(u"\n    offset 288 (K3 command byte 17): expected 0x12, found 0xED"_s));
   std::fclose(out);
   std::fclose(err);
 }
@@ -225,9 +185,9 @@ void CliMessagesTest::sheetWithoutARuntimeFolderIsSilent() {
   Cli cli;
   QVERIFY(QDir(cli.dir.path()).mkdir(u"tmp"_s));
   test::writeAll(cli.path(u"image.232"_s), test::bytesOf(test::patternImage()));
-  const Result r = cli.run({u"info"_s, u"image.232"_s, u"--pdf"_s, u"sheet.pdf"_s},
+  const test::ProgramRun r = cli.run({u"info"_s, u"image.232"_s, u"--pdf"_s, u"sheet.pdf"_s},
                            {{u"XDG_RUNTIME_DIR"_s, QString()}, {u"TMPDIR"_s, cli.path(u"tmp"_s)}});
-  QVERIFY2(r.exitCode == 0, qPrintable(failureText(r)));
+  QVERIFY2(r.exitCode == 0, qPrintable(r.failureText()));
   QCOMPARE(r.err, QString());
   QVERIFY(QFileInfo(cli.path(u"sheet.pdf"_s)).size() > 0);
   QCOMPARE(QDir(cli.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -319,25 +319,24 @@ void RecordsTest::verificationsAndReadsAreNoDevices_data() {
   QTest::addColumn<QList<int>>("counts");  // ok devices, ok verifications, ok reads, records
   const QString lobby = u"/srv/lobby.232"_s;
   const QString dump = u"/tmp/dump.232"_s;
+  const QString heading = u"2025-03-04  image aaa (/srv/lobby.232)"_s;
+  // One device programmed ok, in 30 s.
+  const QStringList oneDevice{u"  ok 1, failed 0; stopped 0, not started 0"_s,
+                              u"  120.0 devices per hour while busy (busy 30.0 s)"_s,
+                              u"  slowest slot: COM1 on bench-1, 30.00 s per ok device (1 ok)"_s};
   QTest::newRow("program, verify, read")
       << QList<QStringList>{{u"program"_s, u"ok"_s, lobby}, {u"verify"_s, u"ok"_s, lobby}, {u"read"_s, u"ok"_s, dump}}
-      << QStringList{u"2025-03-04  image aaa (/srv/lobby.232)"_s, u"  ok 1, failed 0; stopped 0, not started 0"_s,
-                     u"  120.0 devices per hour while busy (busy 30.0 s)"_s,
-                     u"  slowest slot: COM1 on bench-1, 30.00 s per ok device (1 ok)"_s,
-                     u"  verifications: ok 1, failed 0; stopped 0, not started 0"_s,
-                     u"  reads: ok 1, failed 0; stopped 0, not started 0"_s}
+      << QStringList{heading} + oneDevice +
+             QStringList{u"  verifications: ok 1, failed 0; stopped 0, not started 0"_s,
+                         u"  reads: ok 1, failed 0; stopped 0, not started 0"_s}
       << QList<int>{1, 1, 1, 3};
   QTest::newRow("a read last still names the image programmed")
       << QList<QStringList>{{u"program"_s, u"ok"_s, lobby}, {u"read"_s, u"ok"_s, dump}}
-      << QStringList{u"2025-03-04  image aaa (/srv/lobby.232)"_s, u"  ok 1, failed 0; stopped 0, not started 0"_s,
-                     u"  120.0 devices per hour while busy (busy 30.0 s)"_s,
-                     u"  slowest slot: COM1 on bench-1, 30.00 s per ok device (1 ok)"_s,
-                     u"  reads: ok 1, failed 0; stopped 0, not started 0"_s}
+      << QStringList{heading} + oneDevice + QStringList{u"  reads: ok 1, failed 0; stopped 0, not started 0"_s}
       << QList<int>{1, 0, 1, 2};
   QTest::newRow("verifications alone: no devices")
       << QList<QStringList>{{u"verify"_s, u"ok"_s, lobby}, {u"verify"_s, u"verify-failed"_s, lobby}}
-      << QStringList{u"2025-03-04  image aaa (/srv/lobby.232)"_s,
-                     u"  verifications: ok 1, failed 1 (verify-failed 1); stopped 0, not started 0"_s}
+      << QStringList{heading, u"  verifications: ok 1, failed 1 (verify-failed 1); stopped 0, not started 0"_s}
       << QList<int>{0, 1, 0, 2};
   QTest::newRow("reads alone name their output")
       << QList<QStringList>{{u"read"_s, u"ok"_s, dump}}
@@ -345,9 +344,7 @@ void RecordsTest::verificationsAndReadsAreNoDevices_data() {
       << QList<int>{0, 0, 1, 1};
   QTest::newRow("older records without a command")
       << QList<QStringList>{{QString(), u"ok"_s, lobby}}
-      << QStringList{u"2025-03-04  image aaa (/srv/lobby.232)"_s, u"  ok 1, failed 0; stopped 0, not started 0"_s,
-                     u"  120.0 devices per hour while busy (busy 30.0 s)"_s,
-                     u"  slowest slot: COM1 on bench-1, 30.00 s per ok device (1 ok)"_s}
+      << QStringList{heading} + oneDevice
       << QList<int>{1, 0, 0, 1};
 }
 
