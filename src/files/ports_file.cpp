@@ -9,6 +9,22 @@ using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 
+namespace {
+
+// The first line (from 1) that is no UTF-8 text or holds a NUL.
+int firstLineThatIsNoText(const QByteArray& bytes) {
+  int number = 0;
+  for (const QByteArray& line : bytes.split('\n')) {
+    ++number;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(line);
+    if (utf8.hasError() || decoded.contains(QChar(0))) return number;
+  }
+  return number;
+}
+
+}  // namespace
+
 std::optional<std::vector<ListedPort>> readPortsFileLines(const QString& path, QString* error) {
   QFile file;
   qint64 size = 0;
@@ -18,18 +34,18 @@ std::optional<std::vector<ListedPort>> readPortsFileLines(const QString& path, Q
     if (error) *error = file.errorString();
     return std::nullopt;
   }
+  // A NUL never stands in text; it is how a UTF-16 file of plain letters
+  // would otherwise pass for UTF-8.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(bytes);
+  if (utf8.hasError() || bytes.contains('\0')) {
+    if (error) *error = u"not a UTF-8 text file (line %1)"_s.arg(firstLineThatIsNoText(bytes));
+    return std::nullopt;
+  }
   std::vector<ListedPort> ports;
   int number = 0;
-  for (const QByteArray& raw : bytes.split('\n')) {
+  for (QString line : text.split(u'\n')) {
     ++number;
-    // A NUL never stands in text; it is how a UTF-16 file of plain letters
-    // would otherwise pass for UTF-8.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString line = utf8(raw);
-    if (utf8.hasError() || raw.contains('\0')) {
-      if (error) *error = u"not a UTF-8 text file (line %1)"_s.arg(number);
-      return std::nullopt;
-    }
     const qsizetype hash = line.indexOf(u'#');
     if (hash >= 0) line.truncate(hash);
     line = line.trimmed();
