@@ -60,27 +60,25 @@ void CliMessagesTest::mistakesSayWhatToDo_data() {
                                         << u"unknown command 'erase'; the commands are ports, info, "_s;
   QTest::newRow("port as an argument") << QStringList{u"program"_s, u"lobby.232"_s, u"COM1"_s}
                                        << u"ports are given with -p: -p COM1\n"_s;
-  QTest::newRow("device path as an argument") << QStringList{u"doctor"_s, u"/dev/ttyUSB0"_s}
-                                              << u"ports are given with -p: -p /dev/ttyUSB0\n"_s;
+  QTest::newRow("device path as an argument")
+      << QStringList{u"doctor"_s, u"/dev/ttyUSB0"_s} << u"ports are given with -p: -p /dev/ttyUSB0\n"_s;
   QTest::newRow("ports file line that is no port")
       << QStringList{u"verify"_s, image, u"--ports-from"_s, u"bench.ports"_s}
       << u"bench.ports:3: 'usb0' is neither a port name (COM1 to COM18) nor a device path"_s;
   QTest::newRow("ports file line of a port given twice")
       << QStringList{u"verify"_s, image, u"-p"_s, u"MISSING"_s, u"--ports-from"_s, u"twice.ports"_s}
       << u"twice.ports:2: port MISSING is given twice\n"_s;
-  QTest::newRow("ports file line that is no text")
-      << QStringList{u"doctor"_s, u"--ports-from"_s, u"latin1.ports"_s}
-      << u"latin1.ports: not a UTF-8 text file (line 2)\n"_s;
+  QTest::newRow("ports file line that is no text") << QStringList{u"doctor"_s, u"--ports-from"_s, u"latin1.ports"_s}
+                                                   << u"latin1.ports: not a UTF-8 text file (line 2)\n"_s;
   QTest::newRow("an image's text form given as IMAGE")
       << QStringList{u"info"_s, u"site.json"_s}
       << u"site.json: this is an image's text form: zelbrix-cli build site.json -o IMAGE\n"_s;
   QTest::newRow("empty JSON") << QStringList{u"build"_s, u"empty.json"_s, u"-o"_s, u"out.232"_s}
                               << u"empty.json: empty file; an image's JSON is what info --json prints\n"_s;
-  QTest::newRow("JSON with a comma missing")
-      << QStringList{u"build"_s, u"cut.json"_s, u"-o"_s, u"out.232"_s}
-      << u"cut.json: not JSON: unterminated object at line 3, column 3\n"_s;
-  QTest::newRow("help of a command there is not") << QStringList{u"help"_s, u"flash"_s}
-                                                  << u"unknown command 'flash'; the commands are "_s;
+  QTest::newRow("JSON with a comma missing") << QStringList{u"build"_s, u"cut.json"_s, u"-o"_s, u"out.232"_s}
+                                             << u"cut.json: not JSON: unterminated object at line 3, column 3\n"_s;
+  QTest::newRow("help of a command there is not")
+      << QStringList{u"help"_s, u"flash"_s} << u"unknown command 'flash'; the commands are "_s;
 }
 
 void CliMessagesTest::mistakesSayWhatToDo() {
@@ -186,7 +184,7 @@ void CliMessagesTest::sheetWithoutARuntimeFolderIsSilent() {
   QVERIFY(QDir(cli.dir.path()).mkdir(u"tmp"_s));
   test::writeAll(cli.path(u"image.232"_s), test::bytesOf(test::patternImage()));
   const test::ProgramRun r = cli.run({u"info"_s, u"image.232"_s, u"--pdf"_s, u"sheet.pdf"_s},
-                           {{u"XDG_RUNTIME_DIR"_s, QString()}, {u"TMPDIR"_s, cli.path(u"tmp"_s)}});
+                                     {{u"XDG_RUNTIME_DIR"_s, QString()}, {u"TMPDIR"_s, cli.path(u"tmp"_s)}});
   QVERIFY2(r.exitCode == 0, qPrintable(r.failureText()));
   QCOMPARE(r.err, QString());
   QVERIFY(QFileInfo(cli.path(u"sheet.pdf"_s)).size() > 0);

@@ -52,9 +52,8 @@ void describe(QCommandLineParser& parser, const Options& options) {
                                   "Programs, verifies and reads ZELBRIX keypad controllers; decodes and "
                                   "compares their image files."));
   parser.addOptions(options.all());
-  parser.addPositionalArgument(
-      u"command"_s, QCoreApplication::translate("zelbrix-cli", "%1.").arg(commandNames(
-                        QCoreApplication::translate("zelbrix-cli", "or"))));
+  parser.addPositionalArgument(u"command"_s, QCoreApplication::translate("zelbrix-cli", "%1.")
+                                                 .arg(commandNames(QCoreApplication::translate("zelbrix-cli", "or"))));
   parser.addPositionalArgument(u"arguments"_s,
                                QCoreApplication::translate("zelbrix-cli", "The command's files (checksum: its BYTES)."),
                                u"[arguments...]"_s);
@@ -82,12 +81,12 @@ int unknownCommand(const QString& name) {
   for (const Command& command : commandTable()) names << command.name;
   const QString meant = nearestName(name, names);
   const QString list = commandNames(QCoreApplication::translate("zelbrix-cli", "and"));
-  return usageError(meant.isEmpty()
-                        ? QCoreApplication::translate("zelbrix-cli", "unknown command '%1'; the commands are %2")
-                              .arg(shown(name), list)
-                        : QCoreApplication::translate("zelbrix-cli",
-                                                      "unknown command '%1' (did you mean %2?); the commands are %3")
-                              .arg(shown(name), meant, list));
+  return usageError(
+      meant.isEmpty()
+          ? QCoreApplication::translate("zelbrix-cli", "unknown command '%1'; the commands are %2")
+                .arg(shown(name), list)
+          : QCoreApplication::translate("zelbrix-cli", "unknown command '%1' (did you mean %2?); the commands are %3")
+                .arg(shown(name), meant, list));
 }
 
 // An option the command does not take, the first in --help's order.
@@ -98,8 +97,8 @@ std::optional<int> refuseOthers(const Command& command, const QCommandLineParser
     const bool taken = std::any_of(command.options.begin(), command.options.end(),
                                    [&](OptionOf own) { return (options.*own).names() == option.names(); });
     if (!taken)
-      return usageError(QCoreApplication::translate("zelbrix-cli", "%1 is not used by %2")
-                            .arg(optionText(option), command.name));
+      return usageError(
+          QCoreApplication::translate("zelbrix-cli", "%1 is not used by %2").arg(optionText(option), command.name));
   }
   return std::nullopt;
 }
@@ -132,7 +131,8 @@ int run(const QStringList& arguments, const Engine& engine) {
 
   QStringList args = parser.positionalArguments();
   // --help after a command is that command's help, whatever else is given.
-  if (parser.isSet(options.help)) return runHelp(Invocation{*findCommand(u"help"_s), parser, options, args.mid(0, 1), engine});
+  if (parser.isSet(options.help))
+    return runHelp(Invocation{*findCommand(u"help"_s), parser, options, args.mid(0, 1), engine});
   if (parser.isSet(options.version)) {
     say(stdout, u"zelbrix-cli %1\n"_s.arg(QCoreApplication::applicationVersion()));
     return kExitOk;

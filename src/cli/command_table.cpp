@@ -30,14 +30,17 @@ constexpr qsizetype kDescriptionColumn = 31;
 //: Command, option and file names, and the check words ok, warning and problem, are typed or read by
 //: scripts: they stay as they are. A command's forms are not translated, their descriptions are.
 const std::vector<Command> kCommands{
-    {u"ports"_s, {{"ports", QT_TRANSLATE_NOOP("zelbrix-cli", "port names, devices, adapters' stable names")}}, {},
+    {u"ports"_s,
+     {{"ports", QT_TRANSLATE_NOOP("zelbrix-cli", "port names, devices, adapters' stable names")}},
+     {},
      runPorts},
     {u"info"_s,
      {{"info IMAGE", QT_TRANSLATE_NOOP("zelbrix-cli", "what an image holds")},
       {"info IMAGE --pdf OUT.pdf", QT_TRANSLATE_NOOP("zelbrix-cli", "the printable sheet of an image, as PDF")}},
      {&O::json, &O::pdf},
      runInfo},
-    {u"diff"_s, {{"diff IMAGE_A IMAGE_B", QT_TRANSLATE_NOOP("zelbrix-cli", "the bytes in which two images differ")}},
+    {u"diff"_s,
+     {{"diff IMAGE_A IMAGE_B", QT_TRANSLATE_NOOP("zelbrix-cli", "the bytes in which two images differ")}},
      {&O::json},
      runDiff},
     {u"build"_s,
@@ -47,8 +50,9 @@ const std::vector<Command> kCommands{
      runBuild},
     {u"checksum"_s,
      {{"checksum --kind KIND [--from N] [--to N] BYTES...",
-       QT_TRANSLATE_NOOP("zelbrix-cli",
-                         "a command with its checksum inserted after bytes\nN to M (sum, xor, or, negsum: -sum mod 256)")}},
+       QT_TRANSLATE_NOOP(
+           "zelbrix-cli",
+           "a command with its checksum inserted after bytes\nN to M (sum, xor, or, negsum: -sum mod 256)")}},
      {&O::kind, &O::from, &O::to},
      runChecksum},
     {u"program"_s,
@@ -75,7 +79,8 @@ const std::vector<Command> kCommands{
      runReport},
     {u"records"_s,
      {{"records init-db --db URL",
-       QT_TRANSLATE_NOOP("zelbrix-cli", "makes the database's table production_records\n(run again, it changes nothing)")},
+       QT_TRANSLATE_NOOP("zelbrix-cli",
+                         "makes the database's table production_records\n(run again, it changes nothing)")},
       {"records ship --db URL FILE...",
        QT_TRANSLATE_NOOP("zelbrix-cli", "ships record files to the database; a record\nshipped again is stored once")}},
      {&O::db},
@@ -99,7 +104,8 @@ const std::vector<Command> kCommands{
      {&O::port, &O::portsFrom, &O::json, &O::key, &O::bytes, &O::waitMs, &O::baud, &O::parity, &O::data, &O::stop,
       &O::noReplyOk},
      runSend},
-    {u"help"_s, {{"help [COMMAND]", QT_TRANSLATE_NOOP("zelbrix-cli", "this help, or a command's: its forms and options")}},
+    {u"help"_s,
+     {{"help [COMMAND]", QT_TRANSLATE_NOOP("zelbrix-cli", "this help, or a command's: its forms and options")}},
      {},
      runHelp},
 };
@@ -120,8 +126,7 @@ const char* const kExitStatuses =
 
 QString formLines(const Command::Form& form) {
   const QString synopsis = QString::fromLatin1(form.synopsis);
-  const QStringList description =
-      QCoreApplication::translate("zelbrix-cli", form.description).split(u'\n');
+  const QStringList description = QCoreApplication::translate("zelbrix-cli", form.description).split(u'\n');
   const QString indent(kDescriptionColumn, u' ');
   QString text = u"  "_s + synopsis;
   const qsizetype width = kDescriptionColumn - 2;
@@ -173,8 +178,7 @@ QString commandsHelp() {
 QString commandHelp(const Command& command, const Options& options) {
   QStringList usage;
   for (const Command::Form& form : command.forms) usage << u"zelbrix-cli "_s + QString::fromLatin1(form.synopsis);
-  QString text = QCoreApplication::translate("zelbrix-cli", "Usage: %1\n")
-                     .arg(usage.join(u"\n       "_s));
+  QString text = QCoreApplication::translate("zelbrix-cli", "Usage: %1\n").arg(usage.join(u"\n       "_s));
   text += u'\n';
   for (const Command::Form& form : command.forms) text += formLines(form);
   // Qt lays the options out as for --help, these only.
@@ -218,8 +222,8 @@ bool looksLikePort(const QString& text) {
 
 std::optional<int> Invocation::expect(qsizetype count, const QString& what) const {
   if (arguments.size() == count) return std::nullopt;
-  const bool takesPorts = std::find(command.options.begin(), command.options.end(), &Options::port) !=
-                          command.options.end();
+  const bool takesPorts =
+      std::find(command.options.begin(), command.options.end(), &Options::port) != command.options.end();
   if (takesPorts)
     for (const QString& argument : arguments)
       if (looksLikePort(argument))

@@ -76,7 +76,8 @@ std::optional<int> checkOutputs(const DeviceJob& job, const std::vector<PortRunR
     QTemporaryFile probe(info.absolutePath() + u"/.zelbrix-cli-XXXXXX"_s);
     if (!probe.open())
       return fileError(
-          path, QCoreApplication::translate("zelbrix-cli", "its folder cannot be written: %1").arg(probe.errorString()));
+          path,
+          QCoreApplication::translate("zelbrix-cli", "its folder cannot be written: %1").arg(probe.errorString()));
     const QString key = QDir::cleanPath(info.absoluteFilePath());
     if (seen.count(key))
       return usageError(QCoreApplication::translate("zelbrix-cli", "%1 and %2 would both read into %3")
@@ -125,12 +126,12 @@ class DeviceRuns {
         requests_(std::move(requests)),
         outputs_(std::move(outputs)),
         records_(records),
-        display_(job.json                       ? DisplayMode::Json
+        display_(job.json                     ? DisplayMode::Json
                  : isLiveTerminal(engine.out) ? DisplayMode::Terminal
                                               : DisplayMode::Plain,
                  requests_, engine.out, engine.err),
-        gang_(engine.makePort ? engine.makePort : [] { return std::make_unique<QtSerialPort>(); },
-              engine.startThread),
+        gang_(
+            engine.makePort ? engine.makePort : [] { return std::make_unique<QtSerialPort>(); }, engine.startThread),
         ended_(requests_.size(), false) {}
 
   // The exit status of the runs.
@@ -219,8 +220,7 @@ int deviceCommand(const DeviceJob& job, const Engine& engine) {
   std::vector<QString> outputs(requests->size());
   if (auto bad = job.command == RunCommand::Read ? checkOutputs(job, *requests, outputs) : loadImage(job, *requests))
     return *bad;
-  DeviceRecords records(job, engine,
-                        job.command == RunCommand::Read ? QString() : imageSha256(requests->front().image),
+  DeviceRecords records(job, engine, job.command == RunCommand::Read ? QString() : imageSha256(requests->front().image),
                         requests->size());
   if (auto bad = records.prepare()) return *bad;
   // Leftover bytes past a count can be intended: said, and the runs go on.
@@ -239,8 +239,9 @@ int runDevice(const Invocation& in) {
   int status = kExitOk;
   auto ports = in.givenPorts(&status);
   if (!ports) return status;
-  if (auto bad = in.expect(1, job.command == RunCommand::Read ? QCoreApplication::translate("zelbrix-cli", "one OUTPUT")
-                                                              : QCoreApplication::translate("zelbrix-cli", "one IMAGE")))
+  if (auto bad =
+          in.expect(1, job.command == RunCommand::Read ? QCoreApplication::translate("zelbrix-cli", "one OUTPUT")
+                                                       : QCoreApplication::translate("zelbrix-cli", "one IMAGE")))
     return *bad;
   job.file = in.arguments[0];
   job.ports = std::move(*ports);

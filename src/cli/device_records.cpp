@@ -71,8 +71,7 @@ std::optional<int> DeviceRecords::prepare() {
                      [this](int waiting, const QString& lastError) {
                        if (shipErrorSaid_ || lastError.isEmpty()) return;
                        shipErrorSaid_ = true;
-                       say(engine_.err,
-                           u"zelbrix-cli: %1\n"_s.arg(RecordShipper::statusText({waiting, lastError, 0})));
+                       say(engine_.err, u"zelbrix-cli: %1\n"_s.arg(RecordShipper::statusText({waiting, lastError, 0})));
                      });
   }
   return std::nullopt;
@@ -140,15 +139,15 @@ void DeviceRecords::finish() {
   const int left = shipper_->finish(kShipAtExitMs);
   const RecordShipper::Status status = shipper_->status();
   if (left > 0)
-    say(engine_.err, QCoreApplication::translate("zelbrix-cli",
-                                                 "zelbrix-cli: database: %1 could not be shipped (%2); they stay in "
-                                                 "%3 for the next ship\n")
-                         .arg(left == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record")
-                                        : QCoreApplication::translate("zelbrix-cli", "%1 records").arg(left),
-                              status.lastError.isEmpty()
-                                  ? QCoreApplication::translate("zelbrix-cli", "no answer within 5 s")
-                                  : status.lastError,
-                              QDir::toNativeSeparators(log_)));
+    say(engine_.err,
+        QCoreApplication::translate("zelbrix-cli",
+                                    "zelbrix-cli: database: %1 could not be shipped (%2); they stay in "
+                                    "%3 for the next ship\n")
+            .arg(left == 1 ? QCoreApplication::translate("zelbrix-cli", "1 record")
+                           : QCoreApplication::translate("zelbrix-cli", "%1 records").arg(left),
+                 status.lastError.isEmpty() ? QCoreApplication::translate("zelbrix-cli", "no answer within 5 s")
+                                            : status.lastError,
+                 QDir::toNativeSeparators(log_)));
   else if (shipErrorSaid_)
     say(engine_.err, QCoreApplication::translate("zelbrix-cli", "zelbrix-cli: database: every record shipped\n"));
 }

@@ -121,7 +121,8 @@ std::optional<int> keyRequest(const Invocation& in, TryRequest& request, bool* i
                      QCoreApplication::translate("zelbrix-cli", "K%1 sends no bytes (its command is empty)").arg(*key));
   const ImageLineSettings fromImage = imageLineSettings(image);
   if (!fromImage.bitRateKnown && !in.isSet(&Options::baud))
-    return fileError(path, QCoreApplication::translate("zelbrix-cli", "its bit rate code matches no rate; give --baud"));
+    return fileError(path,
+                     QCoreApplication::translate("zelbrix-cli", "its bit rate code matches no rate; give --baud"));
   if (!fromImage.parityKnown && !in.isSet(&Options::parity))
     return fileError(path,
                      QCoreApplication::translate("zelbrix-cli", "its parity code matches no parity; give --parity"));

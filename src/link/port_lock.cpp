@@ -11,7 +11,7 @@ namespace {
 
 // Where the lock files are, in the order Qt's serial port looks for a
 // folder to put its own.
-const char16_t* const kLockFolders[] = {u"/var/lock", u"/etc/locks", u"/var/spool/locks", u"/var/spool/uucp",
+const char16_t* const kLockFolders[] = {u"/var/lock", u"/etc/locks", u"/var/spool/locks",  u"/var/spool/uucp",
                                         u"/tmp",      u"/var/tmp",   u"/var/lock/lockdev", u"/run/lock"};
 
 QString firstLine(const QString& path) {
