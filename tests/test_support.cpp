@@ -242,6 +242,42 @@ QString runTool(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QString ProgramRun::failureText() const { return u"exit %1\n%2\n%3"_s.arg(exitCode).arg(out, err); }
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments,
+                      const std::map<QString, QString>& environment, const QString& workingDir, int timeoutMs) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : environment) {
+    if (value.isEmpty())
+      env.remove(name);
+    else
+      env.insert(name, value);
+  }
+  process.setProcessEnvironment(env);
+  if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
+  process.start(program, arguments);
+  ProgramRun run;
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+QString readAllOf(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  QByteArray bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, qsizetype(n));
+  return QString::fromUtf8(bytes);
+}
+
 QString bare(const QString& text) {
   QString out;
   for (QChar c : text.normalized(QString::NormalizationForm_KC))

@@ -11,8 +11,10 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -176,6 +178,22 @@ class SmallDisk {
 // A tool's standard output; empty (with the reason as a warning) when it
 // fails or is missing.
 QString runTool(const QString& program, const QStringList& arguments);
+
+// A program run as a user runs it: its exit status (-1 when it crashed or
+// did not end within `timeoutMs`) and what it printed.
+struct ProgramRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+  QString failureText() const;  // all of it, for a failed check's message
+};
+// `environment` changes this process's: a name with an empty value is removed.
+ProgramRun runProgram(const QString& program, const QStringList& arguments,
+                      const std::map<QString, QString>& environment = {}, const QString& workingDir = {},
+                      int timeoutMs = 30000);
+
+// What has been written to a stream that is a file (a tmpfile()).
+QString readAllOf(std::FILE* file);
 // The text without white space (a table cell's text may wrap anywhere in a
 // PDF) and with ligatures such as "ﬁ" as their letters.
 QString bare(const QString& text);

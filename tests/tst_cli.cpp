@@ -183,15 +183,6 @@ PortRun::PortFactory inMemoryDevices() {
   };
 }
 
-QString readAllOf(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  QByteArray bytes;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, qsizetype(n));
-  return QString::fromUtf8(bytes);
-}
-
 }  // namespace
 
 class CliTest : public QObject {
@@ -347,7 +338,7 @@ void CliTest::usageErrorsSendNothing_data() {
   QTest::newRow("unknown command") << QStringList{u"erase"_s} << u"unknown command 'erase'"_s;
   QTest::newRow("no port") << QStringList{u"program"_s, u"IMAGE"_s} << u"at least one --port"_s;
   QTest::newRow("unknown option") << QStringList{u"program"_s, u"IMAGE"_s, u"--speed"_s, u"9"_s}
-                                  << u"Unknown option"_s;
+                                  << u"unknown option --speed"_s;
   QTest::newRow("not a port") << QStringList{u"program"_s, u"IMAGE"_s, u"-p"_s, u"usb0"_s}
                               << u"neither a port name"_s;
   QTest::newRow("control character in a port") << QStringList{u"program"_s, u"IMAGE"_s, u"-p"_s, u"CO\x01M1"_s}
@@ -665,7 +656,7 @@ void CliTest::threadsThatCannotStartAreReported() {
   QVERIFY2(endedAfterMs < 1000, qPrintable(QString::number(endedAfterMs)));
 
   CliResult r;
-  r.out = readAllOf(out.get());
+  r.out = test::readAllOf(out.get());
   const auto reports = r.objects();
   QCOMPARE(reports.size(), 40);
   int unstarted = 0;
@@ -887,7 +878,9 @@ void CliTest::verifyMatchAndMismatch() {
                mismatch.out.contains(u"offset 288 (K3 command byte 17): expected 0x%1, found 0x%2"_s.arg(
                    ByteToHex(flash[288]), ByteToHex(std::uint8_t(flash[288] ^ 0xFF)))),
            qPrintable(failureText(mismatch)));
-  QVERIFY(mismatch.err.contains(u"verify-failed"_s));
+  // stderr's line says it whole.
+  QVERIFY2(mismatch.err.contains(u"verify-failed: 1 byte differs: offset 288 (K3 command byte 17): expected 0x"_s),
+           qPrintable(mismatch.err));
 }
 
 void CliTest::readIntoExistingFileWithForce() {
@@ -964,8 +957,8 @@ void CliTest::gangWithFaultyAndVanishingDevices() {
                          u"--json"_s},
                         engine);
   watch.stop();
-  r.out = readAllOf(out.get());
-  r.err = readAllOf(err.get());
+  r.out = test::readAllOf(out.get());
+  r.err = test::readAllOf(err.get());
   QVERIFY2(framesBeforeVanishing >= 8, qPrintable(failureText(r)));
   QCOMPARE(r.exitCode, 1);
   const auto objects = r.objects();

@@ -137,6 +137,8 @@ class CommandEntryTest : public QObject {
   void pasteAcrossCells_data();
   void pasteAcrossCells();
   void typingMovesOn();
+  void typingWithModifiersMovesOn_data();
+  void typingWithModifiersMovesOn();
   void cellTooltipsNameTheByte();
   void countNote_data();
   void countNote();
@@ -414,6 +416,57 @@ void CommandEntryTest::typingMovesOn() {
   QCOMPARE(cellTexts(w, 40, 2), (QStringList{u"é"_s, u"©"_s}));
   const CommandBytes data = sentData(w);
   QCOMPARE(CommandBytes(data.begin() + 39, data.begin() + 43), hex(u"41 41 41 41"_s));
+}
+
+struct Keystroke {
+  Qt::Key key;
+  QString text;
+  Qt::KeyboardModifiers modifiers;
+};
+Q_DECLARE_METATYPE(QList<Keystroke>)
+
+// As a real keyboard sends them: capitals come with Shift, or with Caps Lock
+// (no modifier), and the keypad's digits with the keypad's modifier.
+void CommandEntryTest::typingWithModifiersMovesOn_data() {
+  QTest::addColumn<bool>("ascii");
+  QTest::addColumn<QList<Keystroke>>("keys");
+  QTest::addColumn<QStringList>("cells");  // E0 on
+  QTest::addColumn<QString>("focused");
+  auto shifted = [](const QString& letters, Qt::KeyboardModifiers modifiers) {
+    QList<Keystroke> keys;
+    for (const QChar c : letters) keys << Keystroke{Qt::Key(c.toUpper().unicode()), QString(c), modifiers};
+    return keys;
+  };
+  QTest::newRow("hex with Shift") << false << shifted(u"ABCD"_s, Qt::ShiftModifier)
+                                  << QStringList{u"AB"_s, u"CD"_s} << u"E2"_s;
+  QTest::newRow("hex with Caps Lock") << false << shifted(u"ABCD"_s, Qt::NoModifier)
+                                      << QStringList{u"AB"_s, u"CD"_s} << u"E2"_s;
+  QTest::newRow("keypad digits") << false << shifted(u"0D0A"_s, Qt::KeypadModifier)
+                                 << QStringList{u"0D"_s, u"0A"_s} << u"E2"_s;
+  QTest::newRow("ASCII with Shift") << true << shifted(u"PWR"_s, Qt::ShiftModifier)
+                                    << QStringList{u"P"_s, u"W"_s, u"R"_s} << u"E3"_s;
+  QTest::newRow("ASCII, a sign with Shift") << true << shifted(u"?"_s, Qt::ShiftModifier) << QStringList{u"?"_s}
+                                            << u"E1"_s;
+  // Shift with an arrow selects within the cell, as the line edit does.
+  QTest::newRow("Shift and an arrow stay in the cell")
+      << false << QList<Keystroke>{{Qt::Key_Right, QString(), Qt::ShiftModifier}} << QStringList{u"41"_s} << u"E0"_s;
+  // Ctrl+A is the line edit's own, not an A typed.
+  QTest::newRow("Ctrl and a letter type nothing")
+      << false << QList<Keystroke>{{Qt::Key_A, u"\x01"_s, Qt::ControlModifier}} << QStringList{u"41"_s} << u"E0"_s;
+}
+
+void CommandEntryTest::typingWithModifiersMovesOn() {
+  QFETCH(bool, ascii);
+  QFETCH(QList<Keystroke>, keys);
+  QFETCH(QStringList, cells);
+  QFETCH(QString, focused);
+  test::WindowFixture fx;
+  TForm1& w = openOnK3(fx, ascii);
+  w.commandLine().cells()->moveTo(0);
+  for (const Keystroke& k : keys)
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k.key, k.text, k.modifiers);
+  QCOMPARE(cellTexts(w, 0, int(cells.size())), cells);
+  QCOMPARE(focusedName(), focused);
 }
 
 void CommandEntryTest::cellTooltipsNameTheByte() {

@@ -111,6 +111,8 @@ class DoctorTest : public QObject {
   void services_data();
   void services();
   void settingsEntries();
+  void entriesThatAreNotRead_data();
+  void entriesThatAreNotRead();
   void refusedEntryLeadsNowhere();
   void commandLineOnThisMachine();
   void commandLineOnATree();
@@ -414,6 +416,40 @@ void DoctorTest::settingsEntries() {
   QCOMPARE(settings[1].verdict, Verdict::Warning);
   QVERIFY(settings[1].message.contains(u"COM19 is not a port name"_s));
   QVERIFY(!cli::anyProblem(findings));
+}
+
+// Entries meant for [Ports] that are not read: their names lead to the
+// machine's own ports without a word. Each is a problem, with where it goes.
+void DoctorTest::entriesThatAreNotRead_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("subject");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no section header") << QByteArray("COM1=/tmp/zelbrix-com1\n") << u"COM1=/tmp/zelbrix-com1"_s
+                                     << u"stands outside [Ports], so it is not read: COM1 leads to /dev/ttyS0"_s;
+  QTest::newRow("[ports]") << QByteArray("[ports]\nCOM2=/tmp/zelbrix-com2\n") << u"[ports] COM2=/tmp/zelbrix-com2"_s
+                           << u"stands under [ports], not [Ports], so it is not read: COM2 leads to /dev/ttyS1"_s;
+  QTest::newRow("com3 in [Ports]") << QByteArray("[Ports]\ncom3=/tmp/zelbrix-com3\n")
+                                   << u"[Ports] com3=/tmp/zelbrix-com3"_s
+                                   << u"is written com3, not COM3, so it is not read: COM3 leads to /dev/ttyS2"_s;
+  QTest::newRow("beside an entry that is read")
+      << QByteArray("[Ports]\nCOM4=/tmp/zelbrix-com4\n[PORTS]\nCOM4=/tmp/zelbrix-other\n")
+      << u"[PORTS] COM4=/tmp/zelbrix-other"_s
+      << u"stands under [PORTS], not [Ports], so it is not read: COM4 leads to /tmp/zelbrix-com4"_s;
+}
+
+void DoctorTest::entriesThatAreNotRead() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, subject);
+  QFETCH(QString, message);
+  Doctor doctor;
+  test::writeAll(doctor.store.location(), file);
+  const auto findings = doctor.run();
+  const Finding f = theFinding(findings, u"settings"_s, subject);
+  QCOMPARE(f.verdict, Verdict::Problem);
+  QCOMPARE(f.message, message);
+  const QString key = subject.section(u' ', -1).section(u'=', 0, 0);
+  QVERIFY2(f.action.endsWith(u"\n[Ports]\n%1=%2"_s.arg(key.toUpper(), subject.section(u'=', 1))), qPrintable(f.action));
+  QVERIFY(cli::anyProblem(findings));
 }
 
 // An entry the settings file splits at its commas, and that cannot be read

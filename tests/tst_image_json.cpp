@@ -173,7 +173,7 @@ class ImageJsonTest : public QObject {
                                        << u"keys[1].key: must be 2: the keys come in order, K1 to K9"_s;
     QTest::newRow("relay not in the list")
         << u"keys[0].relay"_s << QJsonValue(u"Left Relay"_s)
-        << u"keys[0].relay: must be one of Non, Up Relay, Down Relay, Open Relay, Close Relay"_s;
+        << u"keys[0].relay: must be one of Non, Up Relay, Down Relay, Open Relay, Close Relay (in any case)"_s;
     QTest::newRow("relay null without a code") << u"keys[0].relay"_s << QJsonValue()
                                                << u"keys[0].relay: is null, and relay_code does not give the code"_s;
     QTest::newRow("misspelt field") << u"keys[0].comand"_s << QJsonValue(u"41"_s)
@@ -184,7 +184,9 @@ class ImageJsonTest : public QObject {
                                << u"keys: must be an array of 9 keys, K1 to K9"_s;
     QTest::newRow("bit rate") << u"baud"_s << QJsonValue(9601)
                               << u"baud: must be one of 2400, 4800, 9600, 19200, 38400, 57600, 115200, or null"_s;
-    QTest::newRow("bit rate missing") << u"baud"_s << removed << u"baud: is missing"_s;
+    QTest::newRow("bit rate missing") << u"baud"_s << removed << u"baud: the image has no \"baud\" field"_s;
+    QTest::newRow("a key's count missing") << u"keys[2].count"_s << removed
+                                           << u"keys[2].count: K3 has no \"count\" field"_s;
     QTest::newRow("parity null without a code") << u"parity"_s << QJsonValue()
                                                 << u"parity: is null, and codes.parity does not give the code"_s;
     QTest::newRow("pcon alone") << u"codes.pcon"_s << QJsonValue(u"80"_s)
@@ -198,7 +200,8 @@ class ImageJsonTest : public QObject {
     QTest::newRow("twelve keys") << u"twelve_keys"_s << QJsonValue(u"yes"_s)
                                  << u"twelve_keys: must be true or false"_s;
     QTest::newRow("data bits") << u"data_bits"_s << QJsonValue(9) << u"data_bits: must be a whole number from 7 to 8"_s;
-    QTest::newRow("output") << u"output"_s << QJsonValue(u"USB"_s) << u"output: must be one of RS232, IR"_s;
+    QTest::newRow("output") << u"output"_s << QJsonValue(u"USB"_s)
+                            << u"output: must be one of RS232, IR (in any case)"_s;
     QTest::newRow("block past the image") << u"blocks.16"_s << QJsonValue(u"00"_s)
                                           << u"blocks.16: is not one of the blocks 9 to 15"_s;
     QTest::newRow("block of a key") << u"blocks.8"_s << QJsonValue(u"00"_s)
@@ -209,6 +212,38 @@ class ImageJsonTest : public QObject {
         << u"shared_disagreements"_s << QJsonValue(QJsonArray{QJsonObject{{u"offset"_s, 132}, {u"value"_s, 1}}})
         << u"shared_disagreements[0].offset: 132 is not a shared byte of blocks 1 to 8"_s;
   }
+  // The command line's words (send --parity none) and the image's (NON), in any case.
+  void wordsInAnyCase_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("offset");  // of the byte it sets
+    QTest::addColumn<int>("code");
+    QTest::newRow("parity none") << u"parity"_s << u"none"_s << kParityIndexOffset << 0;
+    QTest::newRow("parity NONE") << u"parity"_s << u"NONE"_s << kParityIndexOffset << 0;
+    QTest::newRow("parity non") << u"parity"_s << u"non"_s << kParityIndexOffset << 0;
+    QTest::newRow("parity even") << u"parity"_s << u"even"_s << kParityIndexOffset << 1;
+    QTest::newRow("parity Odd") << u"parity"_s << u"Odd"_s << kParityIndexOffset << 2;
+    QTest::newRow("relay none") << u"keys[0].relay"_s << u"none"_s << kRelayLinkOffset << 0;
+    QTest::newRow("relay NON") << u"keys[0].relay"_s << u"NON"_s << kRelayLinkOffset << 0;
+    QTest::newRow("relay close relay") << u"keys[0].relay"_s << u"close relay"_s << kRelayLinkOffset << 4;
+    QTest::newRow("output ir") << u"output"_s << u"ir"_s << kModeFlagsOffset << int(FlagInfrared);
+  }
+  void wordsInAnyCase() {
+    QFETCH(QString, path);
+    QFETCH(QString, word);
+    QFETCH(int, offset);
+    QFETCH(int, code);
+    FlashImage image = editable();
+    image.at(0, kParityIndexOffset) = 2;
+    image.at(0, kRelayLinkOffset) = 1;
+    image.copySharedToKeyBlocks();
+    JsonFieldError error;
+    const auto built = imageFromJson(patched(infoJson(image), path, word), &error);
+    QVERIFY2(built, qPrintable(error.message()));
+    const int byte = built->at(0, offset);
+    QCOMPARE(offset == kModeFlagsOffset ? byte & FlagInfrared : byte, code);
+  }
+
   void refusesWithFieldAndReason() {
     QFETCH(QString, path);
     QFETCH(QJsonValue, value);

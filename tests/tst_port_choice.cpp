@@ -31,6 +31,8 @@ class PortChoiceTest : public QObject {
   void portLostWhileIdle();
   void portNameCanLeadElsewhere_data();
   void portNameCanLeadElsewhere();
+  void entryThatIsNotReadIsSaidOnce_data();
+  void entryThatIsNotReadIsSaidOnce();
   void stableNamesInTooltips_data();
   void stableNamesInTooltips();
   void stableNamesInSlotEditor();
@@ -170,6 +172,39 @@ void PortChoiceTest::portNameCanLeadElsewhere() {
   QCOMPARE(fx.prompter.warnings.size(), 1);
   QVERIFY2(fx.prompter.warningDetails[0].contains(u"[Ports] entry COM3"_s), qPrintable(fx.prompter.warningDetails[0]));
   QVERIFY(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString().contains(u"double quotes"_s));
+}
+
+void PortChoiceTest::entryThatIsNotReadIsSaidOnce_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("note");  // in the port line's tooltip, after the file's path
+  QTest::newRow("no section header") << QByteArray("ComPortIndex=2\nCOM3=/tmp/zelbrix-com3\n")
+                                     << u" stands outside [Ports]: it is not read, and COM3 leads to /dev/ttyS2."_s;
+  QTest::newRow("[ports]") << QByteArray("ComPortIndex=2\n[ports]\nCOM3=/tmp/zelbrix-com3\n")
+                           << u" stands under [ports], not [Ports]: it is not read, and COM3 leads to /dev/ttyS2."_s;
+  QTest::newRow("com3 in [Ports]")
+      << QByteArray("ComPortIndex=2\n[Ports]\ncom3=/tmp/zelbrix-com3\n")
+      << u" stands under [Ports] as com3, not COM3: it is not read, and COM3 leads to /dev/ttyS2."_s;
+}
+
+// COM3 then leads to the machine's own port without a word; the port line
+// says so the first time, and its tooltip says where the entry must go.
+void PortChoiceTest::entryThatIsNotReadIsSaidOnce() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, note);
+  test::WindowFixture fx;
+  test::writeAll(fx.settingsPath(), file);
+  fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
+  TForm1& w = fx.open();
+  QCOMPARE(fx.port.openedPaths(), std::vector<QString>{u"/dev/ttyS2"_s});
+  QVERIFY2(w.Label18->text().startsWith(u"COM3: entry not"_s), qPrintable(w.Label18->text()));
+  const QString tip = w.Label18->toolTip();
+  QVERIFY2(tip.contains(u"=/tmp/zelbrix-com3 in "_s + fx.settingsPath() + note), qPrintable(tip));
+  QVERIFY2(tip.contains(u"under [Ports], written so"_s), qPrintable(tip));
+  // Once: picked again, the line shows the port's state; the tooltip keeps the note.
+  w.ComboBox1Change();
+  QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
+  QVERIFY(w.Label18->toolTip().contains(note));
+  QVERIFY(fx.prompter.warnings.isEmpty());
 }
 
 void PortChoiceTest::stableNamesInTooltips_data() {

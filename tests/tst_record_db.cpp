@@ -594,6 +594,12 @@ void RecordDbTest::fileAndDatabaseReportsAgree() {
       QJsonObject r = record(ended, 28.5 + (i * 37 % 900) / 64.0, results[i % 8], 1 + i % 6, host, sha,
                              i % 7 ? u"/srv/it's \\lobby.232"_s : u"/srv/lobby-v2.232"_s);
       if (i % 50 == 0) r.remove(u"slot"_s);
+      // Verifications and reads among the runs: counted apart from the devices.
+      if (i % 11 == 3) r.insert(u"command"_s, u"verify"_s);
+      if (i % 11 == 7) {
+        r.insert(u"command"_s, u"read"_s);
+        r.insert(u"image"_s, u"/srv/dump-%1.232"_s.arg(i));
+      }
       lines += line(r);
     }
     test::writeAll(path, lines);
@@ -614,7 +620,8 @@ void RecordDbTest::fileAndDatabaseReportsAgree() {
   if (tag == "everything"_L1)
     QVERIFY2(text.out.contains(u"2025-03-05  image 77c0ffee0001"_s) && text.out.contains(u"Per host:"_s) &&
                  text.out.contains(u"2025-03-06  host bench-2"_s) && text.out.contains(u"no device answered 2"_s) &&
-                 text.out.contains(u"stopped 2, not started 2"_s),
+                 text.out.contains(u"stopped 2, not started 2"_s) && text.out.contains(u"  verifications: ok "_s) &&
+                 text.out.contains(u"  reads: ok "_s),
              qPrintable(text.out));
   if (tag == "a host with no records"_L1) QCOMPARE(text.out, u"No records.\n"_s);
 }

@@ -61,6 +61,8 @@ class RecordsTest : public QObject {
   void unwrittenRecordsOutliveTheirWriter();
   void runsCountAsDevicesOrApart_data();
   void runsCountAsDevicesOrApart();
+  void verificationsAndReadsAreNoDevices_data();
+  void verificationsAndReadsAreNoDevices();
   void sharedFileOnANetworkIsNoticed_data();
   void sharedFileOnANetworkIsNoticed();
 
@@ -278,6 +280,69 @@ void RecordsTest::runsCountAsDevicesOrApart() {
   QCOMPARE(json.value(u"no_device_answered"_s).toInt(), counts[2]);
   QCOMPARE(json.value(u"stopped"_s).toInt(), counts[3]);
   QCOMPARE(json.value(u"not_started"_s).toInt(), counts[4]);
+}
+
+void RecordsTest::verificationsAndReadsAreNoDevices_data() {
+  // Each run: command, result, and the file its record names; they end a
+  // minute apart, each taking 30 s, all of one image. A record without a
+  // command (as older ones) was a programming run.
+  QTest::addColumn<QList<QStringList>>("runs");
+  QTest::addColumn<QStringList>("lines");  // the group's, as the text report gives them
+  QTest::addColumn<QList<int>>("counts");  // ok devices, ok verifications, ok reads, records
+  const QString lobby = u"/srv/lobby.232"_s;
+  const QString dump = u"/tmp/dump.232"_s;
+  const QString heading = u"2025-03-04  image aaa (/srv/lobby.232)"_s;
+  // One device programmed ok, in 30 s.
+  const QStringList oneDevice{u"  ok 1, failed 0; stopped 0, not started 0"_s,
+                              u"  120.0 devices per hour while busy (busy 30.0 s)"_s,
+                              u"  slowest slot: COM1 on bench-1, 30.00 s per ok device (1 ok)"_s};
+  QTest::newRow("program, verify, read")
+      << QList<QStringList>{{u"program"_s, u"ok"_s, lobby}, {u"verify"_s, u"ok"_s, lobby}, {u"read"_s, u"ok"_s, dump}}
+      << QStringList{heading} + oneDevice +
+             QStringList{u"  verifications: ok 1, failed 0; stopped 0, not started 0"_s,
+                         u"  reads: ok 1, failed 0; stopped 0, not started 0"_s}
+      << QList<int>{1, 1, 1, 3};
+  QTest::newRow("a read last still names the image programmed")
+      << QList<QStringList>{{u"program"_s, u"ok"_s, lobby}, {u"read"_s, u"ok"_s, dump}}
+      << QStringList{heading} + oneDevice + QStringList{u"  reads: ok 1, failed 0; stopped 0, not started 0"_s}
+      << QList<int>{1, 0, 1, 2};
+  QTest::newRow("verifications alone: no devices")
+      << QList<QStringList>{{u"verify"_s, u"ok"_s, lobby}, {u"verify"_s, u"verify-failed"_s, lobby}}
+      << QStringList{heading, u"  verifications: ok 1, failed 1 (verify-failed 1); stopped 0, not started 0"_s}
+      << QList<int>{0, 1, 0, 2};
+  QTest::newRow("reads alone name their output")
+      << QList<QStringList>{{u"read"_s, u"ok"_s, dump}}
+      << QStringList{u"2025-03-04  image aaa (/tmp/dump.232)"_s, u"  reads: ok 1, failed 0; stopped 0, not started 0"_s}
+      << QList<int>{0, 0, 1, 1};
+  QTest::newRow("older records without a command")
+      << QList<QStringList>{{QString(), u"ok"_s, lobby}}
+      << QStringList{heading} + oneDevice
+      << QList<int>{1, 0, 0, 1};
+}
+
+void RecordsTest::verificationsAndReadsAreNoDevices() {
+  QFETCH(QList<QStringList>, runs);
+  QFETCH(QStringList, lines);
+  QFETCH(QList<int>, counts);
+  std::vector<RecordEntry> entries;
+  const QDateTime start = QDateTime::fromString(u"2025-03-04T11:00:00.000Z"_s, Qt::ISODateWithMs);
+  for (qsizetype i = 0; i < runs.size(); ++i) {
+    QJsonObject r = record(u"COM1"_s, runs[i][1], runs[i][1] == u"ok"_s ? QString() : u"1 byte differs"_s,
+                           start.addSecs(60 * i).toString(Qt::ISODateWithMs), 30);
+    if (!runs[i][0].isEmpty()) r.insert(u"command"_s, runs[i][0]);
+    r.insert(u"image"_s, runs[i][2]);
+    QString reason;
+    const auto entry = parseRecordLine(QJsonDocument(r).toJson(QJsonDocument::Compact), &reason);
+    QVERIFY2(entry, qPrintable(reason));
+    entries.push_back(*entry);
+  }
+  const RecordSummary summary = summarizeRecords(entries);
+  QCOMPARE(recordSummaryText(summary), lines.join(u'\n') + u'\n');
+  const QJsonObject json = recordSummaryJson(summary);
+  const QJsonObject group = json.value(u"groups"_s).toArray().at(0).toObject();
+  const QList<int> found{group.value(u"ok"_s).toInt(), group.value(u"verifications"_s).toObject().value(u"ok"_s).toInt(),
+                         group.value(u"reads"_s).toObject().value(u"ok"_s).toInt(), json.value(u"records"_s).toInt()};
+  QCOMPARE(found, counts);
 }
 
 void RecordsTest::sharedFileOnANetworkIsNoticed_data() {

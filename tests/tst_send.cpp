@@ -101,7 +101,7 @@ void SendTest::keyCommandReachesTheEquipment() {
   QTest::qWait(2 * kTryQuietMs);
   QVERIFY2(!sim.output().contains(u"no reply entry matches"_s), qPrintable(sim.output()));
   const QStringList lines = r.out.split(u'\n');
-  QCOMPARE(lines.value(0), u"port:     %1 (%1)"_s.arg(sim.devicePath()));
+  QCOMPARE(lines.value(0), u"port:     %1"_s.arg(sim.devicePath()));
   QCOMPARE(lines.value(1), u"settings: 9600 bit/s, 8 data bits, no parity, 1 stop bit"_s);
   QCOMPARE(lines.value(2), u"sent:     7 bytes: 50 57 52 20 4F 4E 0D"_s);
   QCOMPARE(lines.value(3), u"          PWR ON\\r"_s);
@@ -258,9 +258,16 @@ void SendTest::refusals_data() {
   QTest::newRow("bytes that are not hexadecimal")
       << send({u"--bytes"_s, u"PWR ON\\r"_s, u"-p"_s, missingPort}) << 2
       << u"--bytes: position 1: P is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
+  QTest::newRow("bit rate no line has")
+      << send({image, u"--key"_s, u"2"_s, u"--baud"_s, u"600"_s, u"-p"_s, missingPort}) << 2
+      << u"--baud takes 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200, not '600'"_s;
+  // The simulated equipment plays it; the keypad could not send at it.
   QTest::newRow("bit rate the keypad has not")
-      << send({image, u"--key"_s, u"2"_s, u"--baud"_s, u"1200"_s, u"-p"_s, missingPort}) << 2
-      << u"--baud takes a rate the keypad sends at"_s;
+      << send({image, u"--key"_s, u"2"_s, u"--baud"_s, u"1200"_s, u"-p"_s, missingPort}) << 1
+      << u"zelbrix-cli: note: the keypad cannot send at 1200 bit/s; this try can.\n"_s;
+  QTest::newRow("parity in the image's word")
+      << send({image, u"--key"_s, u"2"_s, u"--parity"_s, u"NON"_s, u"-p"_s, missingPort}) << 1
+      << u"it could not be opened"_s;
   QTest::newRow("mark parity") << send({image, u"--key"_s, u"2"_s, u"--parity"_s, u"mark"_s, u"-p"_s, missingPort}) << 2
                                << u"--parity takes none, odd or even, not 'mark'"_s;
   QTest::newRow("6 data bits") << send({image, u"--key"_s, u"2"_s, u"--data"_s, u"6"_s, u"-p"_s, missingPort}) << 2
@@ -270,7 +277,7 @@ void SendTest::refusals_data() {
   QTest::newRow("a send option elsewhere")
       << QStringList{u"info"_s, image, u"--key"_s, u"2"_s} << 2 << u"--key is not used by info"_s;
   QTest::newRow("a port that does not exist") << send({image, u"--key"_s, u"2"_s, u"-p"_s, missingPort}) << 1
-                                              << u"zelbrix-cli: %1 (%1): it could not be opened: "_s.arg(missingPort);
+                                              << u"zelbrix-cli: %1: it could not be opened: "_s.arg(missingPort);
 }
 
 void SendTest::refusals() {

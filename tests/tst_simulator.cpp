@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -69,10 +70,13 @@ class SimulatorTest : public QObject {
   void answerFaults();
   void lateClosingReplyShiftsTheAnswer();
   void runStoppedHalfWayIsForgotten();
+  void runRightAfterAnInterruptedReadIsAnswered_data();
+  void runRightAfterAnInterruptedReadIsAnswered();
   void linkIsRemovedOnEveryEnd_data();
   void linkIsRemovedOnEveryEnd();
-  void refusesFaultsOutOfRange_data();
-  void refusesFaultsOutOfRange();
+  void refusesWhatItCannotDo_data();
+  void refusesWhatItCannotDo();
+  void answersVersionAndHelp();
 };
 
 void SimulatorTest::handshakeReplies_data() {
@@ -235,6 +239,31 @@ void SimulatorTest::runStoppedHalfWayIsForgotten() {
   QVERIFY(!sim.output().contains(u"closing sync"_s));
 }
 
+void SimulatorTest::runRightAfterAnInterruptedReadIsAnswered_data() {
+  QTest::addColumn<int>("stoppedAfterMs");  // after the read request; the answer takes about 1070 ms
+  QTest::newRow("at the answer's start") << 100;
+  QTest::newRow("half way through it") << 550;
+}
+
+// Ctrl-C during a read, and the next run at once: the device is still
+// sending its answer. The run waits for the line to be quiet before its
+// handshake, so that the acknowledgement is not lost among those bytes.
+void SimulatorTest::runRightAfterAnInterruptedReadIsAnswered() {
+  QFETCH(int, stoppedAfterMs);
+  test::SimProcess sim({});
+  QVERIFY(sim.started());
+  {
+    QtSerialPort interrupted;
+    QVERIFY(interrupted.open(sim.devicePath()));
+    QVERIFY(handshake(interrupted));
+    SendFrame(interrupted, kReadRequestLetter, ReadRequestFrame);
+    QTest::qWait(stoppedAfterMs);
+  }
+  QtSerialPort next;
+  QVERIFY(next.open(sim.devicePath()));
+  QVERIFY(handshake(next));
+}
+
 void SimulatorTest::linkIsRemovedOnEveryEnd_data() {
   QTest::addColumn<int>("signal");
   QTest::addColumn<bool>("logReaderGone");
@@ -270,21 +299,46 @@ void SimulatorTest::linkIsRemovedOnEveryEnd() {
   QVERIFY(!QFileInfo(link).isSymLink());
 }
 
-void SimulatorTest::refusesFaultsOutOfRange_data() {
-  QTest::addColumn<QStringList>("arguments");
-  QTest::newRow("reply byte above 255") << QStringList{u"--reply-byte"_s, u"256"_s};
-  QTest::newRow("negative reply byte") << QStringList{u"--reply-byte"_s, u"-1"_s};
-  QTest::newRow("reply byte not a number") << QStringList{u"--reply-byte"_s, u"K"_s};
+void SimulatorTest::refusesWhatItCannotDo_data() {
+  QTest::addColumn<QStringList>("arguments");  // FOLDER: a folder of the test's own
+  QTest::addColumn<QString>("said");
+  QTest::newRow("reply byte above 255") << QStringList{u"--reply-byte"_s, u"256"_s} << u"--reply-byte"_s;
+  QTest::newRow("negative reply byte") << QStringList{u"--reply-byte"_s, u"-1"_s} << u"--reply-byte"_s;
+  QTest::newRow("reply byte not a number") << QStringList{u"--reply-byte"_s, u"K"_s} << u"--reply-byte"_s;
+  QTest::newRow("a rate it does not play")
+      << QStringList{u"--equipment"_s, u"--baud"_s, u"600"_s}
+      << u"zelbrix-sim: --baud takes 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200, not '600'\n"_s;
+  QTest::newRow("a link in a folder that is not there")
+      << QStringList{u"--link"_s, u"FOLDER/gone/com1"_s}
+      << u"zelbrix-sim: cannot make the link FOLDER/gone/com1: No such file or directory\n"_s;
 }
 
-void SimulatorTest::refusesFaultsOutOfRange() {
+void SimulatorTest::refusesWhatItCannotDo() {
   QFETCH(QStringList, arguments);
+  QFETCH(QString, said);
+  QTemporaryDir folder;
+  arguments.replaceInStrings(u"FOLDER"_s, folder.path());
+  said.replace(u"FOLDER"_s, folder.path());
   QProcess sim;
   sim.start(QStringLiteral(ZELBRIX_SIM_PATH), arguments);
   QVERIFY(sim.waitForFinished(5000));
   QCOMPARE(sim.exitCode(), 2);
-  QVERIFY(sim.readAllStandardError().contains("--reply-byte"));
+  const QString err = QString::fromUtf8(sim.readAllStandardError());
+  QVERIFY2(err.contains(said), qPrintable(err));
   QVERIFY(sim.readAllStandardOutput().isEmpty());  // no device was made
+}
+
+void SimulatorTest::answersVersionAndHelp() {
+  QProcess sim;
+  sim.start(QStringLiteral(ZELBRIX_SIM_PATH), {u"--version"_s});
+  QVERIFY(sim.waitForFinished(5000));
+  QCOMPARE(sim.exitCode(), 0);
+  QVERIFY(sim.readAllStandardOutput().startsWith("zelbrix-sim 1."));
+  sim.start(QStringLiteral(ZELBRIX_SIM_PATH), {u"--help"_s});
+  QVERIFY(sim.waitForFinished(5000));
+  // As the manual says it: seconds with six decimals.
+  QVERIFY(QString::fromUtf8(sim.readAllStandardOutput()).simplified().contains(
+      u"--monotonic Start each log line with the monotonic clock in seconds, with six decimals"_s));
 }
 
 QTEST_GUILESS_MAIN(SimulatorTest)

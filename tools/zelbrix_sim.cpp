@@ -235,8 +235,8 @@ std::optional<zelbrix::sim::EquipmentModel> equipmentFrom(const QCommandLinePars
     if (parser.isSet(name)) fail(u"--%1 is the keypad's, not used with --equipment"_s.arg(name));
   zelbrix::LineSettings line;
   line.bitRate = intOption(parser, u"baud"_s, 9600);
-  if (zelbrix::sim::speedFor(line.bitRate) == B0)
-    fail(u"--baud %1 is not a rate the simulator knows"_s.arg(line.bitRate));
+  if (!zelbrix::isLineBitRate(line.bitRate) || zelbrix::sim::speedFor(line.bitRate) == B0)
+    fail(u"--baud takes %1, not '%2'"_s.arg(zelbrix::lineBitRatesText(), parser.value(u"baud"_s)));
   const auto parity = zelbrix::parityNamed(parser.value(u"parity"_s).isEmpty() ? u"none"_s : parser.value(u"parity"_s));
   if (!parity) fail(u"--parity takes none, even or odd, not '%1'"_s.arg(parser.value(u"parity"_s)));
   line.parity = *parity;
@@ -260,9 +260,11 @@ std::optional<zelbrix::sim::EquipmentModel> equipmentFrom(const QCommandLinePars
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(u"zelbrix-sim"_s);
+  QCoreApplication::setApplicationVersion(QStringLiteral(ZELBRIX_VERSION));
   QCommandLineParser parser;
   parser.setApplicationDescription(u"Simulated keypad controller on a pseudo-terminal."_s);
   parser.addHelpOption();
+  parser.addVersionOption();
   parser.addOptions({
       {u"link"_s, u"Also reach the device through a symbolic link at <path>."_s, u"path"_s},
       {u"flash"_s, u"Keep the flash in <file> (read at start, written as frames arrive)."_s, u"file"_s},
@@ -274,7 +276,8 @@ int main(int argc, char** argv) {
       {u"closing-delay"_s, u"Fault: send the closing reply <ms> late."_s, u"ms"_s},
       {u"corrupt-offset"_s, u"Fault: change the byte at offset <n> of the flash answer."_s, u"n"_s},
       {u"extra-bytes"_s, u"Fault: send <n> more bytes after the flash answer."_s, u"n"_s},
-      {u"monotonic"_s, u"Log times as seconds of the monotonic clock, in microseconds."_s},
+      {u"monotonic"_s,
+       u"Start each log line with the monotonic clock in seconds, with six decimals, instead of the time of day."_s},
       {u"equipment"_s, u"Play the equipment a keypad drives instead of the keypad."_s},
       {u"baud"_s, u"Equipment: its bit rate (default 9600)."_s, u"rate"_s},
       {u"parity"_s, u"Equipment: its parity, none, even or odd (default none)."_s, u"parity"_s},
@@ -350,7 +353,8 @@ int main(int argc, char** argv) {
     const QFileInfo existing(linkPath);
     if (existing.isSymLink()) QFile::remove(linkPath);
     else if (existing.exists()) fail(u"%1 exists and is not a symbolic link; not replacing it"_s.arg(linkPath));
-    if (!QFile::link(slavePath, linkPath)) fail(u"cannot make the link %1"_s.arg(linkPath));
+    QFile device(slavePath);
+    if (!device.link(linkPath)) fail(u"cannot make the link %1: %2"_s.arg(linkPath, device.errorString()));
     linkMade = linkPath;
   }
   writeLog("Device: " + slavePath.toStdString() + "\n");

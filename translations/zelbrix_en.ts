@@ -194,10 +194,6 @@ Try &apos;zelbrix-cli --help&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>--%1 is not used by %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>no arguments</source>
         <translation type="unfinished"></translation>
     </message>
@@ -219,10 +215,6 @@ Try &apos;zelbrix-cli --help&apos;.
     </message>
     <message>
         <source>--log needs a file name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>unknown command &apos;%1&apos;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -713,10 +705,6 @@ Other serial devices:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>not JSON: %1 at byte %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>not an image&apos;s JSON: an object, as info --json prints it, was expected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -726,70 +714,6 @@ Other serial devices:
     </message>
     <message>
         <source>--%1 takes a byte number from 1 to %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exit status:
-  0    every port succeeded (diff: the images are equal; doctor: no problem)
-  1    a device or port failed: not available, no answer, verification
-       failed, short answer, output not written (diff: the images differ;
-       doctor: a problem was found)
-       records, report --db: the database could not be reached or refused
-  2    usage error, or an input or output file that cannot be used
-       (nothing was sent)
-  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Commands:
-  ports                        port names, devices, adapters&apos; stable names
-  info IMAGE                   what an image holds
-  info IMAGE --pdf OUT.pdf     the printable sheet of an image, as PDF
-  diff IMAGE_A IMAGE_B         the bytes in which two images differ
-  build TEXT.json -o IMAGE     the image that info --json printed (edited or not),
-                               byte for byte
-  checksum --kind KIND [--from N] [--to N] BYTES...
-                               a command with its checksum inserted after bytes
-                               N to M (sum, xor, or, negsum: -sum mod 256)
-  program IMAGE --port PORT    program a device and verify it (about 32 s)
-  verify IMAGE --port PORT     compare a device&apos;s flash with an image (about 7 s)
-  read OUTPUT --port PORT      read a device&apos;s flash into a file (about 7 s)
-  report FILE...               what production records say: per day and image,
-                               devices ok and failed, devices per hour, slowest slot
-                               (and per host); --since DATE, --until DATE (YYYY-MM-DD)
-                               and --host HOST pick records
-  report --db URL              the same from the plant&apos;s PostgreSQL database
-  records init-db --db URL     makes the database&apos;s table production_records
-                               (run again, it changes nothing)
-  records ship --db URL FILE...  ships record files to the database; a record
-                               shipped again is stored once
-  doctor [--port PORT]         what on this machine stands in the way of a bench,
-                               each check ok, warning or problem, with what to do
-  send IMAGE --key N --port PORT
-                               send a key&apos;s command to the equipment at the image&apos;s
-                               settings and print the reply (exit 1: none came)
-  send --bytes FORM --port PORT  the same for bytes given as the key&apos;s command line
-                               takes them (at 9600 bit/s, 8N1 unless set)
-
-PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
-of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
-or a device path. Several --port options, or --ports-from, run every port at
-once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
-BYTES, and the commands in build&apos;s JSON, are written as in the editor&apos;s
-command line: hexadecimal pairs (02 00, 0x02, $02, 02h) or text with escapes
-(text:PWR ON\r; \r \n \t \0 \\ \xHH).
-IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
-object per run that ends (the --json object with time, host, slot, image,
-image_sha256 and program_version) to FILE, in one write per line.
---record-db URL also ships every record to the plant&apos;s PostgreSQL database
-(postgresql://user@host:port/dbname[?sslmode=MODE]) from FILE, or without --log
-from the day&apos;s file of the production station; before it exits zelbrix-cli
-waits at most 5 s for the database, and what it could not ship stays in the
-file for the next time. The password never goes in the URL: it comes from
-~/.pgpass or PGPASSWORD.
-</source>
-        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -810,10 +734,6 @@ file for the next time. The password never goes in the URL: it comes from
     </message>
     <message>
         <source>report: only this host&apos;s records.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ports, info, diff, build, checksum, program, verify, read, report, records, doctor or send.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -927,11 +847,6 @@ file for the next time. The password never goes in the URL: it comes from
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>port:     %1 (%2)
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>settings: %1
 </source>
         <translation type="unfinished"></translation>
@@ -1005,10 +920,6 @@ file for the next time. The password never goes in the URL: it comes from
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>send takes one IMAGE, or --bytes FORM</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>send IMAGE needs --key N (1 to 9)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1022,10 +933,6 @@ file for the next time. The password never goes in the URL: it comes from
     </message>
     <message>
         <source>its parity code matches no parity; give --parity</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--baud takes a rate the keypad sends at (2400, 4800, 9600, 19200, 38400, 57600 or 115200), not &apos;%1&apos;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1064,6 +971,220 @@ file for the next time. The password never goes in the URL: it comes from
     </message>
     <message>
         <source>%1 lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PORT is COM1 to COM18, led to a device as in the editor (the [Ports] section
+of ~/.config/Corvane/Lumiset.conf; COMn is /dev/ttyS(n-1) unless set there),
+or a device path. Several --port options, or --ports-from, run every port at
+once. With several ports, read&apos;s OUTPUT must hold {port}, e.g. dump-{port}.232.
+BYTES, and the commands in build&apos;s JSON, are written as in the editor&apos;s
+command line: hexadecimal pairs (02 00, 0x02, $02, 02h) or text with escapes
+(text:PWR ON\r; \r \n \t \0 \\ \xHH).
+IMAGE is a regular file of exactly 2048 bytes. --log FILE appends one JSON
+object per run that ends (the --json object with time, host, slot, image,
+image_sha256 and program_version) to FILE, in one write per line.
+--record-db URL also ships every record to the plant&apos;s PostgreSQL database
+(postgresql://user@host:port/dbname[?sslmode=MODE]) from FILE, or without --log
+from the day&apos;s file of the production station; before it exits zelbrix-cli
+waits at most 5 s for the database, and what it could not ship stays in the
+file for the next time. The password never goes in the URL: it comes from
+~/.pgpass or PGPASSWORD.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown option %1 (did you mean --%2?)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; the commands are %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (did you mean %2?); the commands are %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>help takes one COMMAND, or none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this is an image&apos;s text form: zelbrix-cli build %1 -o IMAGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port names, devices, adapters&apos; stable names</source>
+        <extracomment>Command, option and file names, and the check words ok, warning and problem, are typed or read by scripts: they stay as they are. A command&apos;s forms are not translated, their descriptions are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>what an image holds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the printable sheet of an image, as PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the bytes in which two images differ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the image that info --json printed (edited or not),
+byte for byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a command with its checksum inserted after bytes
+N to M (sum, xor, or, negsum: -sum mod 256)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>program a device and verify it (about 32 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compare a device&apos;s flash with an image (about 7 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>read a device&apos;s flash into a file (about 7 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>what production records say: per day and image,
+devices programmed ok and failed, devices per hour, slowest
+slot, verifications and reads apart (and per host);
+--since DATE, --until DATE (YYYY-MM-DD) and --host HOST
+pick records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the same from the plant&apos;s PostgreSQL database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>makes the database&apos;s table production_records
+(run again, it changes nothing)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ships record files to the database; a record
+shipped again is stored once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>what on this machine stands in the way of a bench,
+each check ok, warning or problem, with what to do</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send a key&apos;s command to the equipment at the image&apos;s
+settings and print the reply (exit 1: none came)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the same for bytes given as the key&apos;s command line
+takes them (at 9600 bit/s, 8N1 unless set)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this help, or a command&apos;s: its forms and options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0    every port succeeded (diff: the images are equal; doctor: no problem;
+       send: a reply came)
+  1    a device or port failed: not available, no answer, verification
+       failed, short answer, output not written; or a record could not be
+       written (diff: the images differ; doctor: a problem was found;
+       send: no reply came, unless --no-reply-ok, or the port could not be used)
+       records, report --db: the database could not be reached or refused
+  2    usage error, or an input or output file that cannot be used
+       (nothing was sent)
+  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ports are given with -p: -p %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stands outside [Ports]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is written %1, not %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stands under [%1], not [Ports]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, so it is not read: %2 leads to %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put it under [Ports], written so (section and port names are case-sensitive):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port:     %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one IMAGE, or --bytes FORM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--baud takes %1, not &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: note: the keypad cannot send at %1 bit/s; this try can.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>empty file; an image&apos;s JSON is what info --json prints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not JSON: %1 at line %2, column %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1366,6 +1487,14 @@ Do you want to save them before %1 is opened?</translation>
     <message>
         <source>%1 leads to the device %2.
 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port entries go under [Ports], written so: section and port names are case-sensitive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: entry not read</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -101,7 +101,11 @@ bool CellNavigation::keyPress(int cell, QLineEdit* edit, QKeyEvent* event) {
     paste_(cell);
     return true;
   }
-  if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  // Shift types capitals (as Caps Lock does, which sets no modifier); with
+  // the arrows it selects, as the line edit does it.
+  if (modifiers == Qt::ShiftModifier) return typeOver(cell, edit, event);
+  if (modifiers != Qt::NoModifier) return false;
   const int column = cell % kRow;
   switch (event->key()) {
     case Qt::Key_Up: moveTo(cell - kRow); return true;

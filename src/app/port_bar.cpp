@@ -93,12 +93,22 @@ void PortBar::OpenPort() {
   Label18->setToolTip(!target.problem.isEmpty() ? target.problem
                       : path.isEmpty()          ? PortName
                                                 : u"%1 → %2"_s.arg(PortName, deviceWords(path)));
-  if (opened) {
-    Label18->setText(shownStatus(kPortReady));
-    return;
-  }
-  Label18->setText(shownStatus(kPortFailed));
-  ShowPortError(path, target.problem);
+  Label18->setText(shownStatus(opened ? kPortReady : kPortFailed));
+  sayMisplacedEntries();
+  if (!opened) ShowPortError(path, target.problem);
+}
+
+void PortBar::sayMisplacedEntries() {
+  const auto misplaced = store_.misplacedPortEntries();
+  if (misplaced.empty()) return;
+  QStringList notes{Label18->toolTip()};
+  for (const PortChoiceStore::MisplacedEntry& entry : misplaced) notes << store_.misplacedText(entry) + u'.';
+  notes << tr("Port entries go under [Ports], written so: section and port names are case-sensitive.");
+  Label18->setToolTip(notes.join(u'\n'));
+  if (misplacedSaid_) return;
+  misplacedSaid_ = true;
+  const QString note = tr("%1: entry not read").arg(misplaced.front().portName);
+  Label18->setText(Label18->fontMetrics().elidedText(note, Qt::ElideRight, Label18->width()));
 }
 
 void PortBar::portLost() {

@@ -38,6 +38,9 @@ class PortBar : public QObject {
   void ShowPortError(const QString& devicePath, const QString& entryProblem = {});
   // The open port was found gone.
   void portLost();
+  // Entries meant for [Ports] that are not read, in the port line's tooltip
+  // (and, the first time, in the line itself).
+  void sayMisplacedEntries();
   // Closes the port on the way out; picking it in the list opens it again.
   void closePort();
   // No other port may be chosen while a run uses this one.
@@ -64,6 +67,9 @@ class PortBar : public QObject {
   PortChoiceStore& store_;
   SerialPort& port_;
   QString openedDevice_;
+  // Entries of the settings file that look like a port's but are not read
+  // are said in the port line once; its tooltip keeps them.
+  bool misplacedSaid_ = false;
 };
 
 }  // namespace zelbrix

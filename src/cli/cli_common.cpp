@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "console.h"
+#include "link/port_names.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +20,22 @@ int usageError(const QString& message) {
 int fileError(const QString& path, const QString& reason) {
   say(stderr, u"zelbrix-cli: %1: %2\n"_s.arg(QDir::toNativeSeparators(path), reason));
   return kExitUsage;
+}
+
+int imageFileError(const QString& path, const QString& reason) {
+  // Only a regular file is looked into: a FIFO would block the read.
+  QFile file(path);
+  const QByteArray start =
+      QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.read(256).trimmed() : QByteArray();
+  if (start.startsWith('{'))
+    return fileError(path, QCoreApplication::translate("zelbrix-cli",
+                                                       "this is an image's text form: zelbrix-cli build %1 -o IMAGE")
+                               .arg(shown(path)));
+  return fileError(path, reason);
+}
+
+QString portAndDevice(const QString& port, const QString& device) {
+  return port == device ? shown(port) : u"%1 (%2)"_s.arg(shown(port), shown(device));
 }
 
 QString json(const QJsonObject& object, QJsonDocument::JsonFormat format) {

@@ -1,6 +1,7 @@
 #include "cli_sheet.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -22,7 +23,14 @@ bool needsGuiApplication(int argc, const char* const* argv) {
   return false;
 }
 
-void useOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+std::unique_ptr<QTemporaryDir> useOffscreenPlatform() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) return nullptr;
+  auto runtime = std::make_unique<QTemporaryDir>();
+  if (!runtime->isValid()) return nullptr;
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+  return runtime;
+}
 
 bool writeImageSheet(const QString& imagePath, const QString& pdfPath, QString* failedPath, QString* reason) {
   auto fail = [&](const QString& path, const QString& why) {

@@ -1,6 +1,10 @@
 #include "image_commands.h"
 
+#include <QCoreApplication>
+
 #include "cli_common.h"
+#include "cli_sheet.h"
+#include "command_table.h"
 #include "console.h"
 #include "files/image_file.h"
 #include "image/image_json.h"
@@ -11,7 +15,7 @@ namespace zelbrix::cli {
 int infoCommand(const QString& path, bool asJson) {
   FlashImage image;
   QString error;
-  if (!readWholeImageFile(path, image, &error)) return fileError(path, error);
+  if (!readWholeImageFile(path, image, &error)) return imageFileError(path, error);
   say(stdout, asJson ? json(infoJson(image), QJsonDocument::Indented) : infoText(image));
   return kExitOk;
 }
@@ -20,11 +24,29 @@ int diffCommand(const QString& pathA, const QString& pathB, bool asJson) {
   FlashImage a;
   FlashImage b;
   QString error;
-  if (!readWholeImageFile(pathA, a, &error)) return fileError(pathA, error);
-  if (!readWholeImageFile(pathB, b, &error)) return fileError(pathB, error);
+  if (!readWholeImageFile(pathA, a, &error)) return imageFileError(pathA, error);
+  if (!readWholeImageFile(pathB, b, &error)) return imageFileError(pathB, error);
   const auto differences = differingBytes(a, b);
   say(stdout, asJson ? json(diffJson(differences), QJsonDocument::Indented) : diffText(differences));
   return differences.empty() ? kExitOk : kExitFailed;
+}
+
+int runInfo(const Invocation& in) {
+  if (auto bad = in.expect(1, QCoreApplication::translate("zelbrix-cli", "one IMAGE"))) return *bad;
+  if (!in.isSet(&Options::pdf)) return infoCommand(in.arguments[0], in.isSet(&Options::json));
+  if (in.isSet(&Options::json))
+    return usageError(QCoreApplication::translate("zelbrix-cli", "--json is not used with --pdf"));
+  QString failedPath;
+  QString reason;
+  if (!writeImageSheet(in.arguments[0], in.value(&Options::pdf), &failedPath, &reason))
+    return failedPath == in.arguments[0] ? imageFileError(failedPath, reason) : fileError(failedPath, reason);
+  return kExitOk;
+}
+
+int runDiff(const Invocation& in) {
+  if (auto bad = in.expect(2, QCoreApplication::translate("zelbrix-cli", "two images, IMAGE_A and IMAGE_B")))
+    return *bad;
+  return diffCommand(in.arguments[0], in.arguments[1], in.isSet(&Options::json));
 }
 
 }  // namespace zelbrix::cli

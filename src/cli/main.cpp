@@ -10,9 +10,10 @@
 #include "production/record_shipper.h"
 
 int main(int argc, char** argv) {
+  std::unique_ptr<QTemporaryDir> runtimeFolder;  // outlives the application object
   std::unique_ptr<QCoreApplication> app;
   if (zelbrix::cli::needsGuiApplication(argc, argv)) {
-    zelbrix::cli::useOffscreenPlatform();
+    runtimeFolder = zelbrix::cli::useOffscreenPlatform();
     app = std::make_unique<QGuiApplication>(argc, argv);
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);

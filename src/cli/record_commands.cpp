@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "cli_common.h"
+#include "command_table.h"
 #include "console.h"
 #include "files/image_file.h"
 #include "production/record_report.h"
@@ -144,6 +145,41 @@ int shipCommand(const QString& database, const QStringList& files) {
   for (const QString& path : files)
     if (const int shipped = shipFile(db, path); shipped != kExitOk) return shipped;
   return kExitOk;
+}
+
+int runReport(const Invocation& in) {
+  const bool database = in.isSet(&Options::db);
+  if (in.arguments.isEmpty() && !database)
+    return usageError(QCoreApplication::translate("zelbrix-cli", "report takes one or more record files, or --db URL"));
+  if (!in.arguments.isEmpty() && database)
+    return usageError(QCoreApplication::translate("zelbrix-cli", "report takes record files or --db URL, not both"));
+  RecordFilter filter;
+  for (const OptionOf option : {&Options::since, &Options::until}) {
+    if (!in.isSet(option)) continue;
+    const QDate day = QDate::fromString(in.value(option), Qt::ISODate);
+    if (!day.isValid())
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--%1 takes a day as YYYY-MM-DD, not '%2'")
+                            .arg((in.options.*option).names().constFirst(), in.value(option)));
+    (option == &Options::since ? filter.since : filter.until) = day;
+  }
+  filter.host = in.value(&Options::host);
+  return reportCommand(in.arguments, in.value(&Options::db), filter, in.isSet(&Options::json));
+}
+
+int runRecords(const Invocation& in) {
+  QStringList files = in.arguments;
+  const QString action = files.isEmpty() ? QString() : files.takeFirst();
+  if (action != u"init-db"_s && action != u"ship"_s)
+    return usageError(QCoreApplication::translate("zelbrix-cli", "records takes init-db or ship"));
+  if (!in.isSet(&Options::db))
+    return usageError(QCoreApplication::translate("zelbrix-cli", "records %1 needs --db URL").arg(action));
+  if (action == u"init-db"_s) {
+    if (!files.isEmpty()) return usageError(QCoreApplication::translate("zelbrix-cli", "records init-db takes no files"));
+    return initDatabaseCommand(in.value(&Options::db));
+  }
+  if (files.isEmpty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "records ship takes one or more record files"));
+  return shipCommand(in.value(&Options::db), files);
 }
 
 }  // namespace zelbrix::cli

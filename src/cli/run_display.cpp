@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "cli_common.h"
 #include "console.h"
 #include "link/run_report.h"
 
@@ -23,10 +24,6 @@ constexpr qsizetype kLeastHeadWidth = 12;
 constexpr int kRedrawMs = 100;
 
 QString seconds(double s) { return QString::number(s, 'f', 1); }
-
-QString portAndDevice(const QString& port, const QString& device) {
-  return port == device ? port : u"%1 (%2)"_s.arg(port, device);
-}
 
 QString okText(const PortRunReport& report) {
   switch (report.command) {
@@ -223,9 +220,13 @@ void RunDisplay::progressed(int index, RunPhase phase, int done) {
 void RunDisplay::portFinished(int index, const PortRunReport& report) {
   lines_[std::size_t(index)].report = report;
   if (report.result != RunResult::Ok) {
-    const QString error = u"zelbrix-cli: %1: %2%3\n"_s.arg(
-        portAndDevice(report.port, report.devicePath), resultName(report.result),
-        report.message.isEmpty() ? QString() : u": "_s + report.message.section(u'\n', 0, 0));
+    // One line, whole: a failed verification's first differences with it.
+    const QString said = report.result == RunResult::VerifyFailed && report.message.contains(u'\n')
+                             ? verificationLine(report.bytesReceived, report.differences)
+                             : report.message.section(u'\n', 0, 0);
+    const QString error = u"zelbrix-cli: %1: %2%3\n"_s.arg(portAndDevice(report.port, report.devicePath),
+                                                          resultName(report.result),
+                                                          said.isEmpty() ? QString() : u": "_s + said);
     if (mode_ == DisplayMode::Terminal)
       heldErrors_ << error;
     else

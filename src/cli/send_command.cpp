@@ -5,6 +5,7 @@
 #include <QJsonValue>
 
 #include "cli_common.h"
+#include "command_table.h"
 #include "console.h"
 #include "files/image_file.h"
 #include "image/command_text.h"
@@ -61,8 +62,8 @@ QString bytesWord(std::size_t n) {
 
 QString tryText(const TryReport& r) {
   const QString indent(10, u' ');
-  QString text = QCoreApplication::translate("zelbrix-cli", "port:     %1 (%2)\n")
-                     .arg(shown(r.request.port), r.request.devicePath);
+  QString text = QCoreApplication::translate("zelbrix-cli", "port:     %1\n")
+                     .arg(portAndDevice(r.request.port, r.request.devicePath));
   text += QCoreApplication::translate("zelbrix-cli", "settings: %1\n").arg(lineSettingsWords(r.request.settings));
   text += QCoreApplication::translate("zelbrix-cli", "sent:     %1: %2\n")
               .arg(bytesWord(r.request.bytes.size()), commandHex(r.request.bytes));
@@ -83,141 +84,134 @@ QString tryText(const TryReport& r) {
 
 }  // namespace
 
-SendOptions::SendOptions()
-    : key(u"key"_s, QCoreApplication::translate("zelbrix-cli", "send: the key (1 to 9) whose command is sent."),
-          u"N"_s),
-      bytes(u"bytes"_s,
-            QCoreApplication::translate(
-                "zelbrix-cli",
-                "send: the bytes to send, in the forms of the key's command line (hexadecimal pairs, or text "
-                "as \"PWR ON\\r\" or text:PWR ON\\r)."),
-            u"FORM"_s),
-      waitMs(
-          u"wait-ms"_s,
-          QCoreApplication::translate("zelbrix-cli", "send: how long to wait for a reply (50 to 10000, default 1000)."),
-          u"MS"_s),
-      baud(u"baud"_s, QCoreApplication::translate("zelbrix-cli", "send: the bit rate (default: the image's, or 9600)."),
-           u"B"_s),
-      parity(u"parity"_s,
-             QCoreApplication::translate("zelbrix-cli", "send: none, odd or even (default: the image's, or none)."),
-             u"P"_s),
-      data(u"data"_s,
-           QCoreApplication::translate("zelbrix-cli", "send: 7 or 8 data bits (default: the image's, or 8)."), u"D"_s),
-      stop(u"stop"_s,
-           QCoreApplication::translate("zelbrix-cli", "send: 1 or 2 stop bits (default: the image's, or 1)."), u"S"_s),
-      noReplyOk(u"no-reply-ok"_s, QCoreApplication::translate("zelbrix-cli", "send: exit 0 also when no reply came.")) {
+namespace {
+
+// The bytes given with --bytes, at 9600 bit/s 8N1 unless set.
+std::optional<int> bytesRequest(const Invocation& in, TryRequest& request) {
+  if (!in.arguments.isEmpty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "send --bytes takes no IMAGE"));
+  if (in.isSet(&Options::key))
+    return usageError(QCoreApplication::translate("zelbrix-cli", "--key is not used with --bytes"));
+  const CommandParse parsed = parseCommand(in.value(&Options::bytes), CommandView::Hex);
+  if (!parsed.ok())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "--bytes: %1").arg(parsed.error->message()));
+  if (parsed.bytes.empty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "--bytes gives no bytes to send"));
+  request.bytes = parsed.bytes;
+  request.settings.bitRate = 9600;
+  return std::nullopt;
 }
 
-QList<QCommandLineOption> SendOptions::all() const { return {key, bytes, waitMs, baud, parity, data, stop, noReplyOk}; }
-
-QString SendOptions::firstGiven(const QCommandLineParser& parser) const {
-  for (const QCommandLineOption& option : all())
-    if (parser.isSet(option)) return u"--"_s + option.names().constLast();
-  return {};
-}
-
-int sendCommand(const QCommandLineParser& parser, const SendOptions& o, const QStringList& arguments,
-                const QStringList& ports, bool asJson, const Engine& engine) {
-  if (ports.size() != 1) return usageError(QCoreApplication::translate("zelbrix-cli", "send takes one --port"));
+// A key's command at the image's settings; `infrared` when the keypad
+// sends it as infrared.
+std::optional<int> keyRequest(const Invocation& in, TryRequest& request, bool* infrared) {
+  if (auto bad = in.expect(1, QCoreApplication::translate("zelbrix-cli", "one IMAGE, or --bytes FORM"))) return *bad;
+  if (!in.isSet(&Options::key))
+    return usageError(QCoreApplication::translate("zelbrix-cli", "send IMAGE needs --key N (1 to 9)"));
   QString error;
-  TryRequest request;
-  bool infrared = false;
-  if (parser.isSet(o.bytes)) {
-    if (!arguments.isEmpty())
-      return usageError(QCoreApplication::translate("zelbrix-cli", "send --bytes takes no IMAGE"));
-    if (parser.isSet(o.key))
-      return usageError(QCoreApplication::translate("zelbrix-cli", "--key is not used with --bytes"));
-    const CommandParse parsed = parseCommand(parser.value(o.bytes), CommandView::Hex);
-    if (!parsed.ok())
-      return usageError(
-          QCoreApplication::translate("zelbrix-cli", "--bytes: %1")
-              .arg(parsed.error->message()));
-    if (parsed.bytes.empty())
-      return usageError(QCoreApplication::translate("zelbrix-cli", "--bytes gives no bytes to send"));
-    request.bytes = parsed.bytes;
-    request.settings.bitRate = 9600;
-  } else {
-    if (arguments.size() != 1)
-      return usageError(QCoreApplication::translate("zelbrix-cli", "send takes one IMAGE, or --bytes FORM"));
-    if (!parser.isSet(o.key))
-      return usageError(QCoreApplication::translate("zelbrix-cli", "send IMAGE needs --key N (1 to 9)"));
-    const auto key = intValue(parser, o.key, 1, kKeyCount, &error);
-    if (!key) return usageError(error);
-    FlashImage image;
-    if (!readWholeImageFile(arguments[0], image, &error)) return fileError(arguments[0], error);
-    request.key = *key - 1;
-    request.bytes = keypadBytes(image, *request.key);
-    if (request.bytes.empty())
-      return fileError(
-          arguments[0],
-          QCoreApplication::translate("zelbrix-cli", "K%1 sends no bytes (its command is empty)").arg(*key));
-    const ImageLineSettings fromImage = imageLineSettings(image);
-    if (!fromImage.bitRateKnown && !parser.isSet(o.baud))
-      return fileError(arguments[0],
-                       QCoreApplication::translate("zelbrix-cli", "its bit rate code matches no rate; give --baud"));
-    if (!fromImage.parityKnown && !parser.isSet(o.parity))
-      return fileError(arguments[0],
-                       QCoreApplication::translate("zelbrix-cli", "its parity code matches no parity; give --parity"));
-    request.settings = fromImage.settings;
-    infrared = image.flag(FlagInfrared);
-  }
+  const auto key = intValue(in.parser, in.options.key, 1, kKeyCount, &error);
+  if (!key) return usageError(error);
+  const QString& path = in.arguments[0];
+  FlashImage image;
+  if (!readWholeImageFile(path, image, &error)) return imageFileError(path, error);
+  request.key = *key - 1;
+  request.bytes = keypadBytes(image, *request.key);
+  if (request.bytes.empty())
+    return fileError(path,
+                     QCoreApplication::translate("zelbrix-cli", "K%1 sends no bytes (its command is empty)").arg(*key));
+  const ImageLineSettings fromImage = imageLineSettings(image);
+  if (!fromImage.bitRateKnown && !in.isSet(&Options::baud))
+    return fileError(path,
+                     QCoreApplication::translate("zelbrix-cli", "its bit rate code matches no rate; give --baud"));
+  if (!fromImage.parityKnown && !in.isSet(&Options::parity))
+    return fileError(path,
+                     QCoreApplication::translate("zelbrix-cli", "its parity code matches no parity; give --parity"));
+  request.settings = fromImage.settings;
+  *infrared = image.flag(FlagInfrared);
+  return std::nullopt;
+}
 
-  if (parser.isSet(o.baud)) {
+// --baud, --parity, --data, --stop and --wait-ms over what the request holds.
+std::optional<int> lineOptions(const Invocation& in, TryRequest& request) {
+  QString error;
+  if (in.isSet(&Options::baud)) {
     bool ok = false;
-    const int rate = parser.value(o.baud).toInt(&ok);
-    if (!ok || !isKeypadBitRate(rate))
-      return usageError(QCoreApplication::translate(
-                            "zelbrix-cli",
-                            "--baud takes a rate the keypad sends at (2400, 4800, 9600, 19200, 38400, 57600 or "
-                            "115200), not '%1'")
-                            .arg(shown(parser.value(o.baud))));
+    const int rate = in.value(&Options::baud).toInt(&ok);
+    if (!ok || !isLineBitRate(rate))
+      return usageError(QCoreApplication::translate("zelbrix-cli", "--baud takes %1, not '%2'")
+                            .arg(lineBitRatesText(), shown(in.value(&Options::baud))));
     request.settings.bitRate = rate;
   }
-  if (parser.isSet(o.parity)) {
-    const auto parity = parityNamed(parser.value(o.parity));
+  if (in.isSet(&Options::parity)) {
+    const auto parity = parityNamed(in.value(&Options::parity));
     if (!parity)
       return usageError(QCoreApplication::translate("zelbrix-cli", "--parity takes none, odd or even, not '%1'")
-                            .arg(shown(parser.value(o.parity))));
+                            .arg(shown(in.value(&Options::parity))));
     request.settings.parity = *parity;
   }
-  if (parser.isSet(o.data)) {
-    const auto bits = intValue(parser, o.data, 7, 8, &error);
-    if (!bits) return usageError(error);
-    request.settings.dataBits = *bits;
+  const struct {
+    OptionOf option;
+    int low;
+    int high;
+    int* value;
+  } numbers[] = {{&Options::data, 7, 8, &request.settings.dataBits},
+                 {&Options::stop, 1, 2, &request.settings.stopBits},
+                 {&Options::waitMs, kTryWaitMinMs, kTryWaitMaxMs, &request.waitMs}};
+  for (const auto& n : numbers) {
+    if (!in.isSet(n.option)) continue;
+    const auto value = intValue(in.parser, in.options.*n.option, n.low, n.high, &error);
+    if (!value) return usageError(error);
+    *n.value = *value;
   }
-  if (parser.isSet(o.stop)) {
-    const auto bits = intValue(parser, o.stop, 1, 2, &error);
-    if (!bits) return usageError(error);
-    request.settings.stopBits = *bits;
-  }
-  if (parser.isSet(o.waitMs)) {
-    const auto wait = intValue(parser, o.waitMs, kTryWaitMinMs, kTryWaitMaxMs, &error);
-    if (!wait) return usageError(error);
-    request.waitMs = *wait;
-  }
+  return std::nullopt;
+}
+
+// What a try tells before it is sent.
+void notes(const Invocation& in, const TryRequest& request, bool infrared) {
+  if (infrared)
+    say(in.engine.err, QCoreApplication::translate(
+                           "zelbrix-cli",
+                           "zelbrix-cli: note: the keypad sends K%1's command as infrared; this try sends the same "
+                           "bytes as serial data.\n")
+                           .arg(*request.key + 1));
+  if (!isKeypadBitRate(request.settings.bitRate))
+    say(in.engine.err, QCoreApplication::translate("zelbrix-cli",
+                                                   "zelbrix-cli: note: the keypad cannot send at %1 bit/s; this try "
+                                                   "can.\n")
+                           .arg(request.settings.bitRate));
+}
+
+}  // namespace
+
+int runSend(const Invocation& in) {
+  int status = kExitOk;
+  const auto ports = in.givenPorts(&status);
+  if (!ports) return status;
+  if (ports->size() != 1) return usageError(QCoreApplication::translate("zelbrix-cli", "send takes one --port"));
+  TryRequest request;
+  bool infrared = false;
+  if (auto bad = in.isSet(&Options::bytes) ? bytesRequest(in, request) : keyRequest(in, request, &infrared))
+    return *bad;
+  if (auto bad = lineOptions(in, request)) return *bad;
   PortChoiceStore store;
-  const auto resolved = resolvePorts(ports, store, &error);
+  QString error;
+  const auto resolved = resolveGivenPorts(*ports, store, &error);
   if (!resolved) return usageError(error);
   request.port = resolved->front().port;
   request.devicePath = resolved->front().devicePath;
 
-  if (infrared)
-    say(engine.err, QCoreApplication::translate(
-                        "zelbrix-cli",
-                        "zelbrix-cli: note: the keypad sends K%1's command as infrared; this try sends the same "
-                        "bytes as serial data.\n")
-                        .arg(*request.key + 1));
-  const std::unique_ptr<SerialPort> port = engine.makePort ? engine.makePort() : std::make_unique<QtSerialPort>();
+  notes(in, request, infrared);
+  const std::unique_ptr<SerialPort> port = in.engine.makePort ? in.engine.makePort() : std::make_unique<QtSerialPort>();
   const TryReport report = runTry(*port, request);
-  if (asJson)
-    say(engine.out, json(tryJson(report), QJsonDocument::Compact) + u'\n');
+  if (in.isSet(&Options::json))
+    say(in.engine.out, json(tryJson(report), QJsonDocument::Compact) + u'\n');
   else if (report.result == TryResult::PortUnavailable)
-    say(engine.err, u"zelbrix-cli: %1 (%2): %3\n"_s.arg(shown(request.port), request.devicePath, report.message));
+    say(in.engine.err, u"zelbrix-cli: %1: %2\n"_s.arg(portAndDevice(request.port, request.devicePath), report.message));
   else
-    say(engine.out, tryText(report));
+    say(in.engine.out, tryText(report));
   switch (report.result) {
     case TryResult::Ok: return kExitOk;
-    case TryResult::NoReply: return parser.isSet(o.noReplyOk) ? kExitOk : kExitFailed;
+    case TryResult::NoReply: return in.isSet(&Options::noReplyOk) ? kExitOk : kExitFailed;
     case TryResult::PortUnavailable: return kExitFailed;
   }
   return kExitFailed;

@@ -7,9 +7,12 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "cli_common.h"
+#include "command_table.h"
 #include "console.h"
 #include "files/image_file.h"
 #include "image/command_text.h"
@@ -34,6 +37,15 @@ bool byteNumber(const std::optional<QString>& given, std::optional<int>* number)
   return true;
 }
 
+// Where a byte offset of UTF-8 text stands, as an editor shows it: the line
+// and the character in it, both from 1.
+std::pair<qsizetype, qsizetype> lineAndColumn(const QByteArray& text, qsizetype offset) {
+  offset = std::clamp<qsizetype>(offset, 0, text.size());
+  const qsizetype lineStart = offset == 0 ? 0 : text.lastIndexOf('\n', offset - 1) + 1;
+  const qsizetype line = text.left(lineStart).count('\n') + 1;
+  return {line, QString::fromUtf8(text.mid(lineStart, offset - lineStart)).size() + 1};
+}
+
 }  // namespace
 
 int buildCommand(const QString& jsonPath, const QString& output) {
@@ -51,12 +63,19 @@ int buildCommand(const QString& jsonPath, const QString& output) {
 
   const QByteArray text = file.read(kJsonMax + 1);
   if (file.error() != QFileDevice::NoError) return fileError(jsonPath, file.errorString());
+  if (text.trimmed().isEmpty())
+    return fileError(jsonPath, QCoreApplication::translate(
+                                   "zelbrix-cli", "empty file; an image's JSON is what info --json prints"));
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
-  if (parseError.error != QJsonParseError::NoError)
-    return fileError(jsonPath, QCoreApplication::translate("zelbrix-cli", "not JSON: %1 at byte %2")
+  if (parseError.error != QJsonParseError::NoError) {
+    // Qt's offset is just past the character it could not take.
+    const auto [line, column] = lineAndColumn(text, parseError.offset - 1);
+    return fileError(jsonPath, QCoreApplication::translate("zelbrix-cli", "not JSON: %1 at line %2, column %3")
                                    .arg(parseError.errorString())
-                                   .arg(parseError.offset + 1));
+                                   .arg(line)
+                                   .arg(column));
+  }
   if (!document.isObject())
     return fileError(jsonPath,
                      QCoreApplication::translate(
@@ -92,6 +111,25 @@ int checksumCommand(const ChecksumJob& job) {
   if (!sum) return usageError(error);
   say(stdout, commandHex(sum->command) + u'\n' + checksumLine(*sum, *kind) + u'\n');
   return kExitOk;
+}
+
+int runBuild(const Invocation& in) {
+  if (auto bad = in.expect(1, QCoreApplication::translate("zelbrix-cli", "one TEXT.json"))) return *bad;
+  if (in.value(&Options::output).isEmpty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "build needs -o IMAGE"));
+  return buildCommand(in.arguments[0], in.value(&Options::output));
+}
+
+int runChecksum(const Invocation& in) {
+  if (in.arguments.isEmpty())
+    return usageError(QCoreApplication::translate("zelbrix-cli", "checksum takes the command's BYTES"));
+  if (!in.isSet(&Options::kind)) return usageError(QCoreApplication::translate("zelbrix-cli", "checksum needs --kind"));
+  ChecksumJob job;
+  job.kind = in.value(&Options::kind);
+  if (in.isSet(&Options::from)) job.from = in.value(&Options::from);
+  if (in.isSet(&Options::to)) job.to = in.value(&Options::to);
+  job.bytes = in.arguments;
+  return checksumCommand(job);
 }
 
 }  // namespace zelbrix::cli

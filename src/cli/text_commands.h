@@ -9,6 +9,8 @@
 
 namespace zelbrix::cli {
 
+struct Invocation;
+
 // Reads TEXT.json (the object `info --json` prints, edited or not) and
 // writes the image into `output`, replaced only once complete. A JSON that
 // cannot be read is refused with the field and the reason, and nothing is
@@ -25,5 +27,9 @@ struct ChecksumJob {
 // Prints the command with the checksum inserted as spaced hexadecimal, then
 // "checksum: XX (KIND of bytes N–M)".
 int checksumCommand(const ChecksumJob& job);
+
+// Their entries in the table of commands.
+int runBuild(const Invocation& invocation);
+int runChecksum(const Invocation& invocation);
 
 }  // namespace zelbrix::cli

@@ -9,7 +9,23 @@ using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 
-std::optional<QStringList> readPortsFile(const QString& path, QString* error) {
+namespace {
+
+// The first line (from 1) that is no UTF-8 text or holds a NUL.
+int firstLineThatIsNoText(const QByteArray& bytes) {
+  int number = 0;
+  for (const QByteArray& line : bytes.split('\n')) {
+    ++number;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(line);
+    if (utf8.hasError() || decoded.contains(QChar(0))) return number;
+  }
+  return number;
+}
+
+}  // namespace
+
+std::optional<std::vector<ListedPort>> readPortsFileLines(const QString& path, QString* error) {
   QFile file;
   qint64 size = 0;
   if (!openRegularFile(path, file, &size, error)) return std::nullopt;
@@ -23,20 +39,30 @@ std::optional<QStringList> readPortsFile(const QString& path, QString* error) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString text = utf8(bytes);
   if (utf8.hasError() || bytes.contains('\0')) {
-    if (error) *error = u"not a UTF-8 text file"_s;
+    if (error) *error = u"not a UTF-8 text file (line %1)"_s.arg(firstLineThatIsNoText(bytes));
     return std::nullopt;
   }
-  QStringList ports;
+  std::vector<ListedPort> ports;
+  int number = 0;
   for (QString line : text.split(u'\n')) {
+    ++number;
     const qsizetype hash = line.indexOf(u'#');
     if (hash >= 0) line.truncate(hash);
     line = line.trimmed();
-    if (!line.isEmpty()) ports << line;
+    if (!line.isEmpty()) ports.push_back({line, number});
   }
-  if (ports.isEmpty()) {
+  if (ports.empty()) {
     if (error) *error = u"it names no port"_s;
     return std::nullopt;
   }
+  return ports;
+}
+
+std::optional<QStringList> readPortsFile(const QString& path, QString* error) {
+  const auto listed = readPortsFileLines(path, error);
+  if (!listed) return std::nullopt;
+  QStringList ports;
+  for (const ListedPort& port : *listed) ports << port.port;
   return ports;
 }
 

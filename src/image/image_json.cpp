@@ -1,6 +1,7 @@
 #include "image_json.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -93,8 +94,16 @@ void onlyFields(const QJsonObject& object, const QString& path, const QStringLis
     if (!known.contains(it.key())) fault(member(path, it.key()), u"is not a field here (misspelt?)"_s);
 }
 
+// What holds a field, in words: "the image", "K3", or its path.
+QString holderWords(const QString& path) {
+  static const QRegularExpression key(u"^keys\\[(\\d)\\]$"_s);
+  if (path.isEmpty()) return u"the image"_s;
+  if (const auto match = key.match(path); match.hasMatch()) return u"K%1"_s.arg(match.captured(1).toInt() + 1);
+  return path;
+}
+
 QJsonValue need(const QJsonObject& object, const QString& path, const QString& name) {
-  if (!object.contains(name)) fault(member(path, name), u"is missing"_s);
+  if (!object.contains(name)) fault(member(path, name), u"%1 has no \"%2\" field"_s.arg(holderWords(path), name));
   return object.value(name);
 }
 
@@ -145,13 +154,20 @@ std::optional<std::uint8_t> code(const QJsonObject& codes, const QString& name) 
   return hexByte(codes.value(name), u"codes."_s + name);
 }
 
+// A list's text in any case; "none" also stands for its "NON" or "Non", as
+// the command line's words have it.
 template <std::size_t N>
 int indexOfText(const std::array<const char16_t*, N>& texts, const QJsonValue& value, const QString& field) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (value.toString() == QString::fromUtf16(texts[i])) return int(i);
+  const QString given = value.toString();
+  for (std::size_t i = 0; i < N; ++i) {
+    const QString text = QString::fromUtf16(texts[i]);
+    if (given.compare(text, Qt::CaseInsensitive) == 0 ||
+        (text.compare(u"non"_s, Qt::CaseInsensitive) == 0 && given.compare(u"none"_s, Qt::CaseInsensitive) == 0))
+      return int(i);
+  }
   QStringList names;
   for (const char16_t* text : texts) names << QString::fromUtf16(text);
-  fault(field, u"must be one of %1"_s.arg(names.join(u", "_s)));
+  fault(field, u"must be one of %1 (in any case)"_s.arg(names.join(u", "_s)));
 }
 
 void readShared(const QJsonObject& object, FlashImage& image) {

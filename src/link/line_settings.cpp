@@ -1,5 +1,8 @@
 #include "line_settings.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cstddef>
 
 using namespace Qt::StringLiterals;
@@ -47,12 +50,26 @@ QString parityName(LineParity parity) {
 }
 
 std::optional<LineParity> parityNamed(const QString& name) {
+  // The image's own words (info --json's "NON") are taken too, in any case.
   for (const LineParity parity : {LineParity::None, LineParity::Even, LineParity::Odd})
-    if (name == parityName(parity)) return parity;
+    if (name.compare(parityName(parity), Qt::CaseInsensitive) == 0 ||
+        name.compare(QString::fromUtf16(kParityTexts[std::size_t(indexOfParity(parity))]), Qt::CaseInsensitive) == 0)
+      return parity;
   return std::nullopt;
 }
 
 bool isKeypadBitRate(int bitRate) { return baudIndexOfRate(bitRate).has_value(); }
+
+bool isLineBitRate(int bitRate) {
+  return std::find(kLineBitRates.begin(), kLineBitRates.end(), bitRate) != kLineBitRates.end();
+}
+
+QString lineBitRatesText() {
+  QStringList rates;
+  for (const int rate : kLineBitRates) rates << QString::number(rate);
+  const QString last = rates.takeLast();
+  return rates.join(u", "_s) + u" or "_s + last;
+}
 
 ImageLineSettings imageLineSettings(const FlashImage& image) {
   ImageLineSettings out;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 #include "../image/flash_image.h"
@@ -15,12 +16,20 @@ namespace zelbrix {
 // "9600 bit/s, 8 data bits, no parity, 1 stop bit"
 QString lineSettingsWords(const LineSettings& settings);
 
-// "none", "even", "odd": the words the command line takes and prints.
+// "none", "even", "odd": the words the command line prints. It takes them
+// in any case, and the image's own (NON, EVEN, ODD) too.
 QString parityName(LineParity parity);
 std::optional<LineParity> parityNamed(const QString& name);
 
 // The bit rates the keypad can send at (the image's list), slowest first.
 bool isKeypadBitRate(int bitRate);
+
+// The bit rates a try and the simulated equipment take: the keypad's, and
+// 1200 for older equipment, slowest first.
+inline constexpr std::array<int, 8> kLineBitRates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+bool isLineBitRate(int bitRate);
+// "1200, 2400, … or 115200"
+QString lineBitRatesText();
 
 // Block 0's output settings. A bit-rate or parity code that matches no list
 // entry leaves that setting unknown (the settings then hold 9600 bit/s or no

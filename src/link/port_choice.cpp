@@ -1,6 +1,7 @@
 #include "port_choice.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -217,6 +218,36 @@ std::optional<int> PortChoiceStore::indexOnDisk() const {
   bool ok = false;
   const int index = disk->value(QLatin1StringView(kIndexKey)).toInt(&ok);
   return ok ? std::optional<int>(index) : std::nullopt;
+}
+
+std::vector<PortChoiceStore::MisplacedEntry> PortChoiceStore::misplacedPortEntries() const {
+  static const QRegularExpression portKey(u"^COM([1-9][0-9]?)$"_s, QRegularExpression::CaseInsensitiveOption);
+  std::vector<MisplacedEntry> found;
+  for (const QString& path : settings_->allKeys()) {
+    const QStringList parts = path.split(u'/');
+    if (parts.size() > 2) continue;
+    const QString section = parts.size() == 2 ? parts[0] : QString();
+    const QString& key = parts.constLast();
+    const auto match = portKey.match(key);
+    if (!match.hasMatch() || match.captured(1).toInt() > kPortCount) continue;
+    const QString portName = kPortPrefix + match.captured(1);
+    if (section == u"Ports"_s && key == portName) continue;  // read as it is
+    const QVariant value = settings_->value(path);
+    found.push_back({section, key,
+                     value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString(),
+                     portName});
+  }
+  return found;
+}
+
+QString PortChoiceStore::misplacedText(const MisplacedEntry& entry) const {
+  const QString where = entry.section.isEmpty()       ? u"stands outside [Ports]"_s
+                        : entry.section == u"Ports"_s ? u"stands under [Ports] as %1, not %2"_s.arg(entry.key, entry.portName)
+                                                      : u"stands under [%1], not [Ports]"_s.arg(entry.section);
+  const QString leads = devicePath(entry.portName);
+  return u"%1=%2 in %3 %4: it is not read, and %5 leads to %6"_s.arg(
+      entry.key, entry.value, settings_->fileName(), where, entry.portName,
+      leads.isEmpty() ? u"no device"_s : leads);
 }
 
 PortChoiceStore::Target PortChoiceStore::target(const QString& portName) const {

@@ -12,6 +12,7 @@ class QTemporaryDir;
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zelbrix {
 
@@ -60,6 +61,21 @@ class PortChoiceStore {
   Target target(const QString& portName) const;
   // target()'s device path: empty for "COM0" and for an entry that cannot be used.
   QString devicePath(const QString& portName) const { return target(portName).devicePath; }
+
+  // An entry that looks like a port's but is not read, so that its name
+  // leads elsewhere without a word: a COMn outside the section [Ports]
+  // (before any section header, or under [ports]: section and key names
+  // are case-sensitive), or one in [Ports] written in another case (com1).
+  struct MisplacedEntry {
+    QString section;   // as the file has it; empty: in no section
+    QString key;       // as written
+    QString value;
+    QString portName;  // the name it was meant for ("COM1")
+  };
+  std::vector<MisplacedEntry> misplacedPortEntries() const;
+  // "COM1=/tmp/x in FILE stands under [ports], not [Ports]: it is not read,
+  // and COM1 leads to /dev/ttyS0"
+  QString misplacedText(const MisplacedEntry& entry) const;
 
   QString location() const { return settings_->fileName(); }
   // The settings file itself, for what else the editor keeps there.

@@ -47,10 +47,11 @@ std::optional<QString> resolvePort(const QString& given, const PortChoiceStore& 
 QString deviceKey(const QString& devicePath) { return AdapterDiscovery().deviceKey(devicePath); }
 
 std::optional<std::vector<ResolvedPort>> resolvePorts(const QStringList& given, const PortChoiceStore& store,
-                                                      QString* error) {
+                                                      QString* error, qsizetype* failedAt) {
   std::vector<ResolvedPort> resolved;
   std::map<QString, QString> byDevice;
   for (const QString& port : given) {
+    if (failedAt) *failedAt = qsizetype(resolved.size());
     const auto device = resolvePort(port, store, error);
     if (!device) return std::nullopt;
     if (device->isEmpty()) {
@@ -68,6 +69,7 @@ std::optional<std::vector<ResolvedPort>> resolvePorts(const QStringList& given, 
     byDevice[key] = port;
     resolved.push_back({port, *device});
   }
+  if (failedAt) *failedAt = -1;
   return resolved;
 }
 

@@ -35,9 +35,10 @@ struct ResolvedPort {
 
 // Every port resolved, in order. Refused with the reason when one cannot be
 // resolved, leads to no device, or leads to a device an earlier one leads to
-// (the same port twice, also as a name and as its path).
+// (the same port twice, also as a name and as its path); `failedAt` then
+// says which.
 std::optional<std::vector<ResolvedPort>> resolvePorts(const QStringList& given, const PortChoiceStore& store,
-                                                      QString* error);
+                                                      QString* error, qsizetype* failedAt = nullptr);
 
 // User-given text as it can be shown in a message: control characters
 // (a NUL, a carriage return) appear as \xNN instead of acting on a terminal.

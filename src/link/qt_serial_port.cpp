@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "port_lock.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
@@ -24,6 +26,18 @@ QString accessHint(const QString& path, QSerialPort::SerialPortError error) {
     default:
       return u"The device could not be set up as a serial port."_s;
   }
+}
+
+// Why the port could not be opened, and what to do.
+QString openFailure(const QSerialPort& port, const QString& path) {
+  // A port another program has locked is no matter of permission, whatever
+  // Qt calls it: the holder is named where its lock file tells it.
+  if (port.error() == QSerialPort::PermissionError && QFileInfo(path).isWritable())
+    if (const auto holder = portLockHolder(path))
+      return u"the device is busy: process %1%2 holds it, lock file %3\n"
+             u"Close that program, or wait for its run to end, and try again."_s.arg(holder->pid)
+          .arg(holder->program.isEmpty() ? QString() : u" (%1)"_s.arg(holder->program), holder->lockFile);
+  return u"%1\n%2"_s.arg(port.errorString(), accessHint(path, port.error()));
 }
 
 }  // namespace
@@ -88,7 +102,7 @@ bool QtSerialPort::open(const QString& devicePath) {
   port_.setStopBits(line.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
   if (!port_.open(QIODevice::ReadWrite)) {
-    failure_ = u"%1\n%2"_s.arg(port_.errorString(), accessHint(devicePath, port_.error()));
+    failure_ = openFailure(port_, devicePath);
     port_.clearError();
     return false;
   }

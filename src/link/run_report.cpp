@@ -13,10 +13,28 @@ using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 
+namespace {
+
+QString shortAnswerText(std::size_t bytesReceived) {
+  return u"The device sent only %1 of %2 bytes."_s.arg(bytesReceived).arg(kImageSize);
+}
+
+// The first differences, as many as a report lists.
+QStringList listedDifferences(const std::vector<ByteDifference>& differences) {
+  QStringList listed;
+  for (std::size_t i = 0; i < differences.size() && i < std::size_t(kListedDifferences); ++i) {
+    const ByteDifference& d = differences[i];
+    listed << u"offset %1 (%2): expected %3, found %4"_s.arg(d.offset)
+                  .arg(describeOffset(d.offset), hexByteText(d.expected), hexByteText(d.found));
+  }
+  return listed;
+}
+
+}  // namespace
+
 QString verificationDetail(const RunOutcome& outcome) {
   QStringList lines;
-  if (outcome.bytesReceived < std::size_t(kImageSize))
-    lines << u"The device sent only %1 of %2 bytes."_s.arg(outcome.bytesReceived).arg(kImageSize);
+  if (outcome.bytesReceived < std::size_t(kImageSize)) lines << shortAnswerText(outcome.bytesReceived);
   const std::size_t count = outcome.differences.size();
   if (count == 1)
     lines << u"1 byte differs:"_s;
@@ -24,12 +42,21 @@ QString verificationDetail(const RunOutcome& outcome) {
     lines << u"%1 bytes differ%2:"_s.arg(count).arg(count > std::size_t(kListedDifferences)
                                                         ? u", the first %1"_s.arg(kListedDifferences)
                                                         : QString());
-  for (std::size_t i = 0; i < count && i < std::size_t(kListedDifferences); ++i) {
-    const ByteDifference& d = outcome.differences[i];
-    lines << u"  offset %1 (%2): expected %3, found %4"_s.arg(d.offset)
-                 .arg(describeOffset(d.offset), hexByteText(d.expected), hexByteText(d.found));
-  }
+  for (const QString& difference : listedDifferences(outcome.differences)) lines << u"  "_s + difference;
   return lines.join(u'\n');
+}
+
+QString verificationLine(std::size_t bytesReceived, const std::vector<ByteDifference>& differences) {
+  QStringList parts;
+  if (bytesReceived < std::size_t(kImageSize)) parts << shortAnswerText(bytesReceived);
+  const std::size_t count = differences.size();
+  if (count > 0) {
+    QString text = (count == 1 ? u"1 byte differs: "_s : u"%1 bytes differ: "_s.arg(count)) +
+                   listedDifferences(differences).join(u"; "_s);
+    if (count > std::size_t(kListedDifferences)) text += u"; and %1 more"_s.arg(count - kListedDifferences);
+    parts << text;
+  }
+  return parts.join(u' ');
 }
 
 QString failureSummary(const RunOutcome& outcome) {

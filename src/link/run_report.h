@@ -15,6 +15,10 @@ inline constexpr int kListedDifferences = 8;
 // A failed verification in words: a short answer, how many bytes differ and
 // the first of them with offset, expected and found byte and where they lie.
 QString verificationDetail(const RunOutcome& outcome);
+// The same on one line, for a line of its own on stderr: "1 byte differs:
+// offset 288 (K3 command byte 17): expected 0x12, found 0x00", the first
+// differences separated by "; " and then how many more there are.
+QString verificationLine(std::size_t bytesReceived, const std::vector<ByteDifference>& differences);
 
 // One line for a run that ended without a usable answer ("no answer to the
 // handshake", "write frame 5 was not acknowledged", ...); empty otherwise.

@@ -65,27 +65,32 @@ QString timeZoneName() {
   return id.isEmpty() ? u"UTC"_s : QString::fromLatin1(id);
 }
 
-// Per day, image, host, slot, port and result (and whether it is the
-// no-response of an empty fixture, by its message): the runs and their
+// Per day, image, host, slot, port, command and result (and whether it is
+// the no-response of an empty fixture, by its message): the runs and their
 // seconds, from which the groups' counts and slowest slots are summed.
 const QString kSlotStatement = uR"(
 SELECT (r.time AT TIME ZONE CAST(? AS text))::date, r.image_sha256, r.host, coalesce(r.slot, 0), r.port, r.result,
-       r.result = CAST(? AS text) AND r.message IS NOT DISTINCT FROM CAST(? AS text), count(*), sum(r.seconds)
+       r.result = CAST(? AS text) AND r.message IS NOT DISTINCT FROM CAST(? AS text), count(*), sum(r.seconds),
+       coalesce(r.command, '')
 FROM production_records r WHERE true%1
-GROUP BY 1, 2, 3, 4, 5, 6, 7)"_s;
+GROUP BY 1, 2, 3, 4, 5, 6, 7, 10)"_s;
 
 // Per day and image, or per day and host: the busy time, the union of the
-// devices' spans (runs stopped or never started are no devices) merged by
-// the database and summed stretch by stretch in order, as the file report
-// sums them; and the image path of the latest run, and whether its edits
-// were unsaved.
+// devices' spans (programming runs; those stopped or never started are no
+// devices) merged by the database and summed stretch by stretch in order,
+// as the file report sums them; and the image path of the latest run that
+// programmed or compared it (a read's only without one), and whether its
+// edits were unsaved.
 const QString kBusyStatement = uR"(
 WITH r AS (
   SELECT (r.time AT TIME ZONE CAST(? AS text))::date AS day, r.%2 AS k, r.time,
-         date_part('epoch', r.time) AS e, r.seconds, r.result NOT IN (CAST(? AS text), CAST(? AS text)) AS device
+         date_part('epoch', r.time) AS e, r.seconds,
+         r.result NOT IN (CAST(? AS text), CAST(? AS text))
+           AND r.command IS DISTINCT FROM CAST(? AS text) AND r.command IS DISTINCT FROM CAST(? AS text) AS device,
+         r.command IS NOT DISTINCT FROM CAST(? AS text) AS read
   FROM production_records r WHERE true%1
 ), g AS (
-  SELECT day, k, max(time) AS latest,
+  SELECT day, k, coalesce(max(time) FILTER (WHERE NOT read), max(time)) AS latest, bool_and(read) AS only_reads,
          (SELECT sum(upper(x) - lower(x))
           FROM unnest(range_agg(production_records_span(e - seconds, e, '[]')) FILTER (WHERE device)) x) AS busy
   FROM r GROUP BY day, k
@@ -93,7 +98,8 @@ WITH r AS (
 SELECT day, k, busy, %3, %4 FROM g)"_s;
 
 const QString kLatestOfImage = uR"((SELECT %2 FROM production_records l
-  WHERE l.time = g.latest AND l.image_sha256 = g.k%1 ORDER BY l.id DESC LIMIT 1))"_s;
+  WHERE l.time = g.latest AND l.image_sha256 = g.k%1
+    AND (g.only_reads OR l.command IS DISTINCT FROM CAST(? AS text)) ORDER BY l.id DESC LIMIT 1))"_s;
 const QString kLatestUnsaved = uR"(coalesce(l.extra -> 'image_unsaved' = 'true'::jsonb, false))"_s;
 
 bool run(QSqlQuery& query, const QString& statement, const QVariantList& values, QString* error) {
@@ -124,10 +130,15 @@ struct Sums {
   std::map<SlotKey, SlotFigures> okBySlot;
 };
 
-void add(std::map<GroupKey, Sums>& groups, const GroupKey& key, const SlotKey& slot, const QString& result,
-         const QString& message, int runs, double seconds) {
+void add(std::map<GroupKey, Sums>& groups, const GroupKey& key, const SlotKey& slot, const QString& command,
+         const QString& result, const QString& message, int runs, double seconds) {
   Sums& sums = groups[key];
   const RunTally tally = tallyOf(result, message);
+  if (const RunKind kind = runKindOf(command); kind != RunKind::Programming) {
+    RecordGroup::OtherRuns& other = kind == RunKind::Read ? sums.group.reads : sums.group.verifications;
+    if (other.counts.add(tally, runs) && tally != RunTally::Ok) other.failedByResult[result] += runs;
+    return;
+  }
   if (!sums.group.counts.add(tally, runs)) return;
   sums.devices += runs;
   if (tally == RunTally::Ok) {
@@ -214,11 +225,14 @@ bool summarize(RecordDatabase& db, const RecordFilter& filter, RecordSummary& su
   const QString zone = timeZoneName();
   const Where where = whereOf(filter, u"r"_s);
   const Where latest = whereOf(filter, u"l"_s);
-  const QVariantList busyValues{zone, resultName(RunResult::Interrupted), resultName(RunResult::PortUnavailable)};
+  const QString verify = commandName(RunCommand::Verify);
+  const QString read = commandName(RunCommand::Read);
+  const QVariantList busyValues{zone, resultName(RunResult::Interrupted), resultName(RunResult::PortUnavailable),
+                                verify, read, read};
   Fetch imageBusy(db.url(), snapshot,
                   kBusyStatement.arg(where.sql, u"image_sha256"_s, kLatestOfImage.arg(latest.sql, u"l.image"_s),
                                      kLatestOfImage.arg(latest.sql, kLatestUnsaved)),
-                  busyValues + where.values + latest.values + latest.values);
+                  busyValues + where.values + latest.values + QVariantList{read} + latest.values + QVariantList{read});
   // A report of one host has no per-host part.
   std::optional<Fetch> hostBusy;
   if (filter.host.isEmpty())
@@ -239,8 +253,9 @@ bool summarize(RecordDatabase& db, const RecordFilter& filter, RecordSummary& su
     const QString message = query.value(6).toBool() ? emptyFixture : QString();
     const int runs = query.value(7).toInt();
     const double seconds = query.value(8).toDouble();
-    add(byImage, {day, query.value(1).toString()}, slot, result, message, runs, seconds);
-    add(byHost, {day, host}, slot, result, message, runs, seconds);
+    const QString command = query.value(9).toString();
+    add(byImage, {day, query.value(1).toString()}, slot, command, result, message, runs, seconds);
+    add(byHost, {day, host}, slot, command, result, message, runs, seconds);
   }
   if (query.lastError().isValid()) {
     if (error) *error = query.lastError().databaseText().simplified();
@@ -273,7 +288,8 @@ bool summarize(RecordDatabase& db, const RecordFilter& filter, RecordSummary& su
   summary.groups = finished(byImage, false);
   summary.hosts = finished(byHost, true);
   for (const RecordGroup& g : summary.groups)
-    summary.records += g.counts.ok + g.counts.failed + g.counts.stopped + g.counts.notStarted;
+    for (const RunCounts* counts : {&g.counts, &g.verifications.counts, &g.reads.counts})
+      summary.records += counts->ok + counts->failed + counts->stopped + counts->notStarted;
   return true;
 }
 

@@ -41,6 +41,12 @@ RunTally tallyOf(const QString& result, const QString& message) {
   return RunTally::Failed;
 }
 
+RunKind runKindOf(const QString& command) {
+  if (command == commandName(RunCommand::Verify)) return RunKind::Verification;
+  if (command == commandName(RunCommand::Read)) return RunKind::Read;
+  return RunKind::Programming;
+}
+
 bool RunCounts::add(RunTally tally, int runs) {
   switch (tally) {
     case RunTally::Ok: ok += runs; return true;
@@ -70,6 +76,7 @@ std::optional<RecordEntry> parseRecordLine(const QByteArray& line, QString* reas
   if (!seconds.isDouble() || !std::isfinite(seconds.toDouble()) || seconds.toDouble() < 0)
     return refuse(u"no valid \"seconds\""_s);
   entry.seconds = seconds.toDouble();
+  entry.command = o.value(u"command"_s).toString();
   entry.result = o.value(u"result"_s).toString();
   if (entry.result.isEmpty()) return refuse(u"no \"result\""_s);
   entry.port = o.value(u"port"_s).toString();
@@ -130,13 +137,24 @@ std::vector<RecordGroup> groupsOf(const std::vector<RecordEntry>& entries, bool 
     std::map<std::tuple<QString, int, QString>, std::pair<int, double>> okBySlot;
     std::vector<const RecordEntry*> devices;
     QDateTime latest;
+    bool latestWasRead = true;
     for (const RecordEntry* e : group) {
-      if (!byHost && (!latest.isValid() || e->time >= latest)) {
+      const RunKind kind = runKindOf(e->command);
+      // The image is named by the file programmed or compared; a read's
+      // output only where nothing else names it.
+      const bool read = kind == RunKind::Read;
+      if (!byHost && (!latest.isValid() || (latestWasRead && !read) || (read == latestWasRead && e->time >= latest))) {
         latest = e->time;
+        latestWasRead = read;
         g.image = e->image;
         g.imageUnsaved = e->imageUnsaved;
       }
       const RunTally tally = tallyOf(e->result, e->message);
+      if (kind != RunKind::Programming) {
+        RecordGroup::OtherRuns& other = kind == RunKind::Read ? g.reads : g.verifications;
+        if (other.counts.add(tally) && tally != RunTally::Ok) ++other.failedByResult[e->result];
+        continue;
+      }
       if (!g.counts.add(tally)) continue;
       devices.push_back(e);
       if (tally == RunTally::Ok) {
@@ -236,44 +254,62 @@ QString imageText(const RecordGroup& g) {
 }
 
 // "failed 3 (no device answered 1, no-response 1, verify-failed 1)"
-QString failedText(const RecordGroup& g) {
+QString failedText(const RunCounts& counts, const std::map<QString, int>& failedByResult) {
   QStringList byResult;
-  if (g.counts.noDeviceAnswered > 0) byResult << u"no device answered %1"_s.arg(g.counts.noDeviceAnswered);
-  for (const auto& [result, count] : g.failedByResult) {
-    const int shown = result == resultName(RunResult::NoResponse) ? count - g.counts.noDeviceAnswered : count;
+  if (counts.noDeviceAnswered > 0) byResult << u"no device answered %1"_s.arg(counts.noDeviceAnswered);
+  for (const auto& [result, count] : failedByResult) {
+    const int shown = result == resultName(RunResult::NoResponse) ? count - counts.noDeviceAnswered : count;
     if (shown > 0) byResult << u"%1 %2"_s.arg(result).arg(shown);
   }
-  return u"failed %1"_s.arg(g.counts.failed) + (byResult.isEmpty() ? QString() : u" ("_s + byResult.join(u", "_s) + u")"_s);
+  return u"failed %1"_s.arg(counts.failed) + (byResult.isEmpty() ? QString() : u" ("_s + byResult.join(u", "_s) + u")"_s);
 }
 
-// A group's figures, under its heading.
+// "ok 412, failed 8 (...); stopped 3, not started 1"
+QString countsText(const RunCounts& counts, const std::map<QString, int>& failedByResult) {
+  return u"ok %1, %2; stopped %3, not started %4"_s.arg(counts.ok)
+      .arg(failedText(counts, failedByResult))
+      .arg(counts.stopped)
+      .arg(counts.notStarted);
+}
+
+// A group's figures, under its heading: its devices (unless it has only
+// verifications or reads), then its verifications and reads.
 QStringList groupLines(const RecordGroup& g) {
   QStringList lines;
-  lines << u"  ok %1, %2; stopped %3, not started %4"_s.arg(g.counts.ok)
-               .arg(failedText(g))
-               .arg(g.counts.stopped)
-               .arg(g.counts.notStarted);
-  lines << u"  %1 devices per hour while busy (busy %2)"_s.arg(g.devicesPerHour, 0, 'f', 1)
-               .arg(durationText(g.busySeconds));
-  if (g.slowest)
-    lines << u"  slowest slot: %1, %2 s per ok device (%3 ok)"_s.arg(slotText(*g.slowest))
-                 .arg(g.slowest->meanSeconds, 0, 'f', 2)
-                 .arg(g.slowest->okRuns);
+  const bool programmed = g.counts.devices() + g.counts.stopped + g.counts.notStarted > 0;
+  if (programmed || (!g.verifications.any() && !g.reads.any())) {
+    lines << u"  "_s + countsText(g.counts, g.failedByResult);
+    lines << u"  %1 devices per hour while busy (busy %2)"_s.arg(g.devicesPerHour, 0, 'f', 1)
+                 .arg(durationText(g.busySeconds));
+    if (g.slowest)
+      lines << u"  slowest slot: %1, %2 s per ok device (%3 ok)"_s.arg(slotText(*g.slowest))
+                   .arg(g.slowest->meanSeconds, 0, 'f', 2)
+                   .arg(g.slowest->okRuns);
+  }
+  if (g.verifications.any())
+    lines << u"  verifications: "_s + countsText(g.verifications.counts, g.verifications.failedByResult);
+  if (g.reads.any()) lines << u"  reads: "_s + countsText(g.reads.counts, g.reads.failedByResult);
   return lines;
 }
 
-QJsonObject groupJson(const RecordGroup& g) {
+QJsonObject countsJson(const RunCounts& counts, const std::map<QString, int>& failedByResult) {
   QJsonObject failed;
-  for (const auto& [result, count] : g.failedByResult) failed.insert(result, count);
-  QJsonObject group{{u"day"_s, g.day.toString(Qt::ISODate)},
-                    {u"ok"_s, g.counts.ok},
-                    {u"failed"_s, g.counts.failed},
-                    {u"failed_by_result"_s, failed},
-                    {u"no_device_answered"_s, g.counts.noDeviceAnswered},
-                    {u"stopped"_s, g.counts.stopped},
-                    {u"not_started"_s, g.counts.notStarted},
-                    {u"busy_seconds"_s, std::round(g.busySeconds * 1000) / 1000},
-                    {u"devices_per_hour"_s, std::round(g.devicesPerHour * 10) / 10}};
+  for (const auto& [result, count] : failedByResult) failed.insert(result, count);
+  return {{u"ok"_s, counts.ok},
+          {u"failed"_s, counts.failed},
+          {u"failed_by_result"_s, failed},
+          {u"no_device_answered"_s, counts.noDeviceAnswered},
+          {u"stopped"_s, counts.stopped},
+          {u"not_started"_s, counts.notStarted}};
+}
+
+QJsonObject groupJson(const RecordGroup& g) {
+  QJsonObject group = countsJson(g.counts, g.failedByResult);
+  group.insert(u"day"_s, g.day.toString(Qt::ISODate));
+  group.insert(u"busy_seconds"_s, std::round(g.busySeconds * 1000) / 1000);
+  group.insert(u"devices_per_hour"_s, std::round(g.devicesPerHour * 10) / 10);
+  group.insert(u"verifications"_s, countsJson(g.verifications.counts, g.verifications.failedByResult));
+  group.insert(u"reads"_s, countsJson(g.reads.counts, g.reads.failedByResult));
   if (g.slowest) {
     QJsonObject slot{{u"port"_s, g.slowest->port},
                      {u"host"_s, g.slowest->host},

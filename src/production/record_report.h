@@ -41,10 +41,17 @@ struct RunCounts {
   int devices() const { return ok + failed; }
 };
 
+// What a run did. Devices are the programming runs; verifications and
+// reads are counted apart. A record that names no command (or one this
+// version does not know) was a programming run.
+enum class RunKind { Programming, Verification, Read };
+RunKind runKindOf(const QString& command);
+
 // A run's figures as a record gives them.
 struct RecordEntry {
   QDateTime time;  // when it ended, UTC
   double seconds = 0;
+  QString command;
   QString result;
   QString message;
   QString host;
@@ -68,11 +75,19 @@ struct InvalidRecordLine {
 struct RecordGroup {
   QDate day;
   QString imageSha256;
-  QString image;  // the last path seen for it
+  QString image;  // the last path seen for it (a read's output only without another)
   QString host;   // a host's group (its image fields are empty)
   bool imageUnsaved = false;  // ... and whether that record said the edits were not saved
-  RunCounts counts;
+  RunCounts counts;  // devices: the programming runs
   std::map<QString, int> failedByResult;  // devices that failed, by result word
+  // Verifications and reads of the group's image, counted as runs are.
+  struct OtherRuns {
+    RunCounts counts;
+    std::map<QString, int> failedByResult;
+    bool any() const { return counts.devices() + counts.stopped + counts.notStarted > 0; }
+  };
+  OtherRuns verifications;
+  OtherRuns reads;
   // Time in which at least one device's run was going.
   double busySeconds = 0;
   // Devices that ended, ok or failed, per busy hour.

@@ -72,6 +72,8 @@ std::vector<PortEntry> portEntries(const PortChoiceStore& store) {
   QSettings settings(store.location(), QSettings::IniFormat);
   settings.beginGroup(u"Ports"_s);
   for (const QString& key : settings.childKeys()) {
+    // A list name in another case is said as an entry that is not read.
+    if (!isListName(key) && isListName(key.toUpper())) continue;
     if (isListName(key)) {
       const PortChoiceStore::Target target = store.target(key);
       entries.push_back({key, target.devicePath, target.problem});
@@ -97,7 +99,10 @@ SettingsFile readSettings(const PortChoiceStore& store) {
   }
   if (!file.opened) return file;
   file.understood = QSettings(file.path, QSettings::IniFormat).status() == QSettings::NoError;
-  if (file.understood) file.entries = portEntries(store);
+  if (!file.understood) return file;
+  file.entries = portEntries(store);
+  for (const PortChoiceStore::MisplacedEntry& entry : store.misplacedPortEntries())
+    file.misplaced.push_back({entry, store.devicePath(entry.portName)});
   return file;
 }
 
@@ -115,13 +120,7 @@ std::vector<LockFile> lockFiles(const AdapterDiscovery& system, const CheckedPor
     for (const QString& name : portNames) {
       const QString lock = hostFolder + u'/' + lockFileName(name);
       if (!QFileInfo::exists(lock)) continue;
-      LockFile file{system.systemPath(lock), std::nullopt};
-      QFile content(lock);
-      bool ok = false;
-      const qint64 pid =
-          content.open(QIODevice::ReadOnly) ? QString::fromUtf8(content.readLine(64)).trimmed().toLongLong(&ok) : 0;
-      if (ok) file.pid = pid;
-      found.push_back(file);
+      found.push_back({system.systemPath(lock), lockFilePid(lock)});
     }
   }
   return found;
@@ -236,10 +235,5 @@ bool Machine::exists(const QString& systemPath) const { return QFileInfo::exists
 
 bool isListName(const QString& name) { return portListItems().contains(name); }
 
-QString lockFileName(const QString& portPath) {
-  QString name = portPath;
-  if (name.startsWith(u"/dev/"_s)) name = name.mid(5);
-  return u"LCK.."_s + name.replace(u'/', u'_');
-}
 
 }  // namespace zelbrix::cli::doctor

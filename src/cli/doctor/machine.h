@@ -18,6 +18,8 @@
 
 #include "cli/doctor.h"
 #include "cli/doctor/udev_rules.h"
+#include "link/port_choice.h"
+#include "link/port_lock.h"
 #include "link/usb_adapters.h"
 
 namespace zelbrix::cli::doctor {
@@ -87,6 +89,12 @@ struct SettingsFile {
   QString openError;        // why it could not be opened
   bool understood = false;  // a settings file that Qt could read
   std::vector<PortEntry> entries;  // of a file understood
+  // Entries that look like a port's but are not read, and where each leads instead.
+  struct Misplaced {
+    PortChoiceStore::MisplacedEntry entry;
+    QString leadsTo;
+  };
+  std::vector<Misplaced> misplaced;
 };
 
 struct Machine {
@@ -111,9 +119,5 @@ struct Machine {
 // Whether a name is one of the port list's ("COM1").
 bool isListName(const QString& name);
 
-// The lock file names a program using Qt's serial port (or the usual UUCP
-// convention) makes for a port: "LCK..ttyUSB0" for /dev/ttyUSB0,
-// "LCK..serial_by-id_x" for /dev/serial/by-id/x.
-QString lockFileName(const QString& portPath);
 
 }  // namespace zelbrix::cli::doctor

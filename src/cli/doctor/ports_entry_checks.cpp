@@ -14,6 +14,34 @@ Finding settingsFinding(Verdict verdict, const QString& subject, const QString& 
   return finding(verdict, u"settings"_s, subject, message, action);
 }
 
+// Entries meant for [Ports] that are not read: their names lead elsewhere.
+Findings misplacedFindings(const SettingsFile& file) {
+  Findings found;
+  for (const auto& [entry, leadsTo] : file.misplaced) {
+    const QString written = u"%1=%2"_s.arg(entry.key, entry.value);
+    const QString subject = entry.section.isEmpty() ? written : u"[%1] %2"_s.arg(entry.section, written);
+    const QString where =
+        entry.section.isEmpty()
+            ? QCoreApplication::translate("zelbrix-cli", "stands outside [Ports]")
+        : entry.section == u"Ports"_s
+            ? QCoreApplication::translate("zelbrix-cli", "is written %1, not %2").arg(entry.key, entry.portName)
+            : QCoreApplication::translate("zelbrix-cli", "stands under [%1], not [Ports]").arg(entry.section);
+    Finding f = settingsFinding(
+        Verdict::Problem, subject,
+        QCoreApplication::translate("zelbrix-cli", "%1, so it is not read: %2 leads to %3")
+            .arg(where, entry.portName,
+                 leadsTo.isEmpty() ? QCoreApplication::translate("zelbrix-cli", "no device") : leadsTo),
+        QCoreApplication::translate("zelbrix-cli",
+                                    "Put it under [Ports], written so (section and port names are case-sensitive):")
+            + u"\n[Ports]\n%1=%2"_s.arg(entry.portName, entry.value));
+    f.details[u"section"_s] = entry.section;
+    f.details[u"key"_s] = entry.key;
+    f.details[u"port"_s] = entry.portName;
+    found.push_back(f);
+  }
+  return found;
+}
+
 }  // namespace
 
 Findings portsEntryFindings(const Machine& machine) {
@@ -40,14 +68,15 @@ Findings portsEntryFindings(const Machine& machine) {
                                     "Move it aside; the editor makes a new one when it stores the port choice."))};
   }
   const std::vector<PortEntry>& entries = file.entries;
-  Findings found{settingsFinding(
+  Findings found = misplacedFindings(file);
+  found.insert(found.begin(), settingsFinding(
       Verdict::Ok, file.path,
       entries.empty()
           ? QCoreApplication::translate("zelbrix-cli", "readable; no [Ports] entries, so COMn leads to /dev/ttyS(n-1)")
           : QCoreApplication::translate("zelbrix-cli", "readable; %1 [Ports] %2")
                 .arg(entries.size())
                 .arg(entries.size() == 1 ? QCoreApplication::translate("zelbrix-cli", "entry")
-                                         : QCoreApplication::translate("zelbrix-cli", "entries")))};
+                                         : QCoreApplication::translate("zelbrix-cli", "entries"))));
   std::set<QString> checkedDevices;
   for (const CheckedPort& port : machine.ports) checkedDevices.insert(machine.system.deviceKey(port.path));
   for (const auto& [name, target, problem] : entries) {
