@@ -56,6 +56,7 @@ struct Device {
 
 // A bench: settings, an image file, devices, and the station over them.
 struct Bench {
+  test::DesignedLanguage language;
   QTemporaryDir dir;
   // Records kept while unwritten, and the days' files, stay in the bench.
   QByteArray dataHome = qgetenv("XDG_DATA_HOME");

@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "../files/translation_files.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
@@ -52,22 +54,21 @@ QString startLanguage(const std::optional<QString>& commandLine, QSettings& sett
 
 QString activeLanguage() { return active; }
 
-LanguageTranslation::LanguageTranslation(const QString& code) {
-  if (code == kLanguageDesigned) return;
-  translator_ = std::make_unique<QTranslator>();
-  // Built into the program (see src/CMakeLists.txt), so it is always there.
-  loaded_ = translator_->load(u":/i18n/zelbrix_%1.qm"_s.arg(code)) && QCoreApplication::installTranslator(translator_.get());
-  if (!loaded_) {
-    translator_.reset();
-    return;
-  }
+LanguageTranslation::LanguageTranslation(const QString& code) : previous_(active) {
+  translator_ = builtInTranslation(code);
+  if (translator_ && !QCoreApplication::installTranslator(translator_.get())) translator_.reset();
+  if (!translator_) return;
   active = code;
+  // Without Qt's own, its dialogs keep their English buttons: a loss of looks only.
+  qtTranslator_ = qtTranslation(code);
+  if (qtTranslator_) QCoreApplication::installTranslator(qtTranslator_.get());
 }
 
 LanguageTranslation::~LanguageTranslation() {
+  if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
   if (!translator_) return;
   QCoreApplication::removeTranslator(translator_.get());
-  active = kLanguageDesigned;
+  active = previous_;
 }
 
 }  // namespace zelbrix
