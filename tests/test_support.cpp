@@ -158,7 +158,8 @@ bool TestPrompter::setUpPrinter(QPrinter& printer) {
   return false;
 }
 
-WindowFixture::WindowFixture() {
+WindowFixture::WindowFixture(const std::optional<QString>& code) {
+  if (code) language = std::make_unique<LanguageTranslation>(*code);
   qputenv("ZELBRIX_SYSROOT", QFile::encodeName(dir.filePath(u"system"_s)));
   store = std::make_unique<PortChoiceStore>(settingsPath());
 }

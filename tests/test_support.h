@@ -90,9 +90,10 @@ struct DesignedLanguage {
 };
 
 // A main window over an in-memory port, with its settings in a temporary
-// file, in the designed language unless a test installs another.
+// file, in `language` as the editor starts in it (none: the test installs
+// the translation itself).
 struct WindowFixture {
-  DesignedLanguage language;
+  std::unique_ptr<LanguageTranslation> language;
   QTemporaryDir dir;
   TestPrompter prompter;
   FakeSerialPort port;
@@ -101,7 +102,7 @@ struct WindowFixture {
 
   // Also points the adapters' stable names at an empty system of its own, so
   // that nothing of this machine shows in the window.
-  WindowFixture();
+  explicit WindowFixture(const std::optional<QString>& language = kLanguageDesigned);
   QString settingsPath() const { return dir.filePath(QStringLiteral("settings.ini")); }
   // Builds the window; settings and port can be prepared before.
   TForm1& open();

@@ -5,238 +5,626 @@
     <name>ImageSheet</name>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>(not saved to a file)</source>
-        <translation type="unfinished"></translation>
+        <translation>(not saved to a file)</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>ZELBRIX configuration sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>ZELBRIX configuration sheet</translation>
     </message>
     <message>
         <source>Shared settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Shared settings</translation>
     </message>
     <message>
         <source>Shared settings that differ from block 0:</source>
-        <translation type="unfinished"></translation>
+        <translation>Shared settings that differ from block 0:</translation>
     </message>
     <message>
         <source>Keys</source>
-        <translation type="unfinished"></translation>
+        <translation>Keys</translation>
     </message>
     <message>
         <source>Key</source>
-        <translation type="unfinished"></translation>
+        <translation>Key</translation>
     </message>
     <message>
         <source>Count</source>
-        <translation type="unfinished"></translation>
+        <translation>Count</translation>
     </message>
     <message>
         <source>Relay</source>
-        <translation type="unfinished"></translation>
+        <translation>Relay</translation>
     </message>
     <message>
         <source>Command (hexadecimal, then as text)</source>
-        <translation type="unfinished"></translation>
+        <translation>Command (hexadecimal, then as text)</translation>
     </message>
     <message>
         <source>(nothing sent)</source>
-        <translation type="unfinished"></translation>
+        <translation>(nothing sent)</translation>
     </message>
     <message>
         <source>%1, keys continued</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, keys continued</translation>
     </message>
     <message>
         <source>unsaved image</source>
-        <translation type="unfinished"></translation>
+        <translation>unsaved image</translation>
     </message>
     <message>
         <source>ZELBRIX configuration sheet: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ZELBRIX configuration sheet: %1</translation>
     </message>
     <message>
         <source>the PDF could not be made</source>
-        <translation type="unfinished"></translation>
+        <translation>the PDF could not be made</translation>
     </message>
     <message>
         <source>Command (hexadecimal)</source>
-        <translation type="unfinished"></translation>
+        <translation>Command (hexadecimal)</translation>
     </message>
     <message>
         <source>Stored past the count, not sent:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stored past the count, not sent:</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::CauseWords</name>
+    <message>
+        <source>holds a NUL character, which no device path has</source>
+        <translation>holds a NUL character, which no device path has</translation>
+    </message>
+    <message>
+        <source>holds bytes that are no UTF-8 text (read as U+FFFD)</source>
+        <translation>holds bytes that are no UTF-8 text (read as U+FFFD)</translation>
+    </message>
+    <message>
+        <source>The device sent only %1 of %2 bytes.</source>
+        <translation>The device sent only %1 of %2 bytes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes differ, the first %1:</source>
+        <translation>
+            <numerusform>%n byte differs, the first %1:</numerusform>
+            <numerusform>%n bytes differ, the first %1:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes differ:</source>
+        <translation>
+            <numerusform>%n byte differs:</numerusform>
+            <numerusform>%n bytes differ:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  offset %1 (%2): expected %3, found %4</source>
+        <translation>  offset %1 (%2): expected %3, found %4</translation>
+    </message>
+    <message>
+        <source>There is no such device. Check that the adapter is plugged in, or point the port name at the right device (see the README).</source>
+        <translation>There is no such device. Check that the adapter is plugged in, or point the port name at the right device (see the README).</translation>
+    </message>
+    <message>
+        <source>Permission denied. Give your user access to the device, for example: sudo usermod -aG dialout $USER, then log out and in again.</source>
+        <translation>Permission denied. Give your user access to the device, for example: sudo usermod -aG dialout $USER, then log out and in again.</translation>
+    </message>
+    <message>
+        <source>The device is busy: another program (or another copy of this one) holds it.</source>
+        <translation>The device is busy: another program (or another copy of this one) holds it.</translation>
+    </message>
+    <message>
+        <source>the device is busy: process %1 holds it, lock file %2</source>
+        <translation>the device is busy: process %1 holds it, lock file %2</translation>
+    </message>
+    <message>
+        <source>Close that program, or wait for its run to end, and try again.</source>
+        <translation>Close that program, or wait for its run to end, and try again.</translation>
+    </message>
+    <message>
+        <source>The device could not be set up as a serial port.</source>
+        <translation>The device could not be set up as a serial port.</translation>
+    </message>
+    <message>
+        <source>the [Ports] entry %1 in %2 %3</source>
+        <translation>the [Ports] entry %1 in %2 %3</translation>
+    </message>
+    <message>
+        <source>the [Ports] entry %1 in %2 is split at its commas and cannot be read back exactly as written; put the whole path in double quotes: %1=&quot;...&quot;</source>
+        <translation>the [Ports] entry %1 in %2 is split at its commas and cannot be read back exactly as written; put the whole path in double quotes: %1=&quot;...&quot;</translation>
+    </message>
+    <message>
+        <source>the [Ports] entry %1 in %2 is not a device path</source>
+        <translation>the [Ports] entry %1 in %2 is not a device path</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 cannot be written</translation>
+    </message>
+    <message>
+        <source>%1: the settings store cannot be written</source>
+        <translation>%1: the settings store cannot be written</translation>
+    </message>
+    <message>
+        <source>%1: the settings store is damaged</source>
+        <translation>%1: the settings store is damaged</translation>
+    </message>
+    <message>
+        <source>%1 was damaged: it has been rewritten, and the lines that could not be read are gone. Check its [Ports] entries.</source>
+        <translation>%1 was damaged: it has been rewritten, and the lines that could not be read are gone. Check its [Ports] entries.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; %2</source>
+        <translation>&apos;%1&apos; %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is neither a port name (COM1 to COM%2) nor a device path (a path contains &apos;/&apos;)</source>
+        <translation>&apos;%1&apos; is neither a port name (COM1 to COM%2) nor a device path (a path contains &apos;/&apos;)</translation>
+    </message>
+    <message>
+        <source>%1 leads to no device</source>
+        <translation>%1 leads to no device</translation>
+    </message>
+    <message>
+        <source>port %1 is given twice</source>
+        <translation>port %1 is given twice</translation>
+    </message>
+    <message>
+        <source>%1 and %2 are the same port (%3)</source>
+        <translation>%1 and %2 are the same port (%3)</translation>
+    </message>
+    <message>
+        <source>the device answered the handshake with %1, not %2</source>
+        <translation>the device answered the handshake with %1, not %2</translation>
+    </message>
+    <message>
+        <source>the device did not answer the handshake</source>
+        <translation>the device did not answer the handshake</translation>
+    </message>
+    <message>
+        <source>the device answered write frame %1 of %2 with %3, not %4</source>
+        <translation>the device answered write frame %1 of %2 with %3, not %4</translation>
+    </message>
+    <message>
+        <source>the device did not acknowledge write frame %1 of %2</source>
+        <translation>the device did not acknowledge write frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>the device sent only %1 of %2 bytes of its flash</source>
+        <translation>the device sent only %1 of %2 bytes of its flash</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>the device vanished before the run began</source>
+        <translation>the device vanished before the run began</translation>
+    </message>
+    <message>
+        <source>the device vanished at write frame %1 of %2</source>
+        <translation>the device vanished at write frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>the device vanished during the verification, at tick %1 of %2</source>
+        <translation>the device vanished during the verification, at tick %1 of %2</translation>
+    </message>
+    <message>
+        <source>the device vanished during the read, at tick %1 of %2</source>
+        <translation>the device vanished during the read, at tick %1 of %2</translation>
+    </message>
+    <message>
+        <source>The device is busy: the editor holds it open (%1). Pick another port in the editor to use this one here.</source>
+        <translation>The device is busy: the editor holds it open (%1). Pick another port in the editor to use this one here.</translation>
+    </message>
+    <message>
+        <source>could not start a thread for this port</source>
+        <translation>could not start a thread for this port</translation>
+    </message>
+    <message>
+        <source>The editor holds %1 open as its programming port: its device is the keypad, not the equipment. Pick the port the equipment is on.</source>
+        <translation>The editor holds %1 open as its programming port: its device is the keypad, not the equipment. Pick the port the equipment is on.</translation>
+    </message>
+    <message>
+        <source>it could not be opened: %1</source>
+        <translation>it could not be opened: %1</translation>
+    </message>
+    <message>
+        <source>the device vanished while the command was sent (at byte %1 of %2)</source>
+        <translation>the device vanished while the command was sent (at byte %1 of %2)</translation>
+    </message>
+    <message>
+        <source>the device vanished while the reply was awaited</source>
+        <translation>the device vanished while the reply was awaited</translation>
+    </message>
+    <message numerus="yes">
+        <source>the device vanished during the reply (%n bytes had come)</source>
+        <translation>
+            <numerusform>the device vanished during the reply (%n byte had come)</numerusform>
+            <numerusform>the device vanished during the reply (%n bytes had come)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no reply within %1 ms</source>
+        <translation>no reply within %1 ms</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>only %1 of the line&apos;s %2 bytes were written (is the disk full?)</source>
+        <translation>only %1 of the line&apos;s %2 bytes were written (is the disk full?)</translation>
+    </message>
+    <message>
+        <source>the database must be given as postgresql://user@host:port/dbname</source>
+        <translation>the database must be given as postgresql://user@host:port/dbname</translation>
+    </message>
+    <message>
+        <source>the database URL is not a valid URL</source>
+        <translation>the database URL is not a valid URL</translation>
+    </message>
+    <message>
+        <source>the database URL holds a password: take it out, and put the password in ~/.pgpass or PGPASSWORD</source>
+        <translation>the database URL holds a password: take it out, and put the password in ~/.pgpass or PGPASSWORD</translation>
+    </message>
+    <message>
+        <source>the database URL names no database (postgresql://user@host:port/dbname)</source>
+        <translation>the database URL names no database (postgresql://user@host:port/dbname)</translation>
+    </message>
+    <message>
+        <source>the database URL has a fragment (#...)</source>
+        <translation>the database URL has a fragment (#...)</translation>
+    </message>
+    <message>
+        <source>sslmode must be one of %1, not &apos;%2&apos;</source>
+        <translation>sslmode must be one of %1, not &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>the URL&apos;s host= must be a socket&apos;s folder (starting with /)</source>
+        <translation>the URL&apos;s host= must be a socket&apos;s folder (starting with /)</translation>
+    </message>
+    <message>
+        <source>the database URL has an unknown parameter &apos;%1&apos; (known: sslmode, host)</source>
+        <translation>the database URL has an unknown parameter &apos;%1&apos; (known: sslmode, host)</translation>
+    </message>
+    <message>
+        <source>The slots cannot be changed while slots are running.</source>
+        <translation>The slots cannot be changed while slots are running.</translation>
+    </message>
+    <message>
+        <source>The slots could not be stored: %1</source>
+        <translation>The slots could not be stored: %1</translation>
+    </message>
+    <message>
+        <source>%1: the record file cannot be written: %2</source>
+        <translation>%1: the record file cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>The record file setting could not be stored: %1</source>
+        <translation>The record file setting could not be stored: %1</translation>
+    </message>
+    <message>
+        <source>even parity</source>
+        <translation>even parity</translation>
+    </message>
+    <message>
+        <source>odd parity</source>
+        <translation>odd parity</translation>
+    </message>
+    <message>
+        <source>no parity</source>
+        <translation>no parity</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 bit/s, %2 data bits, %3, %n stop bits</source>
+        <translation>
+            <numerusform>%1 bit/s, %2 data bits, %3, %n stop bit</numerusform>
+            <numerusform>%1 bit/s, %2 data bits, %3, %n stop bits</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>zelbrix::CellNavigation</name>
     <message>
         <source>cell %1: %2 (%3) %4</source>
-        <translation type="unfinished"></translation>
+        <translation>cell %1: %2 (%3) %4</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::ChecksumDialog</name>
     <message>
-        <source>附加檢查碼</source>
+        <source>Append Checksum</source>
         <translation>Append Checksum</translation>
     </message>
     <message>
-        <source>總和 (mod 256)</source>
+        <source>sum (mod 256)</source>
         <translation>sum (mod 256)</translation>
     </message>
     <message>
-        <source>總和的二補數 (−sum mod 256)</source>
+        <source>two&apos;s complement of the sum (−sum mod 256)</source>
         <translation>two&apos;s complement of the sum (−sum mod 256)</translation>
     </message>
     <message>
-        <source>種類:</source>
+        <source>Kind:</source>
         <translation>Kind:</translation>
     </message>
     <message>
-        <source>從第幾個位元組:</source>
+        <source>From byte:</source>
         <translation>From byte:</translation>
     </message>
     <message>
-        <source>到第幾個位元組:</source>
+        <source>To byte:</source>
         <translation>To byte:</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::CommandLine</name>
     <message>
-        <source>指令 :</source>
-        <translation>Command :</translation>
-    </message>
-    <message>
-        <source>例: PWR ON\r 或 02 00 00 00 00 02</source>
-        <translation>e.g. PWR ON\r or 02 00 00 00 00 02</translation>
-    </message>
-    <message>
-        <source>文字可用 \r \n \t \0 \\ \xHH;或十六進位 02 00、0x02、$02、02h。按 Enter 由第一格寫入,並設定傳送字數。</source>
-        <translation>Text with \r \n \t \0 \\ \xHH, or hexadecimal 02 00, 0x02, $02, 02h. Enter writes it from the first cell and sets the count.</translation>
-    </message>
-    <message>
         <source>%1 bytes to paste; %2 fit from cell %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 bytes to paste; %2 fit from cell %3</translation>
     </message>
     <message>
         <source>K%1 has no command to append a checksum to</source>
-        <translation type="unfinished"></translation>
+        <translation>K%1 has no command to append a checksum to</translation>
     </message>
     <message>
-        <source>傳送字數不符: %1</source>
-        <translation>Count to check: %1</translation>
+        <source>Command :</source>
+        <translation>Command :</translation>
     </message>
     <message>
-        <source>試送...</source>
+        <source>e.g. PWR ON\r or 02 00 00 00 00 02</source>
+        <translation>e.g. PWR ON\r or 02 00 00 00 00 02</translation>
+    </message>
+    <message>
+        <source>Try...</source>
         <translation>Try...</translation>
     </message>
     <message>
-        <source>把這個鍵的指令從電腦送到設備上試試</source>
+        <source>Send this key&apos;s command from the computer to the equipment, to try it</source>
         <translation>Send this key&apos;s command from the computer to the equipment, to try it</translation>
+    </message>
+    <message>
+        <source>Text with \r \n \t \0 \\ \xHH, or hexadecimal 02 00, 0x02, $02, 02h. Enter writes it from the first cell and sets the count.</source>
+        <translation>Text with \r \n \t \0 \\ \xHH, or hexadecimal 02 00, 0x02, $02, 02h. Enter writes it from the first cell and sets the count.</translation>
+    </message>
+    <message>
+        <source>Count to check: %1</source>
+        <translation>Count to check: %1</translation>
+    </message>
+    <message>
+        <source>K%1 command</source>
+        <translation>K%1 command</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::CommandText</name>
+    <message>
+        <source>a space</source>
+        <translation>a space</translation>
+    </message>
+    <message>
+        <source>%1 bytes; a key holds %2</source>
+        <translation>%1 bytes; a key holds %2</translation>
+    </message>
+    <message>
+        <source> (text is given as &quot;PWR ON\r&quot; or text:PWR ON\r)</source>
+        <translation> (text is given as &quot;PWR ON\r&quot; or text:PWR ON\r)</translation>
+    </message>
+    <message>
+        <source>%1 is not a hexadecimal digit%2</source>
+        <translation>%1 is not a hexadecimal digit%2</translation>
+    </message>
+    <message>
+        <source>%1 has no hexadecimal digits</source>
+        <translation>%1 has no hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>%1 has an odd number of hexadecimal digits; a byte takes two</source>
+        <translation>%1 has an odd number of hexadecimal digits; a byte takes two</translation>
+    </message>
+    <message>
+        <source>%1 is not an ASCII character; write its bytes as \xHH</source>
+        <translation>%1 is not an ASCII character; write its bytes as \xHH</translation>
+    </message>
+    <message>
+        <source>\ ends the line; write \\ for a backslash</source>
+        <translation>\ ends the line; write \\ for a backslash</translation>
+    </message>
+    <message>
+        <source>\x needs two hexadecimal digits</source>
+        <translation>\x needs two hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>\%1 is not an escape</source>
+        <translation>\%1 is not an escape</translation>
+    </message>
+    <message>
+        <source>position %1: %2</source>
+        <translation>position %1: %2</translation>
+    </message>
+    <message>
+        <source>the quote is not closed</source>
+        <translation>the quote is not closed</translation>
+    </message>
+    <message>
+        <source>%1 follows the closing quote</source>
+        <translation>%1 follows the closing quote</translation>
+    </message>
+    <message>
+        <source>the command is empty</source>
+        <translation>the command is empty</translation>
+    </message>
+    <message>
+        <source>bytes %1–%2 are not within the command&apos;s %3 bytes</source>
+        <translation>bytes %1–%2 are not within the command&apos;s %3 bytes</translation>
+    </message>
+    <message>
+        <source>checksum: %1 (%2 of bytes %3–%4)</source>
+        <translation>checksum: %1 (%2 of bytes %3–%4)</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::CompareMarks</name>
     <message>
         <source>Differences outside the key commands:</source>
-        <translation type="unfinished"></translation>
+        <translation>Differences outside the key commands:</translation>
     </message>
     <message>
         <source>The differing bytes are marked in the grid.</source>
-        <translation type="unfinished"></translation>
+        <translation>The differing bytes are marked in the grid.</translation>
     </message>
     <message>
         <source>K%1: 1 byte differs</source>
-        <translation type="unfinished"></translation>
+        <translation>K%1: 1 byte differs</translation>
     </message>
     <message>
         <source>K%1: %2 bytes differ</source>
-        <translation type="unfinished"></translation>
+        <translation>K%1: %2 bytes differ</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::ComparisonMarks</name>
+    <message>
+        <source>expected %1, found %2</source>
+        <translation>expected %1, found %2</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>and %1 more</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::CountNotes</name>
+    <message>
+        <source>%1 sends %2 bytes; a key holds %3</source>
+        <translation>%1 sends %2 bytes; a key holds %3</translation>
+    </message>
+    <message>
+        <source>byte %1 is 00</source>
+        <translation>byte %1 is 00</translation>
+    </message>
+    <message>
+        <source>bytes %1–%2 are 00</source>
+        <translation>bytes %1–%2 are 00</translation>
+    </message>
+    <message>
+        <source>%1 sends 1 byte; %2</source>
+        <translation>%1 sends 1 byte; %2</translation>
+    </message>
+    <message>
+        <source>%1 sends %2 bytes; %3</source>
+        <translation>%1 sends %2 bytes; %3</translation>
+    </message>
+    <message>
+        <source>%1 sends none of its %2 bytes: its count is 0</source>
+        <translation>%1 sends none of its %2 bytes: its count is 0</translation>
+    </message>
+    <message>
+        <source>the last, %1, is cut off</source>
+        <translation>the last, %1, is cut off</translation>
+    </message>
+    <message>
+        <source>the last %1, %2, are cut off</source>
+        <translation>the last %1, %2, are cut off</translation>
+    </message>
+    <message>
+        <source>%1 sends %2 of its %3 bytes: %4</source>
+        <translation>%1 sends %2 of its %3 bytes: %4</translation>
+    </message>
+    <message>
+        <source>%1 does not end in \r or \n, which most equipment waits for</source>
+        <translation>%1 does not end in \r or \n, which most equipment waits for</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::EditHistory</name>
     <message>
         <source>read from device</source>
-        <translation type="unfinished"></translation>
+        <translation>read from device</translation>
     </message>
     <message>
         <source>open %1</source>
-        <translation type="unfinished"></translation>
+        <translation>open %1</translation>
     </message>
     <message>
         <source>TYPE</source>
-        <translation type="unfinished"></translation>
+        <translation>TYPE</translation>
     </message>
     <message>
         <source>Bit / Sec</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit / Sec</translation>
     </message>
     <message>
         <source>Parity</source>
-        <translation type="unfinished"></translation>
+        <translation>Parity</translation>
     </message>
     <message>
         <source>Data bit</source>
-        <translation type="unfinished"></translation>
+        <translation>Data bit</translation>
     </message>
     <message>
         <source>Stop bit</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop bit</translation>
     </message>
     <message>
         <source>hex/ASCII display</source>
-        <translation type="unfinished"></translation>
+        <translation>hex/ASCII display</translation>
     </message>
     <message>
         <source>12 keys</source>
-        <translation type="unfinished"></translation>
+        <translation>12 keys</translation>
     </message>
     <message>
         <source>relay trigger</source>
-        <translation type="unfinished"></translation>
+        <translation>relay trigger</translation>
     </message>
     <message>
         <source>count</source>
-        <translation type="unfinished"></translation>
+        <translation>count</translation>
     </message>
     <message>
         <source>relay</source>
-        <translation type="unfinished"></translation>
+        <translation>relay</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>Redo</translation>
     </message>
     <message>
         <source>command</source>
-        <translation type="unfinished"></translation>
+        <translation>command</translation>
     </message>
     <message>
         <source>paste</source>
-        <translation type="unfinished"></translation>
+        <translation>paste</translation>
     </message>
     <message>
         <source>checksum</source>
-        <translation type="unfinished"></translation>
+        <translation>checksum</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -250,14 +638,20 @@
 %1
 
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The image could not be saved to
+%1
+
+%2</translation>
     </message>
     <message>
         <source>The image could not be opened from
 %1
 
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The image could not be opened from
+%1
+
+%2</translation>
     </message>
     <message>
         <source>The image in the window has changes that are not saved.
@@ -270,11 +664,107 @@ Do you want to save them before %1 is opened?</translation>
 %1
 
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The image to compare with could not be opened from
+%1
+
+%2</translation>
     </message>
     <message>
         <source>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Compared with %1: expected is the window&apos;s image, found the file&apos;s.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::ImageFileText</name>
+    <message>
+        <source>Not a regular file.</source>
+        <translation>Not a regular file.</translation>
+    </message>
+    <message>
+        <source>Not a regular file: it is a folder.</source>
+        <translation>Not a regular file: it is a folder.</translation>
+    </message>
+    <message>
+        <source>It holds %1 bytes; an image holds %2.</source>
+        <translation>It holds %1 bytes; an image holds %2.</translation>
+    </message>
+    <message>
+        <source>Only %1 of its bytes could be read.</source>
+        <translation>Only %1 of its bytes could be read.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::ImageWords</name>
+    <message>
+        <source>yes</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Bit rate</source>
+        <translation>Bit rate</translation>
+    </message>
+    <message>
+        <source>unknown (reload %1, pcon %2)</source>
+        <translation>unknown (reload %1, pcon %2)</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>unknown (%1)</source>
+        <translation>unknown (%1)</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>12 keys</source>
+        <translation>12 keys</translation>
+    </message>
+    <message>
+        <source>Relay trigger</source>
+        <translation>Relay trigger</translation>
+    </message>
+    <message>
+        <source>Key data</source>
+        <translation>Key data</translation>
+    </message>
+    <message>
+        <source>hex</source>
+        <translation>hex</translation>
+    </message>
+    <message>
+        <source>more than the %1 command bytes; all shown</source>
+        <translation>more than the %1 command bytes; all shown</translation>
+    </message>
+    <message>
+        <source>none (%1)</source>
+        <translation>none (%1)</translation>
+    </message>
+    <message>
+        <source>offset %1 (%2): %3, block 0 has %4</source>
+        <translation>offset %1 (%2): %3, block 0 has %4</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::KeyCells</name>
+    <message>
+        <source>K%1 byte %2</source>
+        <translation>K%1 byte %2</translation>
     </message>
 </context>
 <context>
@@ -289,49 +779,116 @@ Do you want to save them before %1 is opened?</translation>
     </message>
     <message>
         <source>Keys</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>K%1 byte </source>
-        <translation type="unfinished"></translation>
+        <translation>Keys</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::Language</name>
     <message>
         <source>%1 cannot be written</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 cannot be written</translation>
     </message>
     <message>
         <source>%1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 could not be written</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::LanguageMenu</name>
     <message>
         <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>繁體中文</source>
-        <translation>Chinese (Traditional)</translation>
+        <translation>&amp;Language</translation>
     </message>
     <message>
         <source>English</source>
-        <translation type="unfinished"></translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>The language could not be stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>The language could not be stored.</translation>
     </message>
     <message>
         <source>The window keeps this language at the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>The window keeps this language at the next start.</translation>
     </message>
     <message>
         <source>The window shows the chosen language from the next start of zelbrix.</source>
-        <translation type="unfinished"></translation>
+        <translation>The window shows the chosen language from the next start of zelbrix.</translation>
+    </message>
+    <message>
+        <source>Chinese (Traditional)</source>
+        <translation>Chinese (Traditional)</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::Places</name>
+    <message>
+        <source>parity</source>
+        <translation>parity</translation>
+    </message>
+    <message>
+        <source>bit rate doubler</source>
+        <translation>bit rate doubler</translation>
+    </message>
+    <message>
+        <source>serial mode code</source>
+        <translation>serial mode code</translation>
+    </message>
+    <message>
+        <source>bit rate code</source>
+        <translation>bit rate code</translation>
+    </message>
+    <message>
+        <source>mode flags</source>
+        <translation>mode flags</translation>
+    </message>
+    <message>
+        <source>outside the image</source>
+        <translation>outside the image</translation>
+    </message>
+    <message>
+        <source>outside the image (offset %1)</source>
+        <translation>outside the image (offset %1)</translation>
+    </message>
+    <message>
+        <source>block %1</source>
+        <translation>block %1</translation>
+    </message>
+    <message>
+        <source>%1 byte %2</source>
+        <translation>%1 byte %2</translation>
+    </message>
+    <message>
+        <source>shared %1 (block %2)</source>
+        <translation>shared %1 (block %2)</translation>
+    </message>
+    <message>
+        <source>%1 send count</source>
+        <translation>%1 send count</translation>
+    </message>
+    <message>
+        <source>%1 relay</source>
+        <translation>%1 relay</translation>
+    </message>
+    <message>
+        <source>%1 reserved</source>
+        <translation>%1 reserved</translation>
+    </message>
+    <message>
+        <source>%1 reserved byte %2</source>
+        <translation>%1 reserved byte %2</translation>
+    </message>
+    <message>
+        <source>%1 command</source>
+        <translation>%1 command</translation>
+    </message>
+    <message>
+        <source>%1 command byte %2</source>
+        <translation>%1 command byte %2</translation>
+    </message>
+    <message>
+        <source>offset %1 (%2): expected %3, found %4</source>
+        <translation>offset %1 (%2): expected %3, found %4</translation>
     </message>
 </context>
 <context>
@@ -350,92 +907,112 @@ Do you want to save them before %1 is opened?</translation>
     </message>
     <message>
         <source>leads to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>leads to %1</translation>
     </message>
     <message>
         <source>Com Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Com Port</translation>
     </message>
     <message>
         <source>The port choice could not be stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>The port choice could not be stored.</translation>
     </message>
     <message>
         <source>The port choice was stored, but the settings file had to be rewritten.</source>
-        <translation type="unfinished"></translation>
+        <translation>The port choice was stored, but the settings file had to be rewritten.</translation>
     </message>
     <message>
         <source>%1 was closed; pick it in the list to open it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 was closed; pick it in the list to open it again.</translation>
     </message>
     <message>
         <source>%1 leads to no device: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 leads to no device: %2.</translation>
     </message>
     <message>
         <source>%1 leads to no device: no port is selected in the list.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 leads to no device: no port is selected in the list.</translation>
     </message>
     <message>
         <source>%1 leads to the device %2.
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 leads to the device %2.
+%3</translation>
     </message>
     <message>
         <source>Port entries go under [Ports], written so: section and port names are case-sensitive.</source>
-        <translation type="unfinished"></translation>
+        <translation>Port entries go under [Ports], written so: section and port names are case-sensitive.</translation>
     </message>
     <message>
         <source>%1: entry not read</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: entry not read</translation>
+    </message>
+    <message>
+        <source>stands outside [Ports]</source>
+        <translation>stands outside [Ports]</translation>
+    </message>
+    <message>
+        <source>stands under [Ports] as %1, not %2</source>
+        <translation>stands under [Ports] as %1, not %2</translation>
+    </message>
+    <message>
+        <source>stands under [%1], not [Ports]</source>
+        <translation>stands under [%1], not [Ports]</translation>
+    </message>
+    <message>
+        <source>no device</source>
+        <translation>no device</translation>
+    </message>
+    <message>
+        <source>%1=%2 in %3 %4: it is not read, and %5 leads to %6.</source>
+        <translation>%1=%2 in %3 %4: it is not read, and %5 leads to %6.</translation>
     </message>
 </context>
 <context>
-    <name>zelbrix::ProductionStation</name>
+    <name>zelbrix::PortsFileText</name>
     <message>
-        <source>燒錄座執行中時不能變更燒錄座。</source>
-        <translation>The slots cannot be changed while slots are running.</translation>
+        <source>not a UTF-8 text file (line %1)</source>
+        <translation>not a UTF-8 text file (line %1)</translation>
     </message>
     <message>
-        <source>燒錄座無法儲存: %1</source>
-        <translation>The slots could not be stored: %1</translation>
-    </message>
-    <message>
-        <source>%1: 記錄檔無法寫入: %2</source>
-        <translation>%1: the record file cannot be written: %2</translation>
-    </message>
-    <message>
-        <source>記錄檔的設定無法儲存: %1</source>
-        <translation>The record file setting could not be stored: %1</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <source>it names no port</source>
+        <translation>it names no port</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::Prompter</name>
     <message>
         <source>Unknown error.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown error.</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::QtPrompter</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::RecentFilesMenu</name>
     <message>
         <source>The list of recent files could not be stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>The list of recent files could not be stored.</translation>
     </message>
     <message>
         <source>This file is not there now.</source>
-        <translation type="unfinished"></translation>
+        <translation>This file is not there now.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::RecentFilesText</name>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 cannot be written</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>%1 could not be written</translation>
     </message>
 </context>
 <context>
@@ -470,31 +1047,31 @@ Do you want to save them before %1 is opened?</translation>
     </message>
     <message>
         <source>BYTES</source>
-        <translation type="unfinished"></translation>
+        <translation>BYTES</translation>
     </message>
     <message>
         <source>A comparison with the device is going: leaving stops it, and its result is not shown.</source>
-        <translation type="unfinished"></translation>
+        <translation>A comparison with the device is going: leaving stops it, and its result is not shown.</translation>
     </message>
     <message>
         <source>A read run is going: leaving stops it, and the editor does not get the device&apos;s flash.</source>
-        <translation type="unfinished"></translation>
+        <translation>A read run is going: leaving stops it, and the editor does not get the device&apos;s flash.</translation>
     </message>
     <message>
         <source>A programming run is verifying the device: leaving stops it, and whether the device holds the image stays unknown.</source>
-        <translation type="unfinished"></translation>
+        <translation>A programming run is verifying the device: leaving stops it, and whether the device holds the image stays unknown.</translation>
     </message>
     <message>
         <source>A programming run is going: leaving stops it, and the device will be left half-programmed.</source>
-        <translation type="unfinished"></translation>
+        <translation>A programming run is going: leaving stops it, and the device will be left half-programmed.</translation>
     </message>
     <message>
         <source>Stop the run and leave?</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop the run and leave?</translation>
     </message>
     <message>
         <source>Run stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>Run stopped</translation>
     </message>
 </context>
 <context>
@@ -513,7 +1090,7 @@ Do you want to save them before %1 is opened?</translation>
     </message>
     <message>
         <source>With 12 Keys</source>
-        <translation type="unfinished"></translation>
+        <translation>With 12 Keys</translation>
     </message>
     <message>
         <source>Relay 觸發式</source>
@@ -521,27 +1098,27 @@ Do you want to save them before %1 is opened?</translation>
     </message>
     <message>
         <source>UART Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>UART Setting</translation>
     </message>
     <message>
         <source>TYPE</source>
-        <translation type="unfinished"></translation>
+        <translation>TYPE</translation>
     </message>
     <message>
         <source>Bit / Sec</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit / Sec</translation>
     </message>
     <message>
         <source>Parity</source>
-        <translation type="unfinished"></translation>
+        <translation>Parity</translation>
     </message>
     <message>
         <source>Data bit</source>
-        <translation type="unfinished"></translation>
+        <translation>Data bit</translation>
     </message>
     <message>
         <source>Stop bit</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop bit</translation>
     </message>
     <message>
         <source>以 ASCII 方式下達</source>
@@ -552,456 +1129,460 @@ Do you want to save them before %1 is opened?</translation>
     <name>zelbrix::SheetActions</name>
     <message>
         <source>The sheet could not be printed.</source>
-        <translation type="unfinished"></translation>
+        <translation>The sheet could not be printed.</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF files (*.pdf)</translation>
     </message>
     <message>
         <source>The sheet could not be written to
 %1
 
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The sheet could not be written to
+%1
+
+%2</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::SlotTile</name>
     <message>
-        <source>連線中...</source>
+        <source>Slot %1 %2: %3</source>
+        <translation>Slot %1 %2: %3</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
         <translation>Connecting...</translation>
     </message>
     <message>
-        <source>已停止</source>
+        <source>Stopped</source>
         <translation>Stopped</translation>
     </message>
     <message>
-        <source>開始</source>
+        <source>Start</source>
         <translation>Start</translation>
     </message>
     <message>
-        <source>待機</source>
+        <source>Idle</source>
         <translation>Idle</translation>
     </message>
     <message>
-        <source>執行中</source>
+        <source>Running</source>
         <translation>Running</translation>
     </message>
     <message>
-        <source>成功</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <source>失敗</source>
+        <source>Failed</source>
         <translation>Failed</translation>
     </message>
     <message>
-        <source>剩 %1 秒</source>
+        <source>%1 s left</source>
         <translation>%1 s left</translation>
     </message>
     <message>
-        <source>%1 秒</source>
+        <source>%1 s</source>
         <translation>%1 s</translation>
     </message>
     <message>
-        <source>記錄未寫入: %1</source>
+        <source>Record not written: %1</source>
         <translation>Record not written: %1</translation>
-    </message>
-    <message>
-        <source>Slot %1 %2: %3</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>zelbrix::StationCounters</name>
     <message>
-        <source>計數</source>
+        <source>Counts</source>
         <translation>Counts</translation>
     </message>
     <message>
-        <source>失敗之中，交握時沒有裝置回應的: 治具上可能沒有裝置。</source>
+        <source>Of the failed, those where no device answered the handshake: the fixture may be empty.</source>
         <translation>Of the failed, those where no device answered the handshake: the fixture may be empty.</translation>
     </message>
     <message>
-        <source>用 Esc 或關閉停止的執行: 不算裝置，也不算進每小時。</source>
+        <source>Runs stopped with Esc or by closing: not devices, and not counted per hour.</source>
         <translation>Runs stopped with Esc or by closing: not devices, and not counted per hour.</translation>
     </message>
     <message>
-        <source>port 無法使用而沒有開始的執行: 不算裝置，也不算進每小時。</source>
+        <source>Runs that did not start because the port could not be used: not devices, and not counted per hour.</source>
         <translation>Runs that did not start because the port could not be used: not devices, and not counted per hour.</translation>
     </message>
     <message>
-        <source>歸零</source>
+        <source>Reset</source>
         <translation>Reset</translation>
     </message>
     <message>
-        <source>成功: %1</source>
+        <source>OK: %1</source>
         <translation>OK: %1</translation>
     </message>
     <message>
-        <source>失敗: %1</source>
+        <source>Failed: %1</source>
         <translation>Failed: %1</translation>
     </message>
     <message>
-        <source>無裝置回應: %1</source>
+        <source>No device answered: %1</source>
         <translation>No device answered: %1</translation>
     </message>
     <message>
-        <source>每小時: %1 台</source>
+        <source>Per hour: %1</source>
         <translation>Per hour: %1</translation>
     </message>
     <message>
-        <source>已停止: %1</source>
+        <source>Stopped: %1</source>
         <translation>Stopped: %1</translation>
     </message>
     <message>
-        <source>未開始: %1</source>
+        <source>Not started: %1</source>
         <translation>Not started: %1</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::StationDatabasePanel</name>
     <message>
-        <source>資料庫...</source>
+        <source>Database...</source>
         <translation>Database...</translation>
     </message>
     <message>
-        <source>資料庫: 不使用</source>
+        <source>database: the URL in the settings file cannot be used (%1); records are not shipped</source>
+        <translation>database: the URL in the settings file cannot be used (%1); records are not shipped</translation>
+    </message>
+    <message>
+        <source>database: none</source>
         <translation>database: none</translation>
     </message>
     <message numerus="yes">
-        <source>資料庫: %n 筆記錄等待送出，最後的錯誤 %1</source>
+        <source>database: %n records waiting, last error %1</source>
         <translation>
             <numerusform>database: %n record waiting, last error %1</numerusform>
             <numerusform>database: %n records waiting, last error %1</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>資料庫: %n 筆記錄等待送出</source>
+        <source>database: %n records waiting</source>
         <translation>
             <numerusform>database: %n record waiting</numerusform>
             <numerusform>database: %n records waiting</numerusform>
         </translation>
     </message>
     <message>
-        <source>資料庫: 記錄都已送到 %1</source>
-        <translation>database: every record shipped to %1</translation>
-    </message>
-    <message>
-        <source>資料庫</source>
-        <translation>Database</translation>
-    </message>
-    <message>
-        <source>記錄也送到工廠的 PostgreSQL 資料庫:
-postgresql://使用者@主機:port/資料庫 (空白: 不送)
-密碼不放在這裡: 放在 ~/.pgpass 或 PGPASSWORD。</source>
-        <translation>Records are shipped to the plant&apos;s PostgreSQL database as well:
-postgresql://user@host:port/database (empty: none)
-The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
-    </message>
-    <message>
-        <source>資料庫無法使用。</source>
-        <translation>The database cannot be used.</translation>
-    </message>
-    <message>
-        <source>資料庫: 設定檔中的網址不能使用 (%1)，記錄沒有送出</source>
-        <translation>database: the URL in the settings file cannot be used (%1); records are not shipped</translation>
-    </message>
-    <message>
-        <source>資料庫: 其餘的記錄都已送到 %1</source>
+        <source>database: every other record shipped to %1</source>
         <translation>database: every other record shipped to %1</translation>
     </message>
+    <message>
+        <source>database: every record shipped to %1</source>
+        <translation>database: every record shipped to %1</translation>
+    </message>
     <message numerus="yes">
-        <source>資料庫: %n 行擱置，沒有送出 (不是記錄，或被資料庫拒絕)，第一行 %1</source>
+        <source>database: %n lines set aside, not shipped (no records, or refused by the database); the first: %1</source>
         <translation>
             <numerusform>database: %n line set aside, not shipped (no record, or refused by the database): %1</numerusform>
             <numerusform>database: %n lines set aside, not shipped (no records, or refused by the database); the first: %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Database</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Records are shipped to the plant&apos;s PostgreSQL database as well:
+postgresql://user@host:port/database (empty: none)
+The password does not go here: put it in ~/.pgpass or PGPASSWORD.</source>
+        <translation>Records are shipped to the plant&apos;s PostgreSQL database as well:
+postgresql://user@host:port/database (empty: none)
+The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>The database cannot be used.</source>
+        <translation>The database cannot be used.</translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::StationImagePanel</name>
     <message>
-        <source>沒有按鍵有指令</source>
+        <source>%1, %2 bit/s; %3</source>
+        <translation>%1, %2 bit/s; %3</translation>
+    </message>
+    <message>
+        <source>no key has a command</source>
         <translation>no key has a command</translation>
     </message>
     <message>
-        <source>有指令的按鍵: %1</source>
+        <source>keys with commands: %1</source>
         <translation>keys with commands: %1</translation>
     </message>
     <message>
-        <source>%1, %2 bit/s; %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>燒錄檔</source>
+        <source>Image File</source>
         <translation>Image File</translation>
     </message>
     <message>
-        <source>開啟...</source>
+        <source>Open...</source>
         <translation>Open...</translation>
     </message>
     <message>
-        <source>使用編輯器的檔案</source>
+        <source>Use the Editor&apos;s Image</source>
         <translation>Use the Editor&apos;s Image</translation>
     </message>
     <message>
-        <source>重新載入</source>
+        <source>Reload</source>
         <translation>Reload</translation>
     </message>
     <message>
-        <source>(尚未載入燒錄檔)</source>
+        <source>(no image file loaded)</source>
         <translation>(no image file loaded)</translation>
     </message>
     <message>
-        <source>(編輯器中未存檔的內容)</source>
+        <source>(unsaved content of the editor)</source>
         <translation>(unsaved content of the editor)</translation>
     </message>
     <message>
-        <source> (編輯器)</source>
+        <source> (editor)</source>
         <translation> (editor)</translation>
     </message>
     <message>
-        <source>編輯器的內容沒有存成檔案: 記錄的 image 是空的，並標示 image_unsaved。</source>
+        <source>The editor&apos;s content is not saved to a file: records have an empty image and are marked image_unsaved.</source>
         <translation>The editor&apos;s content is not saved to a file: records have an empty image and are marked image_unsaved.</translation>
     </message>
     <message>
-        <source>編輯器的內容與 %1 不同 (有未存檔的編輯): 記錄標示 image_unsaved，SHA-256 是編輯器內容的。</source>
+        <source>The editor&apos;s content differs from %1 (unsaved edits): records are marked image_unsaved, and the SHA-256 is that of the editor&apos;s content.</source>
         <translation>The editor&apos;s content differs from %1 (unsaved edits): records are marked image_unsaved, and the SHA-256 is that of the editor&apos;s content.</translation>
     </message>
     <message>
-        <source>之後在編輯器中的修改不會傳到這裡: 要用新的內容，再按「使用編輯器的檔案」。</source>
+        <source>Later edits in the editor do not reach the station: to use them, press “Use the Editor&apos;s Image” again.</source>
         <translation>Later edits in the editor do not reach the station: to use them, press “Use the Editor&apos;s Image” again.</translation>
     </message>
     <message>
-        <source>燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。</source>
+        <source>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</source>
         <translation>The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.</translation>
     </message>
     <message>
-        <source>燒錄檔無法開啟。</source>
+        <source>The image file could not be opened.</source>
         <translation>The image file could not be opened.</translation>
     </message>
     <message>
-        <source>開啟燒錄檔</source>
+        <source>Open Image File</source>
         <translation>Open Image File</translation>
     </message>
     <message>
-        <source>所有檔案 (*)</source>
+        <source>All files (*)</source>
         <translation>All files (*)</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::StationRecordPanel</name>
     <message>
-        <source>生產記錄</source>
+        <source>Production Record</source>
         <translation>Production Record</translation>
     </message>
     <message>
-        <source>變更記錄檔...</source>
+        <source>Change Record File...</source>
         <translation>Change Record File...</translation>
     </message>
     <message>
-        <source>開啟資料夾</source>
+        <source>Open Folder</source>
         <translation>Open Folder</translation>
     </message>
-    <message numerus="yes">
-        <source>%n 筆記錄未寫入</source>
-        <translation>
-            <numerusform>%n record not written</numerusform>
-            <numerusform>%n records not written</numerusform>
-        </translation>
-    </message>
     <message>
-        <source>每 %1 秒再試一次; 它們現在只在記憶體中。</source>
+        <source>Tried again every %1 s; for now they are only in memory.</source>
         <translation>Tried again every %1 s; for now they are only in memory.</translation>
     </message>
     <message>
-        <source>每 %1 秒再試一次; 寫入之前保存在 %2。</source>
+        <source>Tried again every %1 s; until then they are kept in %2.</source>
         <translation>Tried again every %1 s; until then they are kept in %2.</translation>
     </message>
     <message>
-        <source>記錄檔 %1 在網路檔案系統上，其中也有其他電腦 (%2) 的記錄: 兩台電腦附加到網路上的同一個檔案時可能互相覆蓋記錄。每個燒錄站請用自己的記錄檔 (zelbrix-cli report 可以一起讀多個檔案)。</source>
+        <source>The record file %1 is on a network file system and also holds records of other computers (%2): two computers appending to one file on a network can overwrite each other&apos;s records. Give each station a record file of its own (zelbrix-cli report reads many files together).</source>
         <translation>The record file %1 is on a network file system and also holds records of other computers (%2): two computers appending to one file on a network can overwrite each other&apos;s records. Give each station a record file of its own (zelbrix-cli report reads many files together).</translation>
     </message>
     <message>
-        <source>每天一個檔案</source>
+        <source>One file per day</source>
         <translation>One file per day</translation>
     </message>
     <message>
-        <source>生產記錄檔</source>
+        <source>Production Record File</source>
         <translation>Production Record File</translation>
     </message>
     <message>
-        <source>生產記錄 (*.jsonl)</source>
+        <source>Production records (*.jsonl)</source>
         <translation>Production records (*.jsonl)</translation>
     </message>
     <message>
-        <source>所有檔案 (*)</source>
+        <source>All files (*)</source>
         <translation>All files (*)</translation>
     </message>
     <message>
-        <source>生產記錄檔無法使用。</source>
+        <source>The production record file cannot be used.</source>
         <translation>The production record file cannot be used.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n records not written: %1</source>
+        <translation>
+            <numerusform>%n record not written: %1</numerusform>
+            <numerusform>%n records not written: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>zelbrix::StationSlotsDialog</name>
     <message>
-        <source>燒錄座</source>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Slots</source>
         <translation>Slots</translation>
     </message>
     <message>
-        <source>燒錄座 (依序為第 1, 2, 3... 座):</source>
+        <source>Slots (in order: slot 1, 2, 3...):</source>
         <translation>Slots (in order: slot 1, 2, 3...):</translation>
     </message>
     <message>
-        <source>COM1 或 /dev/serial/by-path/...</source>
+        <source>COM1 or /dev/serial/by-path/...</source>
         <translation>COM1 or /dev/serial/by-path/...</translation>
     </message>
     <message>
-        <source>Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新增</source>
+        <source>Add</source>
         <translation>Add</translation>
     </message>
     <message>
-        <source>匯入...</source>
+        <source>Import...</source>
         <translation>Import...</translation>
     </message>
     <message>
-        <source>移除</source>
+        <source>Remove</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <source>上移</source>
+        <source>Move Up</source>
         <translation>Move Up</translation>
     </message>
     <message>
-        <source>下移</source>
+        <source>Move Down</source>
         <translation>Move Down</translation>
     </message>
     <message>
-        <source>這個 port 不能成為燒錄座。</source>
+        <source>This port cannot be a slot.</source>
         <translation>This port cannot be a slot.</translation>
     </message>
     <message>
-        <source>匯入 ports 檔</source>
+        <source>Import Ports File</source>
         <translation>Import Ports File</translation>
     </message>
     <message>
-        <source>Ports 檔 (*.ports *.txt)</source>
+        <source>Ports files (*.ports *.txt)</source>
         <translation>Ports files (*.ports *.txt)</translation>
     </message>
     <message>
-        <source>所有檔案 (*)</source>
+        <source>All files (*)</source>
         <translation>All files (*)</translation>
     </message>
     <message>
-        <source>ports 檔無法讀取。</source>
+        <source>The ports file could not be read.</source>
         <translation>The ports file could not be read.</translation>
     </message>
     <message>
-        <source>燒錄座無法使用。</source>
+        <source>The slots cannot be used.</source>
         <translation>The slots cannot be used.</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::StationWindow</name>
     <message>
-        <source>ZELBRIX 生產燒錄站</source>
+        <source>ZELBRIX Production Station</source>
         <translation>ZELBRIX Production Station</translation>
     </message>
     <message>
-        <source>鍵盤: 1–9, 0 開始第 1–10 座   空白鍵 / Enter 開始所有待機的座   Esc 停止全部</source>
+        <source>Keys: 1–9, 0 start slot 1–10   Space / Enter start all idle slots   Esc stops all</source>
         <translation>Keys: 1–9, 0 start slot 1–10   Space / Enter start all idle slots   Esc stops all</translation>
     </message>
     <message>
-        <source>設定檔中的燒錄座有些不能使用:
+        <source>Some slots in the settings file cannot be used:
 %1</source>
         <translation>Some slots in the settings file cannot be used:
 %1</translation>
     </message>
     <message>
-        <source>工作</source>
+        <source>Job</source>
         <translation>Job</translation>
     </message>
     <message>
-        <source>燒錄並檢驗</source>
+        <source>Program and Verify</source>
         <translation>Program and Verify</translation>
     </message>
     <message>
-        <source>只檢驗</source>
+        <source>Verify Only</source>
         <translation>Verify Only</translation>
     </message>
     <message>
-        <source>燒錄座...</source>
+        <source>Slots...</source>
         <translation>Slots...</translation>
     </message>
     <message>
-        <source>還沒有燒錄座: 按「燒錄座...」加入 port。</source>
+        <source>No slots yet: press “Slots...” to add ports.</source>
         <translation>No slots yet: press “Slots...” to add ports.</translation>
     </message>
     <message>
-        <source>燒錄座執行中時不能變更燒錄座。</source>
+        <source>The slots cannot be changed while slots are running.</source>
         <translation>The slots cannot be changed while slots are running.</translation>
     </message>
     <message>
-        <source>燒錄座無法變更。</source>
+        <source>The slots could not be changed.</source>
         <translation>The slots could not be changed.</translation>
     </message>
     <message>
-        <source>尚未載入燒錄檔: 先開啟燒錄檔。</source>
+        <source>No image file loaded: open an image file first.</source>
         <translation>No image file loaded: open an image file first.</translation>
     </message>
-    <message>
-        <source>停止所有執行中的燒錄座 (%1 座)?</source>
-        <translation>Stop all running slots (%1)?</translation>
+    <message numerus="yes">
+        <source>Stop all running slots (%n)?</source>
+        <translation>
+            <numerusform>Stop all running slots (%n)?</numerusform>
+            <numerusform>Stop all running slots (%n)?</numerusform>
+        </translation>
     </message>
     <message>
-        <source>燒錄中的裝置會只燒錄了一部分，要重新燒錄。</source>
+        <source>Devices being programmed are left half-programmed and must be programmed again.</source>
         <translation>Devices being programmed are left half-programmed and must be programmed again.</translation>
     </message>
-    <message>
-        <source>有 %1 座正在執行。停止它們並關閉生產燒錄站?</source>
-        <translation>%1 slots are running. Stop them and close the production station?</translation>
+    <message numerus="yes">
+        <source>Closing: waiting for %n slots to stop and their records to be written...</source>
+        <translation>
+            <numerusform>Closing: waiting for %n slot to stop and its records to be written...</numerusform>
+            <numerusform>Closing: waiting for %n slots to stop and their records to be written...</numerusform>
+        </translation>
     </message>
     <message>
-        <source>正在關閉: 等待 %1 座停止並寫入記錄...</source>
-        <translation>Closing: waiting for %1 slots to stop and their records to be written...</translation>
-    </message>
-    <message>
-        <source>正在關閉: 等待生產記錄寫入 %1 ...</source>
+        <source>Closing: waiting for the records to be written to %1 ...</source>
         <translation>Closing: waiting for the records to be written to %1 ...</translation>
     </message>
     <message numerus="yes">
-        <source>%n 筆記錄未寫入。仍要關閉生產燒錄站?</source>
+        <source>%n slots are running. Stop them and close the production station?</source>
+        <translation>
+            <numerusform>%n slot is running. Stop it and close the production station?</numerusform>
+            <numerusform>%n slots are running. Stop them and close the production station?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n records not written. Close the production station anyway?</source>
         <translation>
             <numerusform>%n record not written. Close the production station anyway?</numerusform>
             <numerusform>%n records not written. Close the production station anyway?</numerusform>
         </translation>
     </message>
     <message>
-        <source>它們只在記憶體中: 關閉之後就遺失了。</source>
+        <source>They are only in memory: once the station is closed they are lost.</source>
         <translation>They are only in memory: once the station is closed they are lost.</translation>
     </message>
     <message>
-        <source>它們保存在 %1，下次開啟生產燒錄站時會再寫入記錄檔。</source>
+        <source>They are kept in %1 and written to the record file when the production station is opened next.</source>
         <translation>They are kept in %1 and written to the record file when the production station is opened next.</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::Status</name>
-    <message>
-        <source>比對相同</source>
-        <translation>Identical</translation>
-    </message>
-    <message>
-        <source>比對不同</source>
-        <translation>Differences:</translation>
-    </message>
     <message>
         <source>COM Port 準備燒錄</source>
         <translation>COM Port Ready</translation>
@@ -1038,96 +1619,104 @@ The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
         <source>讀取完畢...</source>
         <translation>Read Done...</translation>
     </message>
+    <message>
+        <source>Identical</source>
+        <translation>Identical</translation>
+    </message>
+    <message>
+        <source>Differences:</source>
+        <translation>Differences:</translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::TForm1</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Open</translation>
     </message>
     <message>
         <source>Recent &amp;Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent &amp;Files</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>S&amp;ave as...</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;ave as...</translation>
     </message>
     <message>
         <source>&amp;Compare With File…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Compare With File…</translation>
     </message>
     <message>
         <source>Print S&amp;heet…</source>
-        <translation type="unfinished"></translation>
+        <translation>Print S&amp;heet…</translation>
     </message>
     <message>
         <source>&amp;Export Sheet as PDF…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Export Sheet as PDF…</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>Clear &amp;Marks</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear &amp;Marks</translation>
     </message>
     <message>
         <source>Programmer</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer</translation>
     </message>
     <message>
         <source>&amp;Programming Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Programming Flash</translation>
     </message>
     <message>
         <source>&amp;Read From Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Read From Flash</translation>
     </message>
     <message>
         <source>&amp;Compare With Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Compare With Flash</translation>
     </message>
     <message>
         <source>Production &amp;Station…</source>
-        <translation type="unfinished"></translation>
+        <translation>Production &amp;Station…</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;View</translation>
     </message>
     <message>
         <source>Copy Command</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Command</translation>
     </message>
     <message>
         <source>Append Checksum…</source>
-        <translation type="unfinished"></translation>
+        <translation>Append Checksum…</translation>
     </message>
     <message>
         <source>&amp;Try Key on Equipment…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Try Key on Equipment…</translation>
     </message>
     <message>
         <source>The image in the window has changes that are not saved.
@@ -1177,163 +1766,159 @@ Do you want to save them before the device&apos;s image replaces it?</translatio
 <context>
     <name>zelbrix::TryList</name>
     <message>
-        <source>時間</source>
+        <source>Time</source>
         <translation>Time</translation>
     </message>
     <message>
-        <source>按鍵</source>
+        <source>Key</source>
         <translation>Key</translation>
     </message>
     <message>
-        <source>送出</source>
+        <source>Sent</source>
         <translation>Sent</translation>
     </message>
     <message>
-        <source>回應</source>
+        <source>Reply</source>
         <translation>Reply</translation>
     </message>
     <message>
-        <source>試送記錄</source>
+        <source>Tries</source>
         <translation>Tries</translation>
     </message>
     <message numerus="yes">
-        <source>%1 (%n bytes,第一個 byte 在送出後 %2 ms)</source>
+        <source>%1 (%n bytes, the first %2 ms after sending)</source>
         <translation>
             <numerusform>%1 (%n byte, the first %2 ms after sending)</numerusform>
             <numerusform>%1 (%n bytes, the first %2 ms after sending)</numerusform>
         </translation>
     </message>
     <message>
-        <source> (之後還有 bytes)</source>
+        <source> (more bytes followed)</source>
         <translation> (more bytes followed)</translation>
     </message>
     <message>
-        <source>沒有回應 (等待 %1 ms)</source>
+        <source>No reply within %1 ms</source>
         <translation>No reply within %1 ms</translation>
     </message>
     <message>
-        <source>Port 無法使用: %1</source>
+        <source>Port unavailable: %1</source>
         <translation>Port unavailable: %1</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::TrySettingsBox</name>
     <message>
-        <source>試送的設定</source>
-        <translation>Settings for the Try</translation>
-    </message>
-    <message>
         <source>use these in the image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>取回影像的設定</source>
-        <translation>Take the Image&apos;s Settings</translation>
+        <translation>use these in the image</translation>
     </message>
     <message>
         <source>Bit / Sec</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit / Sec</translation>
     </message>
     <message>
         <source>Parity</source>
-        <translation type="unfinished"></translation>
+        <translation>Parity</translation>
     </message>
     <message>
         <source>Data bit</source>
-        <translation type="unfinished"></translation>
+        <translation>Data bit</translation>
     </message>
     <message>
         <source>Stop bit</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop bit</translation>
     </message>
     <message>
-        <source>請選擇 bit rate。</source>
+        <source>Settings for the Try</source>
+        <translation>Settings for the Try</translation>
+    </message>
+    <message>
+        <source>Take the Image&apos;s Settings</source>
+        <translation>Take the Image&apos;s Settings</translation>
+    </message>
+    <message>
+        <source>Choose a bit rate.</source>
         <translation>Choose a bit rate.</translation>
     </message>
 </context>
 <context>
     <name>zelbrix::TryWindow</name>
     <message>
-        <source>在設備上試送按鍵指令</source>
-        <translation>Try Key on Equipment</translation>
-    </message>
-    <message>
-        <source>COM1 或 /dev/serial/by-id/...</source>
-        <translation>COM1 or /dev/serial/by-id/...</translation>
-    </message>
-    <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Send all keys</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>複製清單</source>
-        <translation>Copy List</translation>
+        <translation>Send all keys</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port:</translation>
     </message>
     <message>
-        <source>按鍵:</source>
+        <source>Try Key on Equipment</source>
+        <translation>Try Key on Equipment</translation>
+    </message>
+    <message>
+        <source>COM1 or /dev/serial/by-id/...</source>
+        <translation>COM1 or /dev/serial/by-id/...</translation>
+    </message>
+    <message>
+        <source>Copy List</source>
+        <translation>Copy List</translation>
+    </message>
+    <message>
+        <source>Key:</source>
         <translation>Key:</translation>
     </message>
     <message>
-        <source>等待回應:</source>
+        <source>Wait for a reply:</source>
         <translation>Wait for a reply:</translation>
     </message>
     <message>
-        <source>按鍵間隔:</source>
+        <source>Pause between keys:</source>
         <translation>Pause between keys:</translation>
     </message>
     <message>
-        <source>十六進位:</source>
+        <source>Hex:</source>
         <translation>Hex:</translation>
     </message>
     <message>
-        <source>文字:</source>
+        <source>Text:</source>
         <translation>Text:</translation>
     </message>
     <message>
-        <source>設定無法寫入影像。</source>
+        <source>The settings could not be written into the image.</source>
         <translation>The settings could not be written into the image.</translation>
     </message>
     <message>
-        <source>鍵盤以紅外線送出 K%1 的指令;這裡的試送以序列資料送出同樣的 bytes (有些紅外線發射器接受序列輸入)。</source>
+        <source>The keypad sends K%1&apos;s command as infrared; this try sends the same bytes as serial data (some IR blasters take serial input).</source>
         <translation>The keypad sends K%1&apos;s command as infrared; this try sends the same bytes as serial data (some IR blasters take serial input).</translation>
     </message>
     <message>
-        <source>停止</source>
+        <source>Stop</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <source>K%1 沒有要送出的 bytes。</source>
+        <source>K%1 has no bytes to send.</source>
         <translation>K%1 has no bytes to send.</translation>
     </message>
     <message>
-        <source>請選擇 bit rate。</source>
+        <source>Choose a bit rate.</source>
         <translation>Choose a bit rate.</translation>
     </message>
-    <message>
-        <source>%1 leads to no device.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
-        <source>送出 %n bytes: %1  &quot;%2&quot;</source>
+        <source>Sent %n bytes: %1  &quot;%2&quot;</source>
         <translation>
             <numerusform>Sent %n byte: %1  &quot;%2&quot;</numerusform>
             <numerusform>Sent %n bytes: %1  &quot;%2&quot;</numerusform>
         </translation>
     </message>
     <message>
-        <source>等待回應...</source>
+        <source>Waiting for a reply...</source>
         <translation>Waiting for a reply...</translation>
     </message>
     <message>
-        <source>燒錄或讀取進行中,設定現在不能變更。</source>
+        <source>A programming or read run is under way; the settings cannot change now.</source>
         <translation>A programming or read run is under way; the settings cannot change now.</translation>
     </message>
 </context>

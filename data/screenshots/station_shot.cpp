@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   const zelbrix::FlashImage image = zelbrix::shots::lobbyImage();
   const QString imagePath = dir.filePath(u"lobby-panel.232"_s);
   QString error;
+  zelbrix::StationRefusal refusal;
   if (!zelbrix::writeImageFile(imagePath, image, &error)) return 1;
   QByteArray flash(reinterpret_cast<const char*>(image.bytes().data()), zelbrix::kImageSize);
 
@@ -85,8 +86,8 @@ int main(int argc, char** argv) {
   zelbrix::PortChoiceStore store(dir.filePath(u"settings.ini"_s));
   zelbrix::StationWindow window(prompter, store);
   zelbrix::ProductionStation& station = window.station();
-  if (!station.setPorts(ports, &error) || !station.setRecordFile(dir.filePath(u"production.jsonl"_s), &error)) {
-    std::fprintf(stderr, "%s\n", qPrintable(error));
+  if (!station.setPorts(ports, &refusal) || !station.setRecordFile(dir.filePath(u"production.jsonl"_s), &refusal)) {
+    std::fprintf(stderr, "%s\n", qPrintable(refusal.english()));
     return 1;
   }
   window.resize(1366, 700);

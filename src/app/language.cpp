@@ -2,9 +2,8 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QLibraryInfo>
 #include <QTranslator>
-
-#include "../files/translation_files.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +12,12 @@ namespace {
 
 const QString kLanguageKey = u"View/Language"_s;
 QString active = kLanguageDesigned;
+
+std::unique_ptr<QTranslator> installed(const QString& file, const QString& folder = {}) {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(file, folder) || !QCoreApplication::installTranslator(translator.get())) return nullptr;
+  return translator;
+}
 
 }  // namespace
 
@@ -55,13 +60,15 @@ QString startLanguage(const std::optional<QString>& commandLine, QSettings& sett
 QString activeLanguage() { return active; }
 
 LanguageTranslation::LanguageTranslation(const QString& code) : previous_(active) {
-  translator_ = builtInTranslation(code);
-  if (translator_ && !QCoreApplication::installTranslator(translator_.get())) translator_.reset();
+  // Built into the program (see src/CMakeLists.txt), so it is always there.
+  translator_ = installed(u":/i18n/zelbrix_%1.qm"_s.arg(code));
   if (!translator_) return;
   active = code;
-  // Without Qt's own, its dialogs keep their English buttons: a loss of looks only.
-  qtTranslator_ = qtTranslation(code);
-  if (qtTranslator_) QCoreApplication::installTranslator(qtTranslator_.get());
+  // Qt's own texts (dialog buttons, the file dialog, an edit's menu), where
+  // Debian's qt6-translations-l10n has them; without them Qt's dialogs keep
+  // their English, a loss of looks only. Qt's own language is English.
+  if (code != kLanguageEnglish)
+    qtTranslator_ = installed(u"qtbase_%1"_s.arg(code), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 LanguageTranslation::~LanguageTranslation() {

@@ -16,6 +16,7 @@
 #include "../link/port_choice.h"
 #include "../link/run_report.h"
 #include "button_pictures.h"
+#include "cause_words.h"
 #include "designed_controls.h"
 #include "station_window.h"
 #include "tab_control.h"
@@ -309,7 +310,7 @@ void TForm1::runFinished(const RunOutcome& outcome) {
       break;
     case RunOutcome::Compared: marks_.show({outcome.flash}); break;
     case RunOutcome::VerifyFailed:
-      marks_.show({outcome.flash, int(outcome.bytesReceived), false}, verificationDetail(outcome));
+      marks_.show({outcome.flash, int(outcome.bytesReceived), false}, outcomeWords(outcome));
       break;
     default: break;
   }

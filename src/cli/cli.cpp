@@ -1,9 +1,7 @@
 #include "cli.h"
 
 #include <QCommandLineParser>
-#include <QScopeGuard>
 #include <QCoreApplication>
-#include <QTranslator>
 
 #include <algorithm>
 #include <csignal>
@@ -11,7 +9,6 @@
 #include "cli_common.h"
 #include "command_table.h"
 #include "console.h"
-#include "files/translation_files.h"
 #include "link/port_names.h"
 
 using namespace Qt::StringLiterals;
@@ -127,13 +124,6 @@ int run(const QStringList& arguments, const Engine& engine) {
   // A reader that goes away (| head) must not kill runs under way: a write
   // to a closed pipe fails instead, and say() gives the stream up.
   std::signal(SIGPIPE, SIG_IGN);
-  // The command line stays English: the texts it shares with the window come
-  // in their English forms (one byte, two bytes), whatever the window speaks.
-  const std::unique_ptr<QTranslator> english = builtInTranslation(u"en"_s);
-  if (english) QCoreApplication::installTranslator(english.get());
-  const auto removeEnglish = qScopeGuard([&english] {
-    if (english) QCoreApplication::removeTranslator(english.get());
-  });
   const Options options;
   QCommandLineParser parser;
   describe(parser, options);

@@ -21,9 +21,10 @@
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
-namespace {
 
 const QStringList kSslModes{u"disable"_s, u"allow"_s, u"prefer"_s, u"require"_s, u"verify-ca"_s, u"verify-full"_s};
+
+namespace {
 
 // The record's fields as the table holds them, in the table's order.
 struct Column {
@@ -142,39 +143,56 @@ QString DatabaseUrl::text() const {
   return shown;
 }
 
-std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error) {
-  auto refuse = [error](const QString& why) -> std::optional<DatabaseUrl> {
-    if (error) *error = why;
+QString UrlProblem::english() const {
+  switch (kind) {
+    case Kind::None: return {};
+    case Kind::NotPostgresql: return u"the database must be given as postgresql://user@host:port/dbname"_s;
+    case Kind::NotAUrl: return u"the database URL is not a valid URL"_s;
+    case Kind::Password:
+      return u"the database URL holds a password: take it out, and put the password in ~/.pgpass or "
+             u"PGPASSWORD"_s;
+    case Kind::NoDatabase: return u"the database URL names no database (postgresql://user@host:port/dbname)"_s;
+    case Kind::Fragment: return u"the database URL has a fragment (#...)"_s;
+    case Kind::SslMode: return u"sslmode must be one of %1, not '%2'"_s.arg(kSslModes.join(u", "_s), value);
+    case Kind::HostNotSocket: return u"the URL's host= must be a socket's folder (starting with /)"_s;
+    case Kind::UnknownParameter:
+      return u"the database URL has an unknown parameter '%1' (known: sslmode, host)"_s.arg(value);
+  }
+  return {};
+}
+
+std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error, UrlProblem* problem) {
+  auto refuse = [error, problem](UrlProblem::Kind kind, const QString& value = {}) -> std::optional<DatabaseUrl> {
+    const UrlProblem why{kind, value};
+    if (error) *error = why.english();
+    if (problem) *problem = why;
     return std::nullopt;
   };
   const QString trimmed = text.trimmed();
   if (!trimmed.startsWith(u"postgresql://"_s) && !trimmed.startsWith(u"postgres://"_s))
-    return refuse(u"the database must be given as postgresql://user@host:port/dbname"_s);
+    return refuse(UrlProblem::Kind::NotPostgresql);
   const QUrl url(trimmed, QUrl::StrictMode);
   // QUrl's own reason would repeat the URL, and with it a password.
-  if (!url.isValid()) return refuse(u"the database URL is not a valid URL"_s);
-  if (!url.password().isEmpty() || url.userInfo().contains(u':'))
-    return refuse(u"the database URL holds a password: take it out, and put the password in ~/.pgpass or "
-                  u"PGPASSWORD"_s);
+  if (!url.isValid()) return refuse(UrlProblem::Kind::NotAUrl);
+  if (!url.password().isEmpty() || url.userInfo().contains(u':')) return refuse(UrlProblem::Kind::Password);
   DatabaseUrl parsed;
   parsed.user = url.userName(QUrl::FullyDecoded);
   parsed.host = url.host(QUrl::FullyDecoded);
   parsed.port = url.port(-1);
   parsed.database = url.path(QUrl::FullyDecoded).mid(1);
   if (parsed.database.isEmpty() || parsed.database.contains(u'/'))
-    return refuse(u"the database URL names no database (postgresql://user@host:port/dbname)"_s);
-  if (url.hasFragment()) return refuse(u"the database URL has a fragment (#...)"_s);
+    return refuse(UrlProblem::Kind::NoDatabase);
+  if (url.hasFragment()) return refuse(UrlProblem::Kind::Fragment);
   const QUrlQuery query(url);
   for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
     if (key == u"sslmode"_s) {
-      if (!kSslModes.contains(value))
-        return refuse(u"sslmode must be one of %1, not '%2'"_s.arg(kSslModes.join(u", "_s), value));
+      if (!kSslModes.contains(value)) return refuse(UrlProblem::Kind::SslMode, value);
       parsed.sslmode = value;
     } else if (key == u"host"_s) {
-      if (!value.startsWith(u'/')) return refuse(u"the URL's host= must be a socket's folder (starting with /)"_s);
+      if (!value.startsWith(u'/')) return refuse(UrlProblem::Kind::HostNotSocket, value);
       parsed.host = value;
     } else {
-      return refuse(u"the database URL has an unknown parameter '%1' (known: sslmode, host)"_s.arg(key));
+      return refuse(UrlProblem::Kind::UnknownParameter, key);
     }
   }
   return parsed;

@@ -32,9 +32,31 @@ struct DatabaseUrl {
   QString text() const;
 };
 
+// Why a text is no database URL this program takes: the window words it,
+// english() for the command line. It never repeats a password.
+struct UrlProblem {
+  enum class Kind {
+    None,
+    NotPostgresql,     // not postgresql://...
+    NotAUrl,
+    Password,          // it holds a password
+    NoDatabase,        // it names no database
+    Fragment,          // #...
+    SslMode,           // sslmode=`value` is none of kSslModes
+    HostNotSocket,     // host=`value` is no socket's folder
+    UnknownParameter,  // `value`=...
+  };
+  Kind kind = Kind::None;
+  QString value;
+  QString english() const;
+};
+
+// The sslmode values a URL may give.
+extern const QStringList kSslModes;
+
 // Nothing, and the reason, for a URL that is not one, names no database,
 // or holds a password (the reason never repeats the password).
-std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error);
+std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error, UrlProblem* problem = nullptr);
 
 // One connection, used in the thread that made the object (Qt SQL's
 // connections are per thread).
