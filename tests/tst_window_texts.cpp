@@ -303,6 +303,11 @@ QStringList walkEditor(test::WindowFixture& fx) {
   for (const QString& line : sheet->toPlainText().split(u'\n')) texts << u"sheet text: "_s + line;
   texts << u"sheet title: "_s + sheet->metaInformation(QTextDocument::DocumentTitle);
 
+  // A recent file that is there no more.
+  QFile::remove(typical);
+  emit w.RecentFiles1->aboutToShow();
+  texts += test::visibleTexts(&w);
+
   // Reading asks before an unsaved image is replaced.
   w.CellEdits[0]->setText(u"41"_s);
   w.editActions().changed();

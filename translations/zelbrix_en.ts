@@ -338,6 +338,30 @@
             <numerusform>%1 bit/s, %2 data bits, %3, %n stop bits</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1: given up: the program is ending</source>
+        <translation>%1: given up: the program is ending</translation>
+    </message>
+    <message>
+        <source>%1: no answer within %2 s</source>
+        <translation>%1: no answer within %2 s</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql</source>
+        <translation>the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql</translation>
+    </message>
+    <message>
+        <source>%1: the database&apos;s records have schema version %2; this program uses version %3</source>
+        <translation>%1: the database&apos;s records have schema version %2; this program uses version %3</translation>
+    </message>
+    <message>
+        <source>%1: it has a table production_records that this program did not make (no production_records_schema)</source>
+        <translation>%1: it has a table production_records that this program did not make (no production_records_schema)</translation>
+    </message>
+    <message>
+        <source>%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1</source>
+        <translation>%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1</translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::CellNavigation</name>

@@ -334,6 +334,30 @@
             <numerusform>%1 bit/s，%2 個 data bit，%3，%n 個 stop bit</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1: given up: the program is ending</source>
+        <translation>%1：放棄：程式正在結束</translation>
+    </message>
+    <message>
+        <source>%1: no answer within %2 s</source>
+        <translation>%1：%2 秒內沒有回應</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql</source>
+        <translation>Qt SQL 的 PostgreSQL 驅動程式（QPSQL）沒有安裝；Debian 上：apt install libqt6sql6-psql</translation>
+    </message>
+    <message>
+        <source>%1: the database&apos;s records have schema version %2; this program uses version %3</source>
+        <translation>%1：資料庫中記錄的 schema 版本是 %2；本程式使用的版本是 %3</translation>
+    </message>
+    <message>
+        <source>%1: it has a table production_records that this program did not make (no production_records_schema)</source>
+        <translation>%1：其中有一個不是本程式建立的 production_records 表格（沒有 production_records_schema）</translation>
+    </message>
+    <message>
+        <source>%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1</source>
+        <translation>%1：還沒有生產記錄的表格：請用 zelbrix-cli records init-db --db %1 建立</translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::CellNavigation</name>

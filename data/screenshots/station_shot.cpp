@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../bench/bench_sim.h"
+#include "app/language.h"
 #include "app/station_window.h"
 #include "files/image_file.h"
 #include "files/prompter.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(u"zelbrix"_s);
   QApplication::setApplicationVersion(u"1.0"_s);
   const QStringList args = QApplication::arguments();
+  // As the station starts without a choice: in its designed language.
+  const zelbrix::LanguageTranslation language(zelbrix::kLanguageDesigned);
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: zelbrix-station-shot OUT.png\n");
     return 2;

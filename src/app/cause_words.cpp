@@ -224,6 +224,35 @@ QString urlProblemWords(const UrlProblem& problem) {
   return {};
 }
 
+QString databaseFailureWords(const DatabaseFailure& failure) {
+  switch (failure.kind) {
+    case DatabaseFailure::Kind::None: return {};
+    case DatabaseFailure::Kind::Server: return CauseWords::tr("%1: %2").arg(failure.url, failure.systemText);
+    case DatabaseFailure::Kind::Interrupted: return CauseWords::tr("%1: given up: the program is ending").arg(failure.url);
+    case DatabaseFailure::Kind::NoAnswer:
+      return CauseWords::tr("%1: no answer within %2 s").arg(failure.url).arg(failure.seconds);
+    case DatabaseFailure::Kind::NoDriver:
+      return CauseWords::tr(
+          "the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql");
+    case DatabaseFailure::Kind::OtherVersion:
+      return CauseWords::tr("%1: the database's records have schema version %2; this program uses version %3")
+          .arg(failure.url)
+          .arg(failure.version)
+          .arg(kRecordSchemaVersion);
+    case DatabaseFailure::Kind::ForeignTable:
+      return CauseWords::tr(
+                 "%1: it has a table production_records that this program did not make (no production_records_schema)")
+          .arg(failure.url);
+    case DatabaseFailure::Kind::NoTable:
+      return CauseWords::tr(
+                 "%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1")
+          .arg(failure.url);
+    case DatabaseFailure::Kind::File:
+      return CauseWords::tr("%1: %2").arg(QDir::toNativeSeparators(failure.path), failure.systemText);
+  }
+  return {};
+}
+
 QString stationRefusalWords(const StationRefusal& refusal) {
   switch (refusal.kind) {
     case StationRefusal::Kind::None: return {};

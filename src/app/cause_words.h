@@ -36,6 +36,7 @@ QString recordWriteWords(const RecordWriteFailure& failure);
 // "FILE: why", for records not written yet.
 QString unwrittenWords(const QString& path, const RecordWriteFailure& failure);
 QString urlProblemWords(const UrlProblem& problem);
+QString databaseFailureWords(const DatabaseFailure& failure);
 QString stationRefusalWords(const StationRefusal& refusal);
 // "9600 bit/s, 8 data bits, no parity, 1 stop bit"
 QString lineSettingsShown(const LineSettings& settings);

@@ -40,8 +40,9 @@ void StationDatabasePanel::showStatus() {
     text = tr("database: the URL in the settings file cannot be used (%1); records are not shipped").arg(refused);
   else if (url.isEmpty())
     text = tr("database: none");
-  else if (!status.lastError.isEmpty())
-    text = tr("database: %n records waiting, last error %1", nullptr, status.waiting).arg(status.lastError);
+  else if (status.lastFailure.kind != DatabaseFailure::Kind::None)
+    text = tr("database: %n records waiting, last error %1", nullptr, status.waiting)
+               .arg(databaseFailureWords(status.lastFailure));
   else if (status.waiting > 0)
     text = tr("database: %n records waiting", nullptr, status.waiting);
   else if (status.setAside > 0)
@@ -55,7 +56,8 @@ void StationDatabasePanel::showStatus() {
                         .arg(status.firstSetAside);
   databaseStatus->setText(text);
   const bool bad =
-      !status.lastError.isEmpty() || (url.isEmpty() && !refused.isEmpty()) || (!url.isEmpty() && status.setAside > 0);
+      status.lastFailure.kind != DatabaseFailure::Kind::None || (url.isEmpty() && !refused.isEmpty()) ||
+      (!url.isEmpty() && status.setAside > 0);
   databaseStatus->setStyleSheet(bad ? u"QLabel { color: #c62828; }"_s : QString());
 }
 
