@@ -12,6 +12,7 @@
 #include "files/ports_file.h"
 #include "link/port_names.h"
 #include "image_commands.h"
+#include "library_commands.h"
 #include "record_commands.h"
 #include "send_command.h"
 #include "setup_commands.h"
@@ -93,6 +94,7 @@ int run(const QStringList& arguments, const Engine& engine) {
   // A reader that goes away (| head) must not kill runs under way: a write
   // to a closed pipe fails instead, and say() gives the stream up.
   std::signal(SIGPIPE, SIG_IGN);
+  if (arguments.size() > 1 && arguments[1] == u"library"_s) return libraryCommand(arguments.mid(2));
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QCoreApplication::translate("zelbrix-cli",
@@ -168,7 +170,7 @@ int run(const QStringList& arguments, const Engine& engine) {
     QString text = parser.helpText();
     const QString started = u"Usage: "_s + QCoreApplication::arguments().value(0);
     if (text.startsWith(started)) text.replace(0, started.size(), u"Usage: zelbrix-cli"_s);
-    say(stdout, text + u"\n"_s + QCoreApplication::translate("zelbrix-cli", kCommands) + u"\n"_s +
+    say(stdout, text + u"\n"_s + QCoreApplication::translate("zelbrix-cli", kCommands) + u"\n"_s + libraryCommandsHelp() + u"\n"_s +
                     QCoreApplication::translate("zelbrix-cli", kExitStatuses));
     return kExitOk;
   }

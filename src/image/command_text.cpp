@@ -132,6 +132,11 @@ QString CommandError::message() const {
   return position > 0 ? u"position %1: %2"_s.arg(position).arg(reason) : reason;
 }
 
+bool readsAsText(const QString& text, CommandView view) {
+  if (view == CommandView::Ascii) return !startsHex(text);
+  return text.startsWith(u"text:"_s, Qt::CaseInsensitive) || text.startsWith(u'\\') || text.startsWith(u'"');
+}
+
 CommandParse parseCommand(const QString& text, CommandView view) {
   if (view == CommandView::Ascii) {
     if (text.startsWith(u"hex:"_s, Qt::CaseInsensitive)) return checkLength(parseHex(text, 4));

@@ -44,6 +44,9 @@ struct CommandParse {
 // escapes, except a line that starts with "0x" or "hex:", which is
 // hexadecimal. Nothing over kCommandMax bytes is accepted.
 CommandParse parseCommand(const QString& text, CommandView view);
+// True when parseCommand reads `text` as text with escapes, false when as
+// hexadecimal pairs.
+bool readsAsText(const QString& text, CommandView view);
 
 // "50 57 52 20 4F 4E 0D": two upper-case digits a byte, one space between.
 QString commandHex(const CommandBytes& bytes);
