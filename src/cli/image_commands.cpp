@@ -9,7 +9,6 @@
 #include "image/image_report.h"
 #include "library_commands.h"
 #include "link/command_library.h"
-#include "link/equipment_try.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,9 +21,7 @@ int infoCommand(const QString& path, bool asJson) {
   // What the library says the keys' commands are; read only when a key
   // sends something.
   KeyLibraryNames names;
-  bool sends = false;
-  for (int key = 0; key < kKeyCount; ++key) sends = sends || !keypadBytes(image, key).empty();
-  if (sends) names = keyLibraryNames(*loadedLibrary(), image);
+  if (anyKeySends(image)) names = keyLibraryNames(*loadedLibrary(), image);
   if (!asJson) {
     say(stdout, infoText(image, names.lines));
     return kExitOk;

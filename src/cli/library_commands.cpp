@@ -299,6 +299,7 @@ KeyLibraryNames keyLibraryNames(const CommandLibrary& library, const FlashImage&
     if (!match) {
       names.objects.emplace_back();
       names.lines << QString();
+      names.titles << QString();
       continue;
     }
     names.objects.push_back({{u"id"_s, match->entry->id()},
@@ -307,6 +308,7 @@ KeyLibraryNames keyLibraryNames(const CommandLibrary& library, const FlashImage&
                              {u"place"_s, placeName(match->entry->file->place)},
                              {u"file"_s, QDir::toNativeSeparators(match->entry->file->path)}});
     names.lines << u"= %1 (%2)"_s.arg(match->title(), match->entry->id());
+    names.titles << match->title();
   }
   return names;
 }

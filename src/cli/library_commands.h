@@ -40,6 +40,8 @@ CommandReference libraryReference(const CommandLibrary& library);
 struct KeyLibraryNames {
   std::vector<QJsonObject> objects;
   QStringList lines;
+  // For the sheet: "NEC projectors › Power On".
+  QStringList titles;
 };
 KeyLibraryNames keyLibraryNames(const CommandLibrary& library, const FlashImage& image);
 

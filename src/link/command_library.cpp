@@ -243,4 +243,10 @@ std::optional<LibraryMatch> matchKey(const CommandLibrary& library, const FlashI
   return library.match(keypadBytes(image, key), line.settings);
 }
 
+bool anyKeySends(const FlashImage& image) {
+  for (int key = 0; key < kKeyCount; ++key)
+    if (!keypadBytes(image, key).empty()) return true;
+  return false;
+}
+
 }  // namespace zelbrix

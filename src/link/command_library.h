@@ -131,5 +131,7 @@ class CommandLibrary {
 // at the image's line settings (an image whose output is infrared, or whose
 // settings codes are none of the lists', sends none).
 std::optional<LibraryMatch> matchKey(const CommandLibrary& library, const FlashImage& image, int key);
+// Whether any key sends a command: the library need not be read otherwise.
+bool anyKeySends(const FlashImage& image);
 
 }  // namespace zelbrix
