@@ -212,9 +212,16 @@ bool CommandLibrary::reloadIfChanged() {
 std::vector<const LibraryEntry*> CommandLibrary::search(const QString& words) const {
   static const QRegularExpression blanks(u"\\s+"_s);
   const QStringList wanted = words.toLower().split(blanks, Qt::SkipEmptyParts);
+  // A word is found where a word of a field begins: "on" finds "Power On",
+  // not "Extron"; "vw100" finds "VPL-VW100".
+  auto begins = [](const QString& haystack, const QString& word) {
+    for (qsizetype at = haystack.indexOf(word); at >= 0; at = haystack.indexOf(word, at + 1))
+      if (at == 0 || !haystack[at - 1].isLetterOrNumber()) return true;
+    return false;
+  };
   std::vector<const LibraryEntry*> found;
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (std::ranges::all_of(wanted, [&](const QString& word) { return haystacks_[i].contains(word); }))
+    if (std::ranges::all_of(wanted, [&](const QString& word) { return begins(haystacks_[i], word); }))
       found.push_back(&entries_[i]);
   return found;
 }

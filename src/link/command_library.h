@@ -98,9 +98,9 @@ class CommandLibrary {
   const std::vector<LibraryEntry>& entries() const { return entries_; }
   int fileCount() const { return int(files_.size()); }
 
-  // The entries every word of `words` is found in (without regard to case):
-  // in the maker, family, a model, the category, the command's name or
-  // id, or one of its named values.
+  // The entries every word of `words` is found in, without regard to case,
+  // as the beginning of a word of the maker, family, a model, the category,
+  // the command's name or id, or one of its named values.
   std::vector<const LibraryEntry*> search(const QString& words) const;
   const LibraryEntry* find(const QString& id) const;
   // The command these bytes are, for values of its parameters, at line

@@ -530,7 +530,9 @@ LibraryRead readLibraryText(const QByteArray& given) {
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
   if (parseError.error != QJsonParseError::NoError) {
-    read.issues.push_back(issueAt(text, parseError.offset, u"not JSON: "_s + parseError.errorString()));
+    // Qt's offset is mostly one past the character at fault (the token after
+    // a missing comma, the brace after a comma too many).
+    read.issues.push_back(issueAt(text, parseError.offset - 1, u"not JSON: "_s + parseError.errorString()));
     return read;
   }
   if (!document.isObject()) {
