@@ -77,6 +77,8 @@ class TForm1 : public QMainWindow {
   // the library's window for the shown key; null until first opened.
   void openLibrary();
   LibraryDialog* libraryDialog() const { return libraryDialog_.get(); }
+  // Whether the library has been read (it is not until first used).
+  bool libraryRead() const { return library_ != nullptr; }
   // Edit › Add to Library…: the shown key's command into the personal or a
   // site library.
   void addToLibrary();

@@ -89,7 +89,8 @@ int search(const QStringList& words, bool asJson) {
                                    {u"tested"_s, testedJson(entry->command->tested)},
                                    {u"place"_s, placeName(entry->file->place)},
                                    {u"file"_s, QDir::toNativeSeparators(entry->file->path)}},
-                       QJsonDocument::Compact));
+                       QJsonDocument::Compact) +
+                      u'\n');
     }
   } else {
     qsizetype width = 0;
