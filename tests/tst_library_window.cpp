@@ -85,6 +85,7 @@ QString keyHex(const FlashImage& image, int key) { return commandHex(keypadBytes
 
 void LibraryWindowTest::startUpReadsNoLibrary() {
   test::WindowFixture fx;
+  QVERIFY(!fx.open().libraryRead());
   TForm1& w = openOn(fx, 1);
   QVERIFY(!w.libraryRead());
   // The first command shown is the first use.
