@@ -78,8 +78,11 @@ LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidg
   resultsView = new QTreeView(this);
   resultsView->setObjectName(u"resultsView"_s);
   resultsView->setModel(results_);
-  // Every row one line high: the view lays out ten thousand rows at once.
+  // Every row one line high, and nothing to expand: the view lays out ten
+  // thousand rows at once.
   resultsView->setUniformRowHeights(true);
+  resultsView->setRootIsDecorated(false);
+  resultsView->setItemsExpandable(false);
   resultsView->setSelectionMode(QAbstractItemView::SingleSelection);
   resultsView->header()->setStretchLastSection(false);
   resultsView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -194,7 +197,20 @@ LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidg
   // Results as the user types.
   connect(searchEdit, &QLineEdit::textChanged, this, edge(&LibraryDialog::search));
   connect(resultsView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { guarded(prompter_, [&] { showEntry(results_->entryAt(current)); }); });
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            guarded(prompter_, [&] {
+              // A maker's row is passed over, in the direction the user went.
+              if (current.isValid() && results_->isMakerRow(current.row())) {
+                const int step = previous.isValid() && previous.row() > current.row() && current.row() > 0 ? -1 : 1;
+                const QModelIndex next = results_->index(current.row() + step, 0);
+                if (results_->entryAt(next)) {
+                  resultsView->setCurrentIndex(next);
+                  return;
+                }
+              }
+              showEntry(results_->entryAt(current));
+            });
+          });
   connect(insertButton, &QPushButton::clicked, this, edge(&LibraryDialog::insert));
   connect(tryButton, &QPushButton::clicked, this, edge(&LibraryDialog::tryCommand));
   connect(markTestedButton, &QPushButton::clicked, this, edge(&LibraryDialog::markTested));
@@ -227,7 +243,8 @@ void LibraryDialog::showResults(const QString& keepId) {
   // the results (and a reload) replace it.
   entry_ = nullptr;
   results_->setEntries(library.search(searchEdit->text()));
-  resultsView->expandAll();
+  for (int row = 0; row < results_->rowCount(); ++row)
+    if (results_->isMakerRow(row)) resultsView->setFirstColumnSpanned(row, {}, true);
   resultsLabel->setText(results_->entryCount() == 0 ? tr("沒有符合的指令。")
                                                     : tr("%1 個指令").arg(results_->entryCount()));
   QModelIndex current = results_->firstEntry();

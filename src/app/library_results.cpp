@@ -7,66 +7,49 @@
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
-namespace {
-
-// A maker's row has no parent; a command's internal id is its maker's row + 1.
-constexpr quintptr kMakerRow = 0;
-
-}  // namespace
 
 void LibraryResults::setEntries(const std::vector<const LibraryEntry*>& entries) {
   beginResetModel();
-  groups_.clear();
+  rows_.clear();
+  rows_.reserve(entries.size() + entries.size() / 8 + 1);
+  QString maker;
   for (const LibraryEntry* entry : entries) {
-    if (groups_.empty() || groups_.back().maker != entry->family().maker) groups_.push_back({entry->family().maker, {}});
-    groups_.back().entries.push_back(entry);
+    if (rows_.empty() || entry->family().maker != maker) {
+      maker = entry->family().maker;
+      rows_.push_back({maker, nullptr});
+    }
+    rows_.push_back({{}, entry});
   }
   count_ = int(entries.size());
   endResetModel();
 }
 
+bool LibraryResults::isMakerRow(int row) const {
+  return row >= 0 && row < int(rows_.size()) && rows_[std::size_t(row)].entry == nullptr;
+}
+
 const LibraryEntry* LibraryResults::entryAt(const QModelIndex& index) const {
-  if (!index.isValid() || index.internalId() == kMakerRow) return nullptr;
-  const Group& group = groups_[std::size_t(index.internalId() - 1)];
-  return index.row() < int(group.entries.size()) ? group.entries[std::size_t(index.row())] : nullptr;
+  if (!index.isValid() || index.row() >= int(rows_.size())) return nullptr;
+  return rows_[std::size_t(index.row())].entry;
 }
 
 QModelIndex LibraryResults::indexOf(const LibraryEntry* entry) const {
-  for (std::size_t g = 0; g < groups_.size(); ++g)
-    for (std::size_t row = 0; row < groups_[g].entries.size(); ++row)
-      if (groups_[g].entries[row] == entry) return createIndex(int(row), 0, quintptr(g + 1));
+  for (std::size_t row = 0; row < rows_.size(); ++row)
+    if (rows_[row].entry == entry) return index(int(row), 0);
   return {};
 }
 
-QModelIndex LibraryResults::firstEntry() const {
-  return groups_.empty() ? QModelIndex() : createIndex(0, 0, quintptr(1));
-}
+QModelIndex LibraryResults::firstEntry() const { return rows_.size() > 1 ? index(1, 0) : QModelIndex(); }
 
-QModelIndex LibraryResults::index(int row, int column, const QModelIndex& parent) const {
-  if (row < 0 || column < 0 || column >= columnCount()) return {};
-  if (!parent.isValid()) return row < int(groups_.size()) ? createIndex(row, column, kMakerRow) : QModelIndex();
-  if (parent.internalId() != kMakerRow || parent.row() >= int(groups_.size())) return {};
-  if (row >= int(groups_[std::size_t(parent.row())].entries.size())) return {};
-  return createIndex(row, column, quintptr(parent.row() + 1));
-}
+int LibraryResults::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
-QModelIndex LibraryResults::parent(const QModelIndex& child) const {
-  if (!child.isValid() || child.internalId() == kMakerRow) return {};
-  return createIndex(int(child.internalId() - 1), 0, kMakerRow);
-}
-
-int LibraryResults::rowCount(const QModelIndex& parent) const {
-  if (!parent.isValid()) return int(groups_.size());
-  if (parent.internalId() != kMakerRow || parent.column() != 0) return 0;
-  return int(groups_[std::size_t(parent.row())].entries.size());
-}
-
-int LibraryResults::columnCount(const QModelIndex&) const { return 2; }
+int LibraryResults::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QVariant LibraryResults::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  if (index.internalId() == kMakerRow) {
-    if (role == Qt::DisplayRole && index.column() == 0) return groups_[std::size_t(index.row())].maker;
+  if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+  const Row& row = rows_[std::size_t(index.row())];
+  if (!row.entry) {
+    if (role == Qt::DisplayRole && index.column() == 0) return row.maker;
     if (role == Qt::FontRole) {
       QFont bold;
       bold.setBold(true);
@@ -74,11 +57,11 @@ QVariant LibraryResults::data(const QModelIndex& index, int role) const {
     }
     return {};
   }
-  const LibraryEntry* entry = entryAt(index);
-  if (!entry) return {};
+  const LibraryEntry* entry = row.entry;
   if (role == Qt::DisplayRole) {
     if (index.column() == 1) return placeName(entry->file->place);
-    QString name = entry->family().family + u" › "_s + entry->command->name;
+    // Indented under its maker.
+    QString name = u"    "_s + entry->family().family + u" › "_s + entry->command->name;
     for (const LibraryParameter& parameter : entry->command->parameters) name += u" {%1}"_s.arg(parameter.name);
     return name;
   }
@@ -94,7 +77,7 @@ QVariant LibraryResults::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags LibraryResults::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   // A maker's row only groups: it is not a command to insert.
-  return index.internalId() == kMakerRow ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  return entryAt(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
 }
 
 }  // namespace zelbrix

@@ -1,9 +1,11 @@
-// The library dialog's results: the commands found, grouped by maker, each
-// with the place it comes from. A model over the library's own entries, so
-// that ten thousand results cost a reset and no copies.
+// The library dialog's results: the commands found, grouped by maker (a
+// maker's row before its commands), each with the place it comes from. A
+// flat model over the library's own entries, so that ten thousand results
+// cost a reset and no copies, and the view lays them out without
+// expanding anything.
 #pragma once
 
-#include <QAbstractItemModel>
+#include <QAbstractTableModel>
 
 #include <vector>
 
@@ -11,22 +13,22 @@ namespace zelbrix {
 
 struct LibraryEntry;
 
-class LibraryResults final : public QAbstractItemModel {
+class LibraryResults final : public QAbstractTableModel {
   Q_OBJECT
  public:
-  using QAbstractItemModel::QAbstractItemModel;
+  using QAbstractTableModel::QAbstractTableModel;
 
   // The entries in the library's order (sorted by maker).
   void setEntries(const std::vector<const LibraryEntry*>& entries);
-  // The entry at a command row; null for a maker's row.
+  // The entry at a command's row; null for a maker's row.
   const LibraryEntry* entryAt(const QModelIndex& index) const;
   QModelIndex indexOf(const LibraryEntry* entry) const;
-  // The first command row, or an invalid index when nothing was found.
+  // The first command's row, or an invalid index when nothing was found.
   QModelIndex firstEntry() const;
   int entryCount() const { return count_; }
+  // Whether this row is a maker's, which only groups the rows after it.
+  bool isMakerRow(int row) const;
 
-  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-  QModelIndex parent(const QModelIndex& child) const override;
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -34,11 +36,11 @@ class LibraryResults final : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  struct Group {
-    QString maker;
-    std::vector<const LibraryEntry*> entries;
+  struct Row {
+    QString maker;                        // a maker's row
+    const LibraryEntry* entry = nullptr;  // a command's row
   };
-  std::vector<Group> groups_;
+  std::vector<Row> rows_;
   int count_ = 0;
 };
 

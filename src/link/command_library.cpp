@@ -143,7 +143,8 @@ void CommandLibrary::loadFolder(const LibraryFolder& folder, std::vector<std::un
       problems_.push_back({path.filePath(), 0, 0, u"cannot be read: "_s + file.errorString()});
       continue;
     }
-    const LibraryRead read = readLibraryText(file.read(kLibraryFileMax + 1));
+    // Its size is known to be small enough: read as it is.
+    LibraryRead read = readLibraryText(file.readAll());
     for (const LibraryIssue& issue : read.issues)
       problems_.push_back({path.filePath(), issue.line, issue.column, issue.reason});
     if (!read.family) continue;
@@ -159,7 +160,7 @@ void CommandLibrary::loadFolder(const LibraryFolder& folder, std::vector<std::un
     if (clash) continue;
     for (const LibraryCommand& command : read.family->commands)
       ids.insert(read.family->id + u'/' + command.id, {path.filePath(), command.line});
-    files.push_back(std::make_unique<LibraryFile>(LibraryFile{path.filePath(), folder.place, *read.family}));
+    files.push_back(std::make_unique<LibraryFile>(LibraryFile{path.filePath(), folder.place, std::move(*read.family)}));
   }
 }
 

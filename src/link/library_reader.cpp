@@ -29,7 +29,9 @@ constexpr int kWidthMax = 8;
 
 // Where each value of a document stands, by its path ("commands[2].bytes"),
 // and its key's offset for a member. Runs over text Qt has already read as
-// JSON, so it only has to find its way.
+// JSON, so it only has to find its way. A shallow one keeps only the top
+// object's members and each command's place (what a file that reads needs);
+// a full one keeps every value (for a fault, or to edit the file).
 struct Span {
   qsizetype begin = -1;
   qsizetype end = -1;
@@ -38,13 +40,18 @@ struct Span {
 
 class Positions {
  public:
-  explicit Positions(const QByteArray& text) : t_(text) {
+  enum Depth { Shallow, Full };
+  Positions(const QByteArray& text, Depth depth) : t_(text), full_(depth == Full) {
     blank();
-    value(QString(), -1);
+    value(QString(), -1, 0);
   }
   QHash<QString, Span> spans;
-  // Keys given twice in one object: the path of the second and its offset.
+  // Keys given twice in one object: the path of the second and its offset
+  // (only a full one finds them).
   std::vector<std::pair<QString, qsizetype>> duplicates;
+  // The members of every object, counted: fewer in Qt's reading means a key
+  // was given twice.
+  qsizetype members = 0;
 
  private:
   void blank() {
@@ -62,7 +69,9 @@ class Positions {
     if (!raw.contains('\\')) return QString::fromUtf8(raw.mid(1, raw.size() - 2));
     return QJsonDocument::fromJson("[" + raw + "]").array().at(0).toString();
   }
-  void value(const QString& path, qsizetype keyAt) {
+  // Depth 0 is the file's object, 1 its members, 2 each command.
+  void value(const QString& path, qsizetype keyAt, int depth) {
+    const bool keep = full_ || depth <= 2;
     Span span{i_, -1, keyAt};
     if (i_ >= t_.size()) return;
     const char c = t_[i_];
@@ -72,14 +81,20 @@ class Positions {
       QSet<QString> seen;
       while (i_ < t_.size() && t_[i_] != '}') {
         const qsizetype at = i_;
-        const QString name = key();
-        const QString member = path.isEmpty() ? name : path + u'.' + name;
-        if (seen.contains(name)) duplicates.emplace_back(member, at);
-        seen.insert(name);
+        ++members;
+        QString member;
+        if (full_ || depth + 1 <= 2) {
+          const QString name = key();
+          member = path.isEmpty() ? name : path + u'.' + name;
+          if (full_ && seen.contains(name)) duplicates.emplace_back(member, at);
+          if (full_) seen.insert(name);
+        } else {
+          skipString();
+        }
         blank();
         ++i_;  // the colon
         blank();
-        value(member, at);
+        value(member, at, depth + 1);
         blank();
         if (i_ < t_.size() && t_[i_] == ',') ++i_;
         blank();
@@ -90,7 +105,8 @@ class Positions {
       blank();
       int index = 0;
       while (i_ < t_.size() && t_[i_] != ']') {
-        value(u"%1[%2]"_s.arg(path).arg(index++), -1);
+        value(full_ || depth + 1 <= 2 ? u"%1[%2]"_s.arg(path).arg(index) : QString(), -1, depth + 1);
+        ++index;
         blank();
         if (i_ < t_.size() && t_[i_] == ',') ++i_;
         blank();
@@ -103,12 +119,26 @@ class Positions {
     }
     span.end = i_;
     // A second key of the same name keeps the first one's place.
-    if (!spans.contains(path)) spans.insert(path, span);
+    if (keep && !spans.contains(path)) spans.insert(path, span);
   }
 
   const QByteArray& t_;
+  const bool full_;
   qsizetype i_ = 0;
 };
+
+// The members of every object of a value, as Qt read them.
+qsizetype membersOf(const QJsonValue& value) {
+  qsizetype count = 0;
+  if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    count += object.size();
+    for (auto it = object.begin(); it != object.end(); ++it) count += membersOf(it.value());
+  } else if (value.isArray()) {
+    for (const QJsonValue& item : value.toArray()) count += membersOf(item);
+  }
+  return count;
+}
 
 LibraryIssue issueAt(const QByteArray& text, qsizetype offset, const QString& reason) {
   offset = std::clamp<qsizetype>(offset, 0, text.size());
@@ -135,15 +165,25 @@ struct Fault {
 };
 
 // A place in the document: its path for positions and the words a message
-// names it by (a command by its id).
+// names it by (a command by its id). Both are made only for a message: a
+// field is its parent's member or item, and lives no longer than it.
 struct Field {
-  QString path;
-  QString label;
-  Field member(const QString& name) const {
-    return {path.isEmpty() ? name : path + u'.' + name, label.isEmpty() ? name : label + u'.' + name};
-  }
-  Field item(qsizetype index) const {
-    return {u"%1[%2]"_s.arg(path).arg(index), u"%1[%2]"_s.arg(label).arg(index)};
+  const Field* parent = nullptr;
+  QString name;          // a member's
+  qsizetype index = -1;  // an item's
+  QString label;         // the words for this place and what is inside it
+  Field member(const QString& member) const { return {this, member, -1, {}}; }
+  Field item(qsizetype at) const { return {this, {}, at, {}}; }
+  QString path() const { return spelt(false); }
+  QString words() const { return spelt(true); }
+
+ private:
+  QString spelt(bool asWords) const {
+    if (asWords && !label.isEmpty()) return label;
+    const QString above = parent ? parent->spelt(asWords) : QString();
+    if (index >= 0) return above + u'[' + QString::number(index) + u']';
+    if (name.isEmpty()) return above;
+    return above.isEmpty() ? name : above + u'.' + name;
   }
 };
 
@@ -158,7 +198,7 @@ const QRegularExpression& parameterPattern() {
 
 class Reader {
  public:
-  Reader(const QByteArray& text, const Positions& positions) : text_(text), positions_(positions) {}
+  Reader(const QByteArray& text, const Positions& positions) : text_(text), shallow_(positions) {}
 
   LibraryFamily family(const QJsonObject& root) {
     LibraryFamily family;
@@ -211,7 +251,7 @@ class Reader {
         if (idPattern().match(given).hasMatch()) at.label = given;
         attempt([&] {
           LibraryCommand command = this->command(items[i], at);
-          const LibraryIssue place = issueAt(text_, offsetOf(at), {});
+          const LibraryIssue place = placeOf(at);
           command.line = place.line;
           command.column = place.column;
           if (ids.contains(command.id))
@@ -236,12 +276,30 @@ class Reader {
     }
   }
 
+  // Where a command stands, for the messages that name its line.
+  LibraryIssue placeOf(const Field& command) const {
+    if (lineStarts_.empty()) {
+      lineStarts_.push_back(0);
+      for (qsizetype i = 0; i < text_.size(); ++i)
+        if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+    }
+    const qsizetype offset = shallow_.spans.value(command.path()).begin;
+    const auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - 1;
+    LibraryIssue place;
+    place.line = int(line - lineStarts_.begin()) + 1;
+    for (qsizetype i = *line; i < offset; ++i)
+      if ((std::uint8_t(text_[i]) & 0xC0) != 0x80) ++place.column;
+    return place;
+  }
+
   qsizetype offsetOf(const Field& field, bool key = false) const {
+    // Every value's place is found only once there is a fault to place.
+    if (!full_) full_.emplace(text_, Positions::Full);
     // A field that is not there is placed at the object that lacks it.
-    QString path = field.path;
+    QString path = field.path();
     while (true) {
-      const auto it = positions_.spans.constFind(path);
-      if (it != positions_.spans.constEnd()) return key && it->key >= 0 ? it->key : it->begin;
+      const auto it = full_->spans.constFind(path);
+      if (it != full_->spans.constEnd()) return key && it->key >= 0 ? it->key : it->begin;
       if (path.isEmpty()) return 0;
       const qsizetype cut = std::max(path.lastIndexOf(u'.'), path.lastIndexOf(u'['));
       path = cut < 0 ? QString() : path.left(cut);
@@ -249,7 +307,8 @@ class Reader {
   }
 
   [[noreturn]] void fail(const Field& field, const QString& why, bool atKey = false) const {
-    throw Fault{offsetOf(field, atKey), field.label.isEmpty() ? why : field.label + u": "_s + why};
+    const QString words = field.words();
+    throw Fault{offsetOf(field, atKey), words.isEmpty() ? why : words + u": "_s + why};
   }
 
   void onlyFields(const QJsonObject& object, const Field& at, const QStringList& known) const {
@@ -260,7 +319,7 @@ class Reader {
   QJsonValue need(const QJsonObject& object, const Field& at, const QString& name, const QString& hint = {}) const {
     if (!object.contains(name)) {
       const Field field = at.member(name);
-      throw Fault{offsetOf(at), field.label + u" is missing"_s + hint};
+      throw Fault{offsetOf(at), field.words() + u" is missing"_s + hint};
     }
     return object.value(name);
   }
@@ -513,7 +572,9 @@ class Reader {
   }
 
   const QByteArray& text_;
-  const Positions& positions_;
+  const Positions& shallow_;
+  mutable std::optional<Positions> full_;
+  mutable std::vector<qsizetype> lineStarts_;
 };
 
 QByteArray withoutBom(const QByteArray& text) { return text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text; }
@@ -539,9 +600,12 @@ LibraryRead readLibraryText(const QByteArray& given) {
     read.issues.push_back({1, 1, u"not a library file: a JSON object with \"format\": 1 was expected"_s});
     return read;
   }
-  const Positions positions(text);
-  for (const auto& [path, offset] : positions.duplicates)
-    read.issues.push_back(issueAt(text, offset, u"%1 is given twice in one object"_s.arg(path)));
+  const Positions positions(text, Positions::Shallow);
+  // Qt keeps one of a key given twice: the text has more members than it read.
+  if (positions.members != membersOf(document.object())) {
+    for (const auto& [path, offset] : Positions(text, Positions::Full).duplicates)
+      read.issues.push_back(issueAt(text, offset, u"%1 is given twice in one object"_s.arg(path)));
+  }
   Reader reader(text, positions);
   LibraryFamily family = reader.family(document.object());
   read.issues.insert(read.issues.end(), reader.issues.begin(), reader.issues.end());
@@ -554,7 +618,7 @@ LibraryRead readLibraryText(const QByteArray& given) {
 
 std::optional<LibraryTextLayout> libraryTextLayout(const QByteArray& given) {
   if (withoutBom(given) != given || !readLibraryText(given).family) return std::nullopt;
-  const Positions positions(given);
+  const Positions positions(given, Positions::Full);
   LibraryTextLayout layout;
   layout.commandsClose = positions.spans.value(u"commands"_s).end - 1;
   for (int i = 0;; ++i) {
