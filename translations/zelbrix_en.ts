@@ -1648,10 +1648,6 @@ Do you want to save them before %1 is opened?</translation>
         <translation>No command matches.</translation>
     </message>
     <message>
-        <source>%1 個指令</source>
-        <translation>%1 commands</translation>
-    </message>
-    <message>
         <source>無法載入的指令庫檔案:</source>
         <translation>Library files left out:</translation>
     </message>
@@ -1714,6 +1710,13 @@ Do you want to save them before %1 is opened?</translation>
     <message>
         <source>%1 已標記為已測試 (%2)。</source>
         <translation>%1 is marked as tested (%2).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個指令</source>
+        <translation>
+            <numerusform>%n command</numerusform>
+            <numerusform>%n commands</numerusform>
+        </translation>
     </message>
 </context>
 <context>

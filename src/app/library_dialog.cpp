@@ -110,7 +110,7 @@ LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidg
   fromLabel = valueLabel(this, u"fromLabel"_s);
   notesLabel = valueLabel(this, u"notesLabel"_s);
 
-  auto* details = new QFormLayout;
+  auto* details = details_ = new QFormLayout;
   details->addRow(titleLabel);
   details->addRow(parameterBox);
   const std::pair<QString, QLabel*> rows[]{
@@ -246,7 +246,7 @@ void LibraryDialog::showResults(const QString& keepId) {
   for (int row = 0; row < results_->rowCount(); ++row)
     if (results_->isMakerRow(row)) resultsView->setFirstColumnSpanned(row, {}, true);
   resultsLabel->setText(results_->entryCount() == 0 ? tr("沒有符合的指令。")
-                                                    : tr("%1 個指令").arg(results_->entryCount()));
+                                                    : tr("%n 個指令", nullptr, results_->entryCount()));
   QModelIndex current = results_->firstEntry();
   if (!keepId.isEmpty())
     if (const LibraryEntry* kept = library.find(keepId); kept && results_->indexOf(kept).isValid())
@@ -354,6 +354,8 @@ void LibraryDialog::showBytes() {
   testedLabel->setText(command.tested ? command.tested->text() : tr("從未在設備上試過"));
   fromLabel->setText(entry_->whereFrom());
   notesLabel->setText((family.notes + u' ' + command.notes).trimmed());
+  // Only what the file says: no empty rows.
+  for (QLabel* label : {cableLabel, replyLabel, notesLabel}) details_->setRowVisible(label, !label->text().isEmpty());
 
   const FlashImage image = editor_.image();
   const ImageLineSettings shown = imageLineSettings(image);

@@ -115,6 +115,7 @@ class LibraryDialog final : public QDialog {
   Prompter& prompter_;
   LibraryEditorSide editor_;
   LibraryResults* results_;
+  QFormLayout* details_;
   QFormLayout* parameterForm_;
   std::vector<QWidget*> parameterFields_;
   const LibraryEntry* entry_ = nullptr;
