@@ -21,6 +21,7 @@
 
 #include "app/library_dialog.h"
 #include "app/main_window.h"
+#include "bench_prompter.h"
 #include "bench_usage.h"
 #include "files/prompter.h"
 #include "link/port_choice.h"
@@ -38,17 +39,6 @@ constexpr double kOpenGoalMs = 150;
 constexpr double kKeystrokeGoalMs = 16;
 constexpr double kCheckGoalMs = 1000;
 
-class SilentPrompter final : public Prompter {
- public:
-  std::optional<QString> chooseFile(QFileDialog&) override { return std::nullopt; }
-  void runModal(QDialog&) override {}
-  void warning(const QString& text, const QString&) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
-  void inform(const QString&) override {}
-  void error(const QString& message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
-  bool ask(const QString&, const QString&) override { return false; }
-  bool setUpPrinter(QPrinter&) override { return false; }
-  SaveAnswer askToSave(const QString&) override { return SaveAnswer::Cancel; }
-};
 
 // 50 makers of 10 families, 20 commands each: literal frames, frames with a
 // summed checksum, text with an ASCII decimal parameter, named inputs.

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench_prompter.h"
 #include "bench_usage.h"
 #include "files/prompter.h"
 #include "link/port_choice.h"
@@ -59,20 +60,6 @@ qint64 monotonicNs() {
 }
 
 
-// Nobody is there to answer: boxes are printed to stderr, never shown.
-class SilentPrompter final : public Prompter {
- public:
-  std::optional<QString> chooseFile(QFileDialog&) override { return std::nullopt; }
-  void runModal(QDialog&) override {}
-  void warning(const QString& text, const QString& details) override {
-    std::fprintf(stderr, "warning: %s %s\n", qPrintable(text), qPrintable(details));
-  }
-  void inform(const QString& text) override { std::fprintf(stderr, "information: %s\n", qPrintable(text)); }
-  void error(const QString& message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
-  bool ask(const QString&, const QString&) override { return false; }
-  bool setUpPrinter(QPrinter&) override { return false; }
-  SaveAnswer askToSave(const QString&) override { return SaveAnswer::Cancel; }
-};
 
 // The bare window: what any Qt window with this content costs.
 std::unique_ptr<QWidget> contentWindow() {

@@ -182,6 +182,27 @@ QString missingDevice() {
   return u"/tmp/zelbrix-no-such-device-%1"_s.arg(QCoreApplication::applicationPid());
 }
 
+QString CliRun::failure() const { return u"exit %1\n%2\n%3"_s.arg(exitCode).arg(out, err); }
+
+CliRun runCli(const QStringList& arguments, const QString& folder, const QList<std::pair<QString, QString>>& variables) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : variables) env.insert(name, value);
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(folder);
+  process.start(QStringLiteral(ZELBRIX_CLI_PATH), arguments);
+  CliRun result;
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.out = QString::fromUtf8(process.readAllStandardOutput());
+  result.err = QString::fromUtf8(process.readAllStandardError());
+  return result;
+}
+
 QString runTool(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);

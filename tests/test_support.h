@@ -128,6 +128,17 @@ class PtyPair {
 // same missing name can see each other's lock instead of the missing device.
 QString missingDevice();
 
+// zelbrix-cli as a user runs it, in `folder`, with the environment's
+// variables and these besides (a settings or data folder of the test's own).
+struct CliRun {
+  int exitCode = -1;  // -1 when it crashed or did not end within a minute
+  QString out;
+  QString err;
+  // "exit 2", then what it printed: for a failed check's message.
+  QString failure() const;
+};
+CliRun runCli(const QStringList& arguments, const QString& folder, const QList<std::pair<QString, QString>>& variables);
+
 // A tool's standard output; empty (with the reason as a warning) when it
 // fails or is missing.
 QString runTool(const QString& program, const QStringList& arguments);

@@ -4,7 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,11 +32,7 @@ class CliLibraryTest : public QObject {
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Result = test::CliRun;
 
 // zelbrix-cli with a settings file and a data folder of its own: the site
 // folders are the settings file's, the personal folder is under the data.
@@ -49,27 +44,12 @@ struct Cli {
     test::writeAll(path(u"config/Corvane/Lumiset.conf"_s), (u"[Library]\nFolders="_s + folders + u'\n').toUtf8());
   }
   Result run(const QStringList& arguments) const {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
-    env.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(ZELBRIX_CLI_PATH), arguments);
-    Result result;
-    if (!process.waitForFinished(60000)) {
-      process.kill();
-      process.waitForFinished();
-      return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return test::runCli(arguments, dir.path(),
+                        {{u"XDG_CONFIG_HOME"_s, path(u"config"_s)}, {u"XDG_DATA_HOME"_s, path(u"data"_s)}});
   }
 };
 
-QString failure(const Result& r) { return u"exit %1\n%2\n%3"_s.arg(r.exitCode).arg(r.out, r.err); }
+QString failure(const Result& r) { return r.failure(); }
 
 QJsonObject object(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 

@@ -170,23 +170,11 @@ std::optional<std::vector<TemplatePiece>> compileTemplate(const QString& text,
   // The part that holds bytes: inside the quotes, after "text:", or all of it.
   qsizetype begin = 0;
   qsizetype end = text.size();
-  if (asText && text.startsWith(u'"')) {
-    qsizetype close = -1;
-    for (qsizetype i = 1; i < text.size(); ++i) {
-      if (text[i] == u'\\') {
-        ++i;
-      } else if (text[i] == u'"') {
-        close = i;
-        break;
-      }
-    }
-    if (close < 0) return fail(1, u"the quote is not closed"_s);
-    for (qsizetype i = close + 1; i < text.size(); ++i)
-      if (text[i] != u' ') return fail(int(i) + 1, u"%1 follows the closing quote"_s.arg(text[i]));
-    begin = 1;
-    end = close;
-  } else if (asText && text.startsWith(u"text:"_s, Qt::CaseInsensitive)) {
-    begin = 5;
+  if (asText) {
+    const TextPart part = textPart(text);
+    if (part.error) return fail(part.error->position, part.error->reason);
+    begin = part.begin;
+    end = part.end;
   }
 
   std::vector<TemplatePiece> pieces;
