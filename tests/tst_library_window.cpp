@@ -29,6 +29,7 @@ class LibraryWindowTest : public QObject {
   void triedCommandCanBeMarked();
   void addToLibrary();
   void filesLeftOutInFooter();
+  void reopenedAfterTheLibraryChanged();
 };
 
 namespace {
@@ -281,6 +282,36 @@ void LibraryWindowTest::filesLeftOutInFooter() {
   // The rest loads.
   dialog.searchEdit->setText(u"nec"_s);
   QVERIFY(dialog.entry());
+}
+
+void LibraryWindowTest::reopenedAfterTheLibraryChanged() {
+  test::WindowFixture fx;
+  TForm1& w = openOn(fx, 1);
+  LibraryDialog& dialog = libraryFor(w, u"nec power on"_s, u"nec-projector/power-on"_s);
+  dialog.close();
+  // A file of the site changes while the window is closed, and a command
+  // is added from the editor: both read the library again.
+  test::writeAll(fx.path(u"site/acme.json"_s),
+                 "{\"format\": 1, \"id\": \"acme\", \"maker\": \"Acme\", \"family\": \"displays\", \"category\": \"display\","
+                 " \"line\": {\"bit_rate\": 9600, \"parity\": \"none\", \"data_bits\": 8, \"stop_bits\": 1},"
+                 " \"source\": {\"title\": \"Acme guide\"}, \"commands\": [{\"id\": \"on\", \"name\": \"On\", \"bytes\": \"text:ON\\r\"}]}");
+  w.openLibrary();
+  QCOMPARE(dialog.entry()->id(), u"nec-projector/power-on"_s);
+  dialog.close();
+  enter(w, u"\"PWR ON\\r\""_s);
+  fx.prompter.onModal = [](QDialog& shown) {
+    auto& add = dynamic_cast<LibraryAddDialog&>(shown);
+    add.makerEdit->setText(u"Acme"_s);
+    add.familyEdit->setText(u"projectors"_s);
+    add.nameEdit->setText(u"Power On"_s);
+    add.titleEdit->setText(u"Acme guide"_s);
+    add.buttons->button(QDialogButtonBox::Save)->click();
+  };
+  w.AddToLibrary1->trigger();
+  w.openLibrary();
+  QCOMPARE(dialog.entry()->id(), u"nec-projector/power-on"_s);
+  dialog.searchEdit->setText(u"acme"_s);
+  QCOMPARE(dialog.entry()->id(), u"acme/on"_s);
 }
 
 QTEST_MAIN(LibraryWindowTest)

@@ -220,10 +220,13 @@ LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidg
 
 LibraryDialog::~LibraryDialog() = default;
 
-void LibraryDialog::open() {
+void LibraryDialog::present() {
   CommandLibrary& library = editor_.library();
-  if (library.reloadIfChanged()) reportLibraryProblems(library);
-  showResults(entry_ ? entry_->id() : QString());
+  if (library.reloadIfChanged()) {
+    libraryReloaded();
+    reportLibraryProblems(library);
+  }
+  showResults(entryId_);
   showProblems();
   show();
   raise();
@@ -235,7 +238,15 @@ void LibraryDialog::followEditor() {
   if (isVisible()) showBytes();
 }
 
-void LibraryDialog::search() { showResults(entry_ ? entry_->id() : QString()); }
+void LibraryDialog::search() { showResults(entryId_); }
+
+void LibraryDialog::libraryReloaded() {
+  // What was shown belongs to the library as it was.
+  entry_ = nullptr;
+  results_->setEntries({});
+  showEntry(nullptr);
+  if (isVisible()) showResults(entryId_);
+}
 
 void LibraryDialog::showResults(const QString& keepId) {
   CommandLibrary& library = editor_.library();
@@ -274,6 +285,7 @@ void LibraryDialog::showProblems() {
 
 void LibraryDialog::showEntry(const LibraryEntry* entry) {
   entry_ = entry;
+  if (entry) entryId_ = entry->id();
   while (parameterForm_->rowCount() > 0) parameterForm_->removeRow(0);
   parameterFields_.clear();
   if (entry) {
@@ -452,7 +464,8 @@ void LibraryDialog::markTested() {
   reportLibraryProblems(library);
   findChild<QWidget*>(u"triedRow"_s)->hide();
   triedId_.clear();
-  showResults(id);
+  entryId_ = id;
+  libraryReloaded();
   showProblems();
   prompter_.inform(tr("%1 已標記為已測試 (%2)。").arg(id, written.path));
 }

@@ -57,7 +57,7 @@ class LibraryDialog final : public QDialog {
   ~LibraryDialog() override;
 
   // Reads the library again when its files changed, and shows the window.
-  void open();
+  void present();
   // The shown key or the image changed: the texts that name them follow.
   void followEditor();
 
@@ -74,6 +74,9 @@ class LibraryDialog final : public QDialog {
   bool pick(const QString& id);
   // The try window's tries are watched for the expected reply.
   void watchTries(TryWindow* window);
+  // The library was read again: what the window showed of it is let go
+  // (and shown anew from the new one when the window is open).
+  void libraryReloaded();
 
   QLineEdit* searchEdit;
   QTreeView* resultsView;
@@ -119,6 +122,8 @@ class LibraryDialog final : public QDialog {
   QFormLayout* parameterForm_;
   std::vector<QWidget*> parameterFields_;
   const LibraryEntry* entry_ = nullptr;
+  // The id of the command last picked, kept across readings of the library.
+  QString entryId_;
   // The command a try got the expected reply for: its id and values.
   QString triedId_;
   std::vector<int> triedValues_;

@@ -348,7 +348,7 @@ void TForm1::openLibrary() {
     libraryDialog_ = std::make_unique<LibraryDialog>(prompter_, std::move(side), this);
     if (tryWindow_) libraryDialog_->watchTries(tryWindow_.get());
   }
-  libraryDialog_->open();
+  libraryDialog_->present();
 }
 
 void TForm1::addToLibrary() {
@@ -371,8 +371,8 @@ void TForm1::addToLibrary() {
   if (dialog.result() != QDialog::Accepted) return;
   shelf.load();
   reportLibraryProblems(shelf);
+  if (libraryDialog_) libraryDialog_->libraryReloaded();
   commands_.refreshNote();
-  if (libraryDialog_ && libraryDialog_->isVisible()) libraryDialog_->search();
   prompter_.inform(tr("%1 已存入 %2。").arg(dialog.written().id, QDir::toNativeSeparators(dialog.written().path)));
 }
 
