@@ -128,7 +128,7 @@ void ImageSheetTest::pdfHoldsEveryField() {
   const QString imagePath = dir.filePath(name);
   const QString pdf = dir.filePath(u"sheet.pdf"_s);
 
-  const auto sheet = makeSheet({image, imagePath, QDateTime(QDate(2026, 3, 5), QTime(14, 7))});
+  const auto sheet = makeSheet({image, imagePath, QDateTime(QDate(2026, 3, 5), QTime(14, 7)), {}});
   QString error;
   QVERIFY2(writeSheetPdf(*sheet, pdf, &error), qPrintable(error));
 
@@ -159,7 +159,7 @@ void ImageSheetTest::pdfHoldsEveryField() {
 void ImageSheetTest::imageInNoFile() {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(u"sheet.pdf"_s);
-  const auto sheet = makeSheet({FlashImage(), QString(), QDateTime(QDate(2026, 1, 2), QTime(3, 4))});
+  const auto sheet = makeSheet({FlashImage(), QString(), QDateTime(QDate(2026, 1, 2), QTime(3, 4)), {}});
   QString error;
   QVERIFY2(writeSheetPdf(*sheet, pdf, &error), qPrintable(error));
   const QString text = test::pdfText(pdf);
@@ -170,7 +170,7 @@ void ImageSheetTest::imageInNoFile() {
 
 void ImageSheetTest::failedWriteLeavesNothing() {
   QTemporaryDir dir;
-  const auto sheet = makeSheet({FlashImage(), QString(), QDateTime::currentDateTime()});
+  const auto sheet = makeSheet({FlashImage(), QString(), QDateTime::currentDateTime(), {}});
   QString error;
   QVERIFY(!writeSheetPdf(*sheet, dir.filePath(u"missing/sheet.pdf"_s), &error));
   QVERIFY(!error.isEmpty());

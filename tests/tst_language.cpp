@@ -22,6 +22,8 @@
 
 #include "app/checksum_dialog.h"
 #include "app/language.h"
+#include "app/library_add_dialog.h"
+#include "app/library_dialog.h"
 #include "app/start_up.h"
 #include "app/station_slots_dialog.h"
 #include "app/station_tile.h"
@@ -244,6 +246,25 @@ void LanguageTest::englishWindowHasNoChinese() {
   tryWindow.close();
   w.ComboBox2->setCurrentIndex(kTypeRs232);
 
+  // The library's window on a command whose line settings differ, with a
+  // file left out and then with nothing found; and its add dialog.
+  QDir().mkpath(fx.path(u"site"_s));
+  test::writeAll(fx.path(u"site/broken.json"_s), "{");
+  w.useLibraryFolders({{LibraryPlace::Shipped, CommandLibrary::shippedFolder()},
+                       {LibraryPlace::Site, fx.path(u"site"_s)},
+                       {LibraryPlace::Personal, fx.path(u"personal"_s)}});
+  w.openLibrary();
+  LibraryDialog& library = *w.libraryDialog();
+  library.searchEdit->setText(u"nec input"_s);
+  texts += textsOf(&library);
+  for (int column = 0; column < library.resultsView->model()->columnCount(); ++column)
+    texts << library.resultsView->model()->headerData(column, Qt::Horizontal).toString();
+  library.searchEdit->setText(u"xyzzy"_s);
+  texts += textsOf(&library);
+  library.close();
+  LibraryAddDialog add(w.library().folders(), 0, CommandBytes{0x41}, false, LineSettings{}, &w);
+  texts += textsOf(&add);
+
   texts += runTexts(fx);
   texts += fx.prompter.warnings + fx.prompter.warningDetails + fx.prompter.questions + fx.prompter.errors;
   const QStringList chinese = withCjk(texts);
@@ -255,7 +276,9 @@ void LanguageTest::englishWindowHasNoChinese() {
                                  u"Reading..."_s, u"Run stopped"_s, u"Device Not Responding"_s, u"Command :"_s,
                                  u"Count to check: K3"_s, u"From byte:"_s,
                                  u"Send all keys"_s,
-                                 u"Port unavailable: it could not be opened"_s, u"as infrared"_s, u"K5 has no bytes"_s})
+                                 u"Port unavailable: it could not be opened"_s, u"as infrared"_s, u"K5 has no bytes"_s,
+                                 u"Insert into K1"_s, u"Also set the image's line settings to 38400 8N1"_s,
+                                 u"Library files left out:"_s, u"No command matches."_s, u"Save in:"_s})
     QVERIFY2(texts.filter(english).size() > 0, qPrintable(english));
 }
 

@@ -206,7 +206,8 @@ void MainWindowTest::listsAndMenu() {
   QCOMPARE(captions(w.Language1), (QStringList{u"繁體中文"_s, u"English"_s}));
   QVERIFY(w.LanguageChinese1->isChecked());
   QCOMPARE(captions(w.EditMenu1), (QStringList{u"Undo"_s, u"Redo"_s, u"-"_s, u"Clear &Marks"_s, u"-"_s,
-                                               u"Copy Command"_s, u"Append Checksum…"_s}));
+                                               u"Copy Command"_s, u"Append Checksum…"_s, u"-"_s,
+                                               u"Insert from Library…"_s, u"Add to Library…"_s}));
   QCOMPARE(captions(w.Programmer1),
            (QStringList{u"&Programming Flash"_s, u"&Read From Flash"_s, u"&Compare With Flash"_s, u"-"_s,
                         u"Production &Station…"_s, u"&Try Key on Equipment…"_s}));
@@ -255,9 +256,9 @@ void MainWindowTest::keyboardTabOrder() {
   for (int i = 0; i < kKeyDataLength; ++i) designed << u"E"_s + QString::number(i);
   designed << u"Edit1"_s << u"CheckBox1"_s << u"Button3"_s << u"Button1"_s << u"BitBtn1"_s << u"BitBtn2"_s
            << u"ComboBox1"_s;
-  // The command line and its try button come after the designed controls,
-  // before the round begins again.
-  designed << u"CommandLine1"_s << u"TryButton1"_s;
+  // The command line and its library and try buttons come after the
+  // designed controls, before the round begins again.
+  designed << u"CommandLine1"_s << u"LibraryButton1"_s << u"TryButton1"_s;
   // The tab row takes the focus for the tab control.
   auto focused = [&w] {
     QWidget* f = QApplication::focusWidget();

@@ -1110,21 +1110,6 @@ takes them (at 9600 bit/s, 8N1 unless set)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Exit status:
-  0    every port succeeded (diff: the images are equal; doctor: no problem;
-       send: a reply came)
-  1    a device or port failed: not available, no answer, verification
-       failed, short answer, output not written; or a record could not be
-       written (diff: the images differ; doctor: a problem was found;
-       send: no reply came, unless --no-reply-ok, or the port could not be used)
-       records, report --db: the database could not be reached or refused
-  2    usage error, or an input or output file that cannot be used
-       (nothing was sent)
-  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Commands:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1185,6 +1170,175 @@ takes them (at 9600 bit/s, 8N1 unless set)</source>
     </message>
     <message>
         <source>not JSON: %1 at line %2, column %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>library show: a parameter&apos;s value (a name, or a number).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>commands of the command library each word is found in
+(maker, family, model, category or command)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a library command&apos;s bytes for those values, its
+checksum, line settings, source and tested mark;
+ID is the family&apos;s id and the command&apos;s:
+nec-projector/power-on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checks library files (every library folder when none
+is given): FILE:LINE:COLUMN: reason, exit 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: %1 (left out)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tried %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>never tried on equipment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zelbrix-cli: no library command has every word of &apos;%1&apos;
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is no command of the library (library search finds them)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 takes no parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--param takes NAME=VALUE, NAME one of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a value of %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bytes:    </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>text:     &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>count:    %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>param:    %1 = %2 (%3)%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; the first, as none was given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line:     %1%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (also %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cable:    %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reply:    %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source:   %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tested:   %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>from:     %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>notes:    %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2: no problems
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2 of %3
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--json is not used by library check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--param is used by library show only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>library search takes one or more WORDS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>library show takes one ID (maker-family/command)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>library takes search, show or check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is no command of the library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>params.%1 is no parameter of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>params.%1 is missing (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>params.%1 must be one of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0    every port succeeded (diff: the images are equal; doctor: no problem;
+       send: a reply came)
+  1    a device or port failed: not available, no answer, verification
+       failed, short answer, output not written; or a record could not be
+       written (diff: the images differ; doctor: a problem was found;
+       send: no reply came, unless --no-reply-ok, or the port could not be used)
+       records, report --db: the database could not be reached or refused;
+       library search: no command found; library check: a file has a fault
+  2    usage error, or an input or output file that cannot be used
+       (nothing was sent)
+  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1255,6 +1409,14 @@ takes them (at 9600 bit/s, 8N1 unless set)</source>
     <message>
         <source>把這個鍵的指令從電腦送到設備上試試</source>
         <translation>Send this key&apos;s command from the computer to the equipment, to try it</translation>
+    </message>
+    <message>
+        <source>指令庫...</source>
+        <translation>Library…</translation>
+    </message>
+    <message>
+        <source>從指令庫找出設備的指令,插入這個鍵</source>
+        <translation>Find the equipment&apos;s command in the command library and insert it into this key</translation>
     </message>
 </context>
 <context>
@@ -1440,6 +1602,258 @@ Do you want to save them before %1 is opened?</translation>
     <message>
         <source>The window shows the chosen language from the next start of zelbrix.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryAddDialog</name>
+    <message>
+        <source>加入指令庫</source>
+        <translation>Add to Library</translation>
+    </message>
+    <message>
+        <source>個人 (%1)</source>
+        <translation>Personal (%1)</translation>
+    </message>
+    <message>
+        <source>站點 (%1)</source>
+        <translation>Site (%1)</translation>
+    </message>
+    <message>
+        <source>projectors</source>
+        <translation>projectors</translation>
+    </message>
+    <message>
+        <source>以逗號分隔: NP-P474W, NP-P554U</source>
+        <translation>separated by commas: NP-P474W, NP-P554U</translation>
+    </message>
+    <message>
+        <source>廠商文件的名稱</source>
+        <translation>the title of the maker&apos;s document</translation>
+    </message>
+    <message>
+        <source>章節或頁碼</source>
+        <translation>section or page</translation>
+    </message>
+    <message>
+        <source>K%1 的指令:</source>
+        <translation>K%1&apos;s command:</translation>
+    </message>
+    <message>
+        <source>通訊設定:</source>
+        <translation>Line settings:</translation>
+    </message>
+    <message>
+        <source>存到:</source>
+        <translation>Save in:</translation>
+    </message>
+    <message>
+        <source>廠牌:</source>
+        <translation>Maker:</translation>
+    </message>
+    <message>
+        <source>系列:</source>
+        <translation>Family:</translation>
+    </message>
+    <message>
+        <source>類別:</source>
+        <translation>Category:</translation>
+    </message>
+    <message>
+        <source>型號:</source>
+        <translation>Models:</translation>
+    </message>
+    <message>
+        <source>指令名稱:</source>
+        <translation>Command name:</translation>
+    </message>
+    <message>
+        <source>文件名稱:</source>
+        <translation>Document:</translation>
+    </message>
+    <message>
+        <source>章節或頁碼:</source>
+        <translation>Section or page:</translation>
+    </message>
+    <message>
+        <source>網址:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>說明:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>沒有可以寫入的指令庫資料夾。</source>
+        <translation>There is no library folder that can be written.</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryDialog</name>
+    <message>
+        <source>%1 (也可 %2)</source>
+        <translation>%1 (also %2)</translation>
+    </message>
+    <message>
+        <source>指令庫</source>
+        <translation>Command Library</translation>
+    </message>
+    <message>
+        <source>搜尋廠牌、系列、型號、類別或指令名稱</source>
+        <translation>Search maker, family, model, category or command</translation>
+    </message>
+    <message>
+        <source>搜尋</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>指令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>十六進位:</source>
+        <translation type="unfinished">Hex:</translation>
+    </message>
+    <message>
+        <source>文字:</source>
+        <translation type="unfinished">Text:</translation>
+    </message>
+    <message>
+        <source>傳送字數:</source>
+        <translation>Count:</translation>
+    </message>
+    <message>
+        <source>檢查碼:</source>
+        <translation>Checksum:</translation>
+    </message>
+    <message>
+        <source>通訊設定:</source>
+        <translation>Line settings:</translation>
+    </message>
+    <message>
+        <source>接線:</source>
+        <translation>Cable:</translation>
+    </message>
+    <message>
+        <source>預期回應:</source>
+        <translation>Expected reply:</translation>
+    </message>
+    <message>
+        <source>資料來源:</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>測試:</source>
+        <translation>Tested:</translation>
+    </message>
+    <message>
+        <source>檔案:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>說明:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>試送...</source>
+        <translation type="unfinished">Try...</translation>
+    </message>
+    <message>
+        <source>測試者</source>
+        <translation>Tested by</translation>
+    </message>
+    <message>
+        <source>設備型號</source>
+        <translation>Equipment model</translation>
+    </message>
+    <message>
+        <source>標記為已測試</source>
+        <translation>Mark as Tested</translation>
+    </message>
+    <message>
+        <source>沒有符合的指令。</source>
+        <translation>No command matches.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個指令</source>
+        <translation>
+            <numerusform>%n command</numerusform>
+            <numerusform>%n commands</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>無法載入的指令庫檔案:</source>
+        <translation>Library files left out:</translation>
+    </message>
+    <message>
+        <source>插入到 K%1</source>
+        <translation>Insert into K%1</translation>
+    </message>
+    <message>
+        <source>無</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>從未在設備上試過</source>
+        <translation>never tried on equipment</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>%1; 影像: %2</source>
+        <translation>%1; image: %2</translation>
+    </message>
+    <message>
+        <source>這個指令的通訊設定是 %1,影像的是 %2。</source>
+        <translation>This command runs at %1; the image is at %2.</translation>
+    </message>
+    <message>
+        <source>鍵盤無法以 %1 送出。</source>
+        <translation>The keypad cannot send at %1.</translation>
+    </message>
+    <message>
+        <source>通訊設定由所有按鍵共用;其他按鍵沒有指令。</source>
+        <translation>The line settings are shared by all keys; no other key holds a command.</translation>
+    </message>
+    <message>
+        <source>通訊設定由所有按鍵共用: %1 已有指令。</source>
+        <translation>The line settings are shared by all keys: %1 hold commands.</translation>
+    </message>
+    <message>
+        <source>一併把影像的通訊設定改成 %1</source>
+        <translation>Also set the image&apos;s line settings to %1</translation>
+    </message>
+    <message>
+        <source>影像的按鍵資料是文字 (ASCII): K%1 只會送出第一個 00 之前的 bytes。</source>
+        <translation>The image&apos;s keys hold text (ASCII): K%1 would send only the bytes before the first 00.</translation>
+    </message>
+    <message>
+        <source>指令無法插入。</source>
+        <translation>The command cannot be inserted.</translation>
+    </message>
+    <message>
+        <source>K%1 試送得到預期的回應 (%2)。</source>
+        <translation>K%1&apos;s try got the expected reply (%2).</translation>
+    </message>
+    <message>
+        <source>無法標記為已測試。</source>
+        <translation>The command cannot be marked as tested.</translation>
+    </message>
+    <message>
+        <source>%1 已標記為已測試 (%2)。</source>
+        <translation>%1 is marked as tested (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryResults</name>
+    <message>
+        <source>指令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>出處</source>
+        <translation>From</translation>
     </message>
 </context>
 <context>
@@ -2242,6 +2656,30 @@ The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
 Do you want to save them before the device&apos;s image replaces it?</source>
         <translation>The image in the window has changes that are not saved.
 Do you want to save them before the device&apos;s image replaces it?</translation>
+    </message>
+    <message>
+        <source>Insert from Library…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to Library…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>燒錄或讀取進行中,現在不能插入指令。</source>
+        <translation>A run is active; the command cannot be inserted now.</translation>
+    </message>
+    <message>
+        <source>K%1 沒有要加入指令庫的指令。</source>
+        <translation>K%1 has no command to add to the library.</translation>
+    </message>
+    <message>
+        <source>指令庫的指令以 RS-232 送出;影像的輸出設定不是清單中的 RS-232 設定。</source>
+        <translation>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</translation>
+    </message>
+    <message>
+        <source>%1 已存入 %2。</source>
+        <translation>%1 is saved in %2.</translation>
     </message>
 </context>
 <context>

@@ -42,13 +42,15 @@ CommandLine::CommandLine(Prompter& prompter, KeyEditor& keys, QWidget* client, W
   // has room.
   CommandLabel1 = make<QLabel>(client, u"CommandLabel1"_s, {284, 442, 54, 17}, tr("指令 :"));
   CommandLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  CommandLine1 = make<QLineEdit>(client, u"CommandLine1"_s, {341, 439, 282, 21});
+  CommandLine1 = make<QLineEdit>(client, u"CommandLine1"_s, {341, 439, 228, 21});
   CommandLine1->setPlaceholderText(tr("例: PWR ON\\r 或 02 00 00 00 00 02"));
   CommandLabel1->setBuddy(CommandLine1);
   CommandLine1->installEventFilter(this);
   // Tries the shown key's command on the equipment; the window wires it.
   TryButton1 = make<QPushButton>(client, u"TryButton1"_s, {627, 438, 46, 23}, tr("試送..."));
   TryButton1->setToolTip(tr("把這個鍵的指令從電腦送到設備上試試"));
+  LibraryButton1 = make<QPushButton>(client, u"LibraryButton1"_s, {573, 438, 50, 23}, tr("指令庫..."));
+  LibraryButton1->setToolTip(tr("從指令庫找出設備的指令,插入這個鍵"));
 
   QWidget* group = keys_.Edit1->parentWidget();
   CountMark1 = make<QLabel>(group, u"CountMark1"_s, {188, 100, 12, 17}, u"!"_s);
@@ -115,6 +117,7 @@ void CommandLine::showNote() {
     note = countNote(keys_.ShownKey, keys_.shownData(), *count);
     warning = !note.isEmpty();
   }
+  if (note.isEmpty() && window_.libraryNote) note = window_.libraryNote();
   CommandLine1->setToolTip(refusal_.isEmpty()
                                ? tr("文字可用 \\r \\n \\t \\0 \\\\ \\xHH;或十六進位 02 00、0x02、$02、02h。"
                                     "按 Enter 由第一格寫入,並設定傳送字數。")
@@ -136,11 +139,7 @@ void CommandLine::refuse(const QString& message) {
 }
 
 void CommandLine::apply(const CommandBytes& bytes, CommandStep step) {
-  window_.settle();
-  keys_.setCommand(bytes);
-  refusal_.clear();
-  refresh(true);
-  window_.record(commandStepLabel(keys_.ShownKey, step));
+  insert(bytes, commandStepLabel(keys_.ShownKey, step));
 }
 
 bool CommandLine::commit() {
@@ -195,6 +194,15 @@ void CommandLine::appendChecksum() {
   if (!sum) return;
   apply(sum->command, CommandStep::Checksum);
   window_.status(checksumLine(*sum, dialog.kind()));
+}
+
+void CommandLine::insert(const CommandBytes& bytes, const QString& label, const std::function<void()>& alsoChange) {
+  window_.settle();
+  if (alsoChange) alsoChange();
+  keys_.setCommand(bytes);
+  refusal_.clear();
+  refresh(true);
+  window_.record(label);
 }
 
 void CommandLine::showRunWarnings(const FlashImage& sent) {

@@ -86,7 +86,7 @@ QString keyRow(const QString& key, const QString& count, const QString& relay, c
                                                                                                   commandHtml, cell);
 }
 
-QString keysHtml(const FlashImage& image) {
+QString keysHtml(const FlashImage& image, const QStringList& libraryNames) {
   QString html = u"<h3>%1</h3>"_s.arg(SheetText::tr("Keys")) +
                  keyRow(SheetText::tr("Key"), SheetText::tr("Count"), SheetText::tr("Relay"),
                         image.flag(FlagAscii) ? SheetText::tr("Command (hexadecimal, then as text)")
@@ -101,6 +101,7 @@ QString keysHtml(const FlashImage& image) {
     if (!words.pastCount.isEmpty())
       command += u"<br><i>%1</i> "_s.arg(SheetText::tr("Stored past the count, not sent:")) + code(words.pastCount);
     if (!words.warning.isEmpty()) command += u"<br><b>%1</b>"_s.arg(escaped(words.warning));
+    if (!libraryNames.value(key).isEmpty()) command += u"<br>= %1"_s.arg(escaped(libraryNames.value(key)));
     html += keyRow(u"K%1"_s.arg(key + 1), escaped(words.count), escaped(words.relay), command, u"td"_s);
   }
   return html;
@@ -143,7 +144,7 @@ std::unique_ptr<QTextDocument> makeSheet(const SheetSource& source) {
   // other CJK font the fallback would pick.
   font.setFamilies({QFontInfo(font).family(), u"Noto Sans CJK TC"_s});
   sheet->setDefaultFont(font);
-  sheet->setHtml(headerHtml(source) + settingsHtml(source.image) + keysHtml(source.image));
+  sheet->setHtml(headerHtml(source) + settingsHtml(source.image) + keysHtml(source.image, source.libraryNames));
   const QSizeF page = a4Size();
   sheet->setPageSize(page);
   sheet->setDocumentMargin(page.width() * 15 / 210);  // 15 mm
