@@ -107,6 +107,23 @@ void ImageSheetTest::pdfHoldsEveryField_data() {
   QTest::newRow("every key full, every shared byte disagreeing: two pages")
       << worst << u"full.232"_s << worstFields << 2;
 
+  // Longer still: text keys of bytes above 0x7F (each shown as \xFF as well
+  // as in hex) with every shared byte of the key blocks disagreeing.
+  FlashImage escapes;
+  escapes.setFlag(FlagAscii, true);
+  for (int key = 0; key < kKeyCount; ++key) {
+    escapes.at(key, kSendCountOffset) = 255;
+    escapes.at(key, kRelayLinkOffset) = 0xFF;
+    for (int i = 0; i < kKeyDataLength; ++i) escapes.at(key, kKeyDataOffset + i) = 0xFF;
+  }
+  for (int block = 1; block < kKeyCount; ++block)
+    for (int offset : kSharedOffsets) escapes.at(block, offset) = 0xFF;
+  QTest::newRow("text keys of escapes, every shared byte disagreeing: three pages")
+      << escapes << u"escapes.232"_s
+      << QStringList{u"Key data ASCII"_s, u"offset 1029 (shared mode flags (block 8)): 0xFF, block 0 has 0x01"_s,
+                     u"K1 255 none (0xFF)"_s, u"K9 255 none (0xFF)"_s}
+      << 3;
+
   // Bytes mode: the first SendCount bytes, what lies past them named as such.
   FlashImage cut;
   const QByteArray epson = "PWR ON\r";

@@ -69,9 +69,11 @@ QString settingsHtml(const FlashImage& image) {
   QString html = u"<h3>%1</h3><table>%2</table>"_s.arg(SheetText::tr("Shared settings"), rows);
   const QStringList disagreements = sharedDisagreementLines(image);
   if (!disagreements.isEmpty()) {
-    html += u"<p>%1</p><ul>"_s.arg(SheetText::tr("Shared settings that differ from block 0:"));
-    for (const QString& line : disagreements) html += u"<li>%1</li>"_s.arg(escaped(line));
-    html += u"</ul>"_s;
+    // Run on as one paragraph: all eight blocks differing in all five bytes
+    // would take most of a page as a list, and the keys would need a fourth.
+    QStringList items;
+    for (const QString& line : disagreements) items << escaped(line);
+    html += u"<p>%1 %2.</p>"_s.arg(SheetText::tr("Shared settings that differ from block 0:"), items.join(u"; "_s));
   }
   return html;
 }
