@@ -11,7 +11,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +34,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench_prompter.h"
 #include "bench_usage.h"
 #include "files/prompter.h"
 #include "link/port_choice.h"
@@ -55,20 +60,6 @@ qint64 monotonicNs() {
 }
 
 
-// Nobody is there to answer: boxes are printed to stderr, never shown.
-class SilentPrompter final : public Prompter {
- public:
-  std::optional<QString> chooseFile(QFileDialog&) override { return std::nullopt; }
-  void runModal(QDialog&) override {}
-  void warning(const QString& text, const QString& details) override {
-    std::fprintf(stderr, "warning: %s %s\n", qPrintable(text), qPrintable(details));
-  }
-  void inform(const QString& text) override { std::fprintf(stderr, "information: %s\n", qPrintable(text)); }
-  void error(const QString& message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
-  bool ask(const QString&, const QString&) override { return false; }
-  bool setUpPrinter(QPrinter&) override { return false; }
-  SaveAnswer askToSave(const QString&) override { return SaveAnswer::Cancel; }
-};
 
 // The bare window: what any Qt window with this content costs.
 std::unique_ptr<QWidget> contentWindow() {
@@ -109,8 +100,28 @@ struct EditorSetting {
   bool ok() const { return !ini.isEmpty(); }
 };
 
-// One window in this process: prints "<ms to appear> <peak MiB>". The editor
-// is given its settings file; the content window gets an empty name.
+// The resident KiB of each shared library mapped into this process.
+QMap<QString, qint64> residentLibraries() {
+  QMap<QString, qint64> kib;
+  QFile smaps(u"/proc/self/smaps"_s);
+  if (!smaps.open(QIODevice::ReadOnly)) return kib;
+  QString library;
+  for (const QByteArray& line : smaps.readAll().split('\n')) {
+    if (!line.isEmpty() && !(line.front() >= 'A' && line.front() <= 'Z')) {
+      // A mapping's first line: address range, flags, offset, device, inode, path.
+      const QList<QByteArray> fields = line.simplified().split(' ');
+      const QString path = fields.size() >= 6 ? QString::fromUtf8(fields.last()) : QString();
+      library = path.contains(u".so"_s) ? QFileInfo(path).fileName() : QString();
+    } else if (!library.isEmpty() && line.startsWith("Rss:")) {
+      kib[library] += line.mid(4).trimmed().split(' ').front().toLongLong();
+    }
+  }
+  return kib;
+}
+
+// One window in this process: prints "<ms to appear> <peak MiB>", then a
+// line of "<library>=<resident KiB>" pairs. The editor is given its
+// settings file; the content window gets an empty name.
 int runChild(int argc, char** argv, const QString& editorSettings, qint64 launchedNs) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(u"zelbrix"_s);
@@ -141,12 +152,16 @@ int runChild(int argc, char** argv, const QString& editorSettings, qint64 launch
   poll.start(kPollMs);
   QApplication::exec();
   std::printf("%.1f %.2f\n", appearedMs, peakMiB(usageNow()));
+  const QMap<QString, qint64> libraries = residentLibraries();
+  for (auto it = libraries.begin(); it != libraries.end(); ++it) std::printf("%s=%lld ", qPrintable(it.key()), it.value());
+  std::printf("\n");
   return appearedMs >= 0 ? 0 : 1;
 }
 
 struct Sample {
   double ms;
   double mib;
+  QMap<QString, qint64> libraries;  // resident KiB
 };
 
 double median(std::vector<double> values) {
@@ -165,9 +180,13 @@ bool runOnce(const QString& editorSettings, std::vector<Sample>& samples) {
     std::printf("the %s window did not come up\n", editorSettings.isEmpty() ? "content" : "editor");
     return false;
   }
-  const QStringList fields = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(u' ');
+  const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
+  const QStringList fields = lines.value(0).simplified().split(u' ');
   if (fields.size() != 2) return false;
-  samples.push_back({fields[0].toDouble(), fields[1].toDouble()});
+  Sample sample{fields[0].toDouble(), fields[1].toDouble(), {}};
+  for (const QString& pair : lines.value(1).split(u' ', Qt::SkipEmptyParts))
+    sample.libraries.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1).toLongLong());
+  samples.push_back(sample);
   return true;
 }
 
@@ -200,6 +219,23 @@ int runDriver(int argc, char** argv) {
               kPollMs, contentMs, editorMs, timeRatio, kStartupGoal, verdict(timeRatio <= kStartupGoal));
   std::printf("  peak memory (RSS)                    content %7.1f MiB, editor %7.1f MiB, ratio %.2f  [goal <= %.2f: %s]\n",
               contentMiB, editorMiB, memoryRatio, kMemoryGoal, verdict(memoryRatio <= kMemoryGoal));
+  // What Qt SQL (the station's database) and Qt Print Support (the sheet's
+  // printing) cost at start: the resident pages of their libraries and of
+  // what they bring, in the last run. Both windows run from this program,
+  // which links them; a bare Qt program would map none of them.
+  const QRegularExpression database(u"Qt6Sql|libpq|ssl|crypto|ldap|lber|sasl|gssapi|krb5|keyutils|com_err"_s);
+  const QRegularExpression printing(u"Qt6PrintSupport|cups|avahi|gnutls|nettle|hogweed|tasn1|idn2|p11-kit|unistring|gmp"_s);
+  auto residentOf = [](const QMap<QString, qint64>& libraries, const QRegularExpression& which) {
+    qint64 kib = 0;
+    for (auto it = libraries.begin(); it != libraries.end(); ++it)
+      if (which.match(it.key()).hasMatch()) kib += it.value();
+    return double(kib) / 1024;
+  };
+  const auto& mine = editor.back().libraries;
+  std::printf("  resident in the editor at the end of its last run (the content window maps the same, as this program does):\n"
+              "    Qt SQL, libpq and the libraries they bring      %5.1f MiB\n"
+              "    Qt Print Support, CUPS and the libraries theirs %5.1f MiB\n",
+              residentOf(mine, database), residentOf(mine, printing));
   return 0;
 }
 

@@ -19,6 +19,7 @@ installed_data=(
   "share/man/man1/zelbrix-sim.1.gz" "data/zelbrix-sim.1"
   "share/doc/zelbrix/copyright" "data/copyright"
   "share/doc/zelbrix/changelog.gz" "data/changelog.in"
+  "share/zelbrix/command-library.schema.json" "docs/command-library.schema.json"
 )
 # shellcheck disable=SC2034
 installed_programs=(zelbrix zelbrix-cli zelbrix-sim)
@@ -42,6 +43,14 @@ check_installed_cli() {
   out=$("$cli" --version 2>&1) || fail "installed zelbrix-cli --version exits non-zero: $out"
   [[ "$out" == *"$version"* ]] || fail "installed zelbrix-cli --version says '$out', not $version"
   pass "installed zelbrix-cli --version: $out"
+  # The shipped command library is found beside the installed programs and reads whole.
+  out=$("$cli" library check 2>&1) || {
+    echo "$out" >&2
+    fail "installed zelbrix-cli library check exits non-zero"
+  }
+  [[ "$out" == *" commands: no problems" && "$out" != *" 0 commands"* ]] ||
+    fail "installed zelbrix-cli library check says '$out'"
+  pass "installed zelbrix-cli library check: $out"
   for image in "$@"; do
     out=$("$cli" info "$image" 2>&1) || {
       echo "$out" >&2

@@ -64,6 +64,11 @@ for ((i = 0; i < ${#installed_data[@]}; i += 2)); do
   fi
 done
 pass "desktop entry, MIME package, metainfo, icons, man pages, copyright and changelog installed"
+for library_file in "$source_dir"/data/library/*.json; do
+  installed=share/zelbrix/library/$(basename "$library_file")
+  cmp -s "$prefix/$installed" "$library_file" || fail "$installed is missing or differs from data/library"
+done
+pass "the shipped command library installed"
 
 # --- validators ----------------------------------------------------------
 desktop_entry=$prefix/share/applications/$app_id.desktop

@@ -55,7 +55,7 @@ void CliMessagesTest::mistakesSayWhatToDo_data() {
   QTest::newRow("misspelt command")
       << QStringList{u"inof"_s, image}
       << u"unknown command 'inof' (did you mean info?); the commands are ports, info, diff, build, checksum, "
-         u"program, verify, read, report, records, doctor, send and help\n"_s;
+         u"program, verify, read, report, records, doctor, send, library and help\n"_s;
   QTest::newRow("command far from any") << QStringList{u"erase"_s}
                                         << u"unknown command 'erase'; the commands are ports, info, "_s;
   QTest::newRow("port as an argument") << QStringList{u"program"_s, u"lobby.232"_s, u"COM1"_s}

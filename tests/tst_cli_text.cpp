@@ -22,36 +22,18 @@ Q_DECLARE_METATYPE(zelbrix::FlashImage)
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Result = test::ProgramRun;
 
 struct Cli {
   QTemporaryDir dir;
   QString path(const QString& name) const { return dir.filePath(name); }
   Result run(const QStringList& arguments) const {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(ZELBRIX_CLI_PATH), arguments);
-    Result result;
-    if (!process.waitForFinished(60000)) {
-      process.kill();
-      process.waitForFinished();
-      return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return test::runProgram(QStringLiteral(ZELBRIX_CLI_PATH), arguments, {{u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s)}}, dir.path(),
+                            60000);
   }
 };
 
-QString failure(const Result& r) { return u"exit %1\n%2\n%3"_s.arg(r.exitCode).arg(r.out, r.err); }
+QString failure(const Result& r) { return r.failureText(); }
 
 // K3 sends "PWR ON\r" with a count one short.
 FlashImage cutShort() {

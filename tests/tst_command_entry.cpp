@@ -160,7 +160,7 @@ void CommandEntryTest::newControlsFitBesideTheDesignedOnes() {
     const QString name = child->objectName();
     if (!child->isVisible() || name.isEmpty() || name.startsWith(u'E') || name.startsWith(u"qt_"_s)) continue;
     if (name.startsWith(u"Command"_s) || name.startsWith(u"Count"_s) || name == u"RunNote1"_s ||
-        name == u"TryButton1"_s)
+        name == u"TryButton1"_s || name == u"LibraryButton1"_s)
       continue;
     if (child->parentWidget() != client && child->parentWidget() != w.GroupBox3 &&
         child->parentWidget() != w.TabControl1)
@@ -170,7 +170,7 @@ void CommandEntryTest::newControlsFitBesideTheDesignedOnes() {
   }
   QVERIFY(designed.size() > 30);
   for (QWidget* added : std::initializer_list<QWidget*>{c.CommandLabel1, c.CommandLine1, c.CountNote1, c.CountMark1,
-                                                        c.RunNote1, c.TryButton1}) {
+                                                        c.RunNote1, c.TryButton1, c.LibraryButton1}) {
     const QRect place(added->mapTo(client, QPoint(0, 0)), added->size());
     QVERIFY2(client->rect().contains(place), qPrintable(added->objectName()));
     for (const QRect& other : designed)

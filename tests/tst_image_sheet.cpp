@@ -107,6 +107,23 @@ void ImageSheetTest::pdfHoldsEveryField_data() {
   QTest::newRow("every key full, every shared byte disagreeing: two pages")
       << worst << u"full.232"_s << worstFields << 2;
 
+  // Longer still: text keys of bytes above 0x7F (each shown as \xFF as well
+  // as in hex) with every shared byte of the key blocks disagreeing.
+  FlashImage escapes;
+  escapes.setFlag(FlagAscii, true);
+  for (int key = 0; key < kKeyCount; ++key) {
+    escapes.at(key, kSendCountOffset) = 255;
+    escapes.at(key, kRelayLinkOffset) = 0xFF;
+    for (int i = 0; i < kKeyDataLength; ++i) escapes.at(key, kKeyDataOffset + i) = 0xFF;
+  }
+  for (int block = 1; block < kKeyCount; ++block)
+    for (int offset : kSharedOffsets) escapes.at(block, offset) = 0xFF;
+  QTest::newRow("text keys of escapes, every shared byte disagreeing: three pages")
+      << escapes << u"escapes.232"_s
+      << QStringList{u"Key data ASCII"_s, u"offset 1029 (shared mode flags (block 8)): 0xFF, block 0 has 0x01"_s,
+                     u"K1 255 none (0xFF)"_s, u"K9 255 none (0xFF)"_s}
+      << 3;
+
   // Bytes mode: the first SendCount bytes, what lies past them named as such.
   FlashImage cut;
   const QByteArray epson = "PWR ON\r";
@@ -128,7 +145,7 @@ void ImageSheetTest::pdfHoldsEveryField() {
   const QString imagePath = dir.filePath(name);
   const QString pdf = dir.filePath(u"sheet.pdf"_s);
 
-  const auto sheet = makeSheet({image, imagePath, QDateTime(QDate(2026, 3, 5), QTime(14, 7))});
+  const auto sheet = makeSheet({image, imagePath, QDateTime(QDate(2026, 3, 5), QTime(14, 7)), {}});
   QString error;
   QVERIFY2(writeSheetPdf(*sheet, pdf, &error), qPrintable(error));
 
@@ -159,7 +176,7 @@ void ImageSheetTest::pdfHoldsEveryField() {
 void ImageSheetTest::imageInNoFile() {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(u"sheet.pdf"_s);
-  const auto sheet = makeSheet({FlashImage(), QString(), QDateTime(QDate(2026, 1, 2), QTime(3, 4))});
+  const auto sheet = makeSheet({FlashImage(), QString(), QDateTime(QDate(2026, 1, 2), QTime(3, 4)), {}});
   QString error;
   QVERIFY2(writeSheetPdf(*sheet, pdf, &error), qPrintable(error));
   const QString text = test::pdfText(pdf);
@@ -170,7 +187,7 @@ void ImageSheetTest::imageInNoFile() {
 
 void ImageSheetTest::failedWriteLeavesNothing() {
   QTemporaryDir dir;
-  const auto sheet = makeSheet({FlashImage(), QString(), QDateTime::currentDateTime()});
+  const auto sheet = makeSheet({FlashImage(), QString(), QDateTime::currentDateTime(), {}});
   QString error;
   QVERIFY(!writeSheetPdf(*sheet, dir.filePath(u"missing/sheet.pdf"_s), &error));
   QVERIFY(!error.isEmpty());

@@ -23,6 +23,8 @@
 
 #include "app/checksum_dialog.h"
 #include "app/language.h"
+#include "app/library_add_dialog.h"
+#include "app/library_dialog.h"
 #include "app/start_up.h"
 #include "app/station_slots_dialog.h"
 #include "app/station_tile.h"

@@ -206,7 +206,8 @@ void MainWindowTest::listsAndMenu() {
   QCOMPARE(captions(w.Language1), (QStringList{u"繁體中文"_s, u"English"_s}));
   QVERIFY(w.LanguageChinese1->isChecked());
   QCOMPARE(captions(w.EditMenu1), (QStringList{u"復原"_s, u"重做"_s, u"-"_s, u"清除標示(&M)"_s, u"-"_s,
-                                               u"複製指令"_s, u"附加檢查碼…"_s}));
+                                               u"複製指令"_s, u"附加檢查碼…"_s, u"-"_s, u"從指令庫插入…"_s,
+                                               u"加入指令庫…"_s}));
   QCOMPARE(captions(w.Programmer1),
            (QStringList{u"&Programming Flash"_s, u"&Read From Flash"_s, u"與 Flash 比對(&C)"_s, u"-"_s,
                         u"生產燒錄站(&S)…"_s, u"在設備上試送按鍵指令(&T)…"_s}));
@@ -255,9 +256,9 @@ void MainWindowTest::keyboardTabOrder() {
   for (int i = 0; i < kKeyDataLength; ++i) designed << u"E"_s + QString::number(i);
   designed << u"Edit1"_s << u"CheckBox1"_s << u"Button3"_s << u"Button1"_s << u"BitBtn1"_s << u"BitBtn2"_s
            << u"ComboBox1"_s;
-  // The command line and its try button come after the designed controls,
-  // before the round begins again.
-  designed << u"CommandLine1"_s << u"TryButton1"_s;
+  // The command line and its library and try buttons come after the
+  // designed controls, before the round begins again.
+  designed << u"CommandLine1"_s << u"LibraryButton1"_s << u"TryButton1"_s;
   // The tab row takes the focus for the tab control.
   auto focused = [&w] {
     QWidget* f = QApplication::focusWidget();

@@ -15,6 +15,8 @@
 #include "app/checksum_dialog.h"
 #include "app/command_line_edit.h"
 #include "app/language.h"
+#include "app/library_add_dialog.h"
+#include "app/library_dialog.h"
 #include "app/station_database.h"
 #include "app/station_image_panel.h"
 #include "app/station_record_panel.h"
@@ -71,6 +73,29 @@ QStringList systemTexts() {
   return texts;
 }
 
+// The command library's own words, which its files give in English: names,
+// notes, sources, models. Shown as they stand, in either language.
+QStringList libraryData(const CommandLibrary& library) {
+  QStringList data;
+  for (const LibraryEntry& entry : library.entries()) {
+    const LibraryFamily& family = entry.family();
+    data << family.title() << family.notes << family.models << entry.command->name << entry.command->notes
+         << entry.command->models << entry.source().title << entry.source().section << entry.source().url;
+    for (const LibraryParameter& parameter : entry.command->parameters)
+      for (const NamedValue& value : parameter.values) data << value.name;
+  }
+  data.removeAll(QString());
+  data.removeDuplicates();
+  std::ranges::sort(data, [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  return data;
+}
+
+// The library's data, once the walk has read the library.
+QStringList& exemptData() {
+  static QStringList data;
+  return data;
+}
+
 // Designed texts that are English sentences in the designed language too.
 const QStringList kDesignedEnglish{u"is not a valid integer value"_s};
 
@@ -89,7 +114,7 @@ QString shownPart(const QString& collected) { return collected.section(u": "_s, 
 // paths, K1, 0x0D, %-free placeholders filled in) are no words.
 QStringList englishRuns(const QString& text, const QStringList& glossary, const QStringList& system) {
   QString rest = withoutAccelerators(text);
-  for (const QString& exempt : system + kDesignedEnglish) rest.replace(exempt, u"\u3000"_s);
+  for (const QString& exempt : system + kDesignedEnglish + exemptData()) rest.replace(exempt, u"\u3000"_s);
   for (const QString& term : glossary) {
     const QRegularExpression word(u"(?<![A-Za-z])%1(?![A-Za-z])"_s.arg(QRegularExpression::escape(term)),
                                   QRegularExpression::CaseInsensitiveOption);
@@ -299,7 +324,7 @@ QStringList walkEditor(test::WindowFixture& fx) {
   w.Saveas1Click();
   fx.prompter.fileAnswers.push_back(fx.path(u"no-folder/sheet.pdf"_s));
   w.ExportSheet1->trigger();
-  const auto sheet = makeSheet({w.collectedImage(), existing, QDateTime::currentDateTime()});
+  const auto sheet = makeSheet(w.sheetSource());
   for (const QString& line : sheet->toPlainText().split(u'\n')) texts << u"sheet text: "_s + line;
   texts << u"sheet title: "_s + sheet->metaInformation(QTextDocument::DocumentTitle);
 
@@ -463,6 +488,41 @@ QStringList walkTryWindow(test::WindowFixture& fx) {
   return texts;
 }
 
+// The command library's window on a command whose line settings differ from
+// the image's, with a file left out and then with nothing found; and Add to
+// Library, refused for a command without a name.
+QStringList walkLibrary(test::WindowFixture& fx) {
+  QStringList texts;
+  TForm1& w = *fx.window;
+  QDir().mkpath(fx.path(u"site"_s));
+  test::writeAll(fx.path(u"site/broken.json"_s), "{");
+  w.useLibraryFolders({{LibraryPlace::Shipped, CommandLibrary::shippedFolder()},
+                       {LibraryPlace::Site, fx.path(u"site"_s)},
+                       {LibraryPlace::Personal, fx.path(u"personal"_s)}});
+  w.openLibrary();
+  LibraryDialog& library = *w.libraryDialog();
+  exemptData() = libraryData(w.library());
+  library.searchEdit->setText(u"nec input"_s);
+  texts += test::visibleTexts(&library);
+  for (int column = 0; column < library.resultsView->model()->columnCount(); ++column)
+    texts << u"LibraryDialog header: "_s + library.resultsView->model()->headerData(column, Qt::Horizontal).toString();
+  for (int row = 0; row < library.resultsView->model()->rowCount() && row < 5; ++row)
+    for (int column = 0; column < library.resultsView->model()->columnCount(); ++column) {
+      const QModelIndex index = library.resultsView->model()->index(row, column);
+      texts << u"LibraryDialog result: "_s + index.data().toString()
+            << u"LibraryDialog result tooltip: "_s + index.data(Qt::ToolTipRole).toString();
+    }
+  library.searchEdit->setText(u"xyzzy"_s);
+  texts += test::visibleTexts(&library);
+  library.close();
+  LibraryAddDialog add(w.library().folders(), 0, CommandBytes{0x41}, false, LineSettings{}, &w);
+  texts += test::visibleTexts(&add);
+  add.nameEdit->clear();
+  add.save();
+  texts += test::visibleTexts(&add);
+  return texts;
+}
+
 }  // namespace
 
 class WindowTextsTest : public QObject {
@@ -485,7 +545,9 @@ void WindowTextsTest::everyWindowSpeaksItsLanguage_data() {
                                            u"已停止執行"_s, u"裝置無回應"_s, u"指令 :"_s, u"傳送字數不符：K1, K3"_s,
                                            u"從第幾個 byte："_s, u"送出所有按鍵"_s, u"Port 無法使用：無法開啟"_s,
                                            u"以紅外線"_s, u"K7 沒有要送出的 bytes"_s, u"交握時裝置沒有回應"_s,
-                                           u"ZELBRIX 設定表"_s, u"位址"_s, u"沒有這個裝置"_s};
+                                           u"ZELBRIX 設定表"_s, u"位址"_s, u"沒有這個裝置"_s,
+                                           u"插入到 K1"_s, u"一併把影像的通訊設定改成 38400 8N1"_s,
+                                           u"無法載入的指令庫檔案："_s, u"沒有符合的指令。"_s, u"存到："_s};
   QTest::newRow("English") << kLanguageEnglish
                            << QStringList{u"Start Programming"_s, u"Cancel"_s, u"Save and Exit"_s, u"Verify Failed !"_s,
                                           u"Verify OK "_s, u"Differences: 2"_s, u"Cannot Open COM Port"_s,
@@ -494,7 +556,9 @@ void WindowTextsTest::everyWindowSpeaksItsLanguage_data() {
                                           u"Device Not Responding"_s, u"Command :"_s, u"Count to check: K1, K3"_s,
                                           u"From byte:"_s, u"Send all keys"_s, u"Port unavailable: it could not be opened"_s,
                                           u"as infrared"_s, u"K7 has no bytes"_s, u"the device did not answer the handshake"_s,
-                                          u"ZELBRIX configuration sheet"_s, u"offset"_s, u"There is no such device"_s};
+                                          u"ZELBRIX configuration sheet"_s, u"offset"_s, u"There is no such device"_s,
+                                          u"Insert into K1"_s, u"Also set the image's line settings to 38400 8N1"_s,
+                                          u"Library files left out:"_s, u"No command matches."_s, u"Save in:"_s};
 }
 
 void WindowTextsTest::everyWindowSpeaksItsLanguage() {
@@ -505,6 +569,7 @@ void WindowTextsTest::everyWindowSpeaksItsLanguage() {
   QStringList texts = walkEditor(fx);
   texts += walkStation(fx);
   texts += walkTryWindow(fx);
+  texts += walkLibrary(fx);
   texts += fx.prompter.shownTexts();
   fx.window.reset();
   if (const QByteArray dump = qgetenv("ZELBRIX_TEXTS_DUMP"); !dump.isEmpty())

@@ -304,6 +304,30 @@
         <translation>the database URL has an unknown parameter &apos;%1&apos; (known: sslmode, host)</translation>
     </message>
     <message>
+        <source>%1: given up: the program is ending</source>
+        <translation>%1: given up: the program is ending</translation>
+    </message>
+    <message>
+        <source>%1: no answer within %2 s</source>
+        <translation>%1: no answer within %2 s</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql</source>
+        <translation>the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql</translation>
+    </message>
+    <message>
+        <source>%1: the database&apos;s records have schema version %2; this program uses version %3</source>
+        <translation>%1: the database&apos;s records have schema version %2; this program uses version %3</translation>
+    </message>
+    <message>
+        <source>%1: it has a table production_records that this program did not make (no production_records_schema)</source>
+        <translation>%1: it has a table production_records that this program did not make (no production_records_schema)</translation>
+    </message>
+    <message>
+        <source>%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1</source>
+        <translation>%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1</translation>
+    </message>
+    <message>
         <source>The slots cannot be changed while slots are running.</source>
         <translation>The slots cannot be changed while slots are running.</translation>
     </message>
@@ -337,30 +361,6 @@
             <numerusform>%1 bit/s, %2 data bits, %3, %n stop bit</numerusform>
             <numerusform>%1 bit/s, %2 data bits, %3, %n stop bits</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>%1: given up: the program is ending</source>
-        <translation>%1: given up: the program is ending</translation>
-    </message>
-    <message>
-        <source>%1: no answer within %2 s</source>
-        <translation>%1: no answer within %2 s</translation>
-    </message>
-    <message>
-        <source>the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql</source>
-        <translation>the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql</translation>
-    </message>
-    <message>
-        <source>%1: the database&apos;s records have schema version %2; this program uses version %3</source>
-        <translation>%1: the database&apos;s records have schema version %2; this program uses version %3</translation>
-    </message>
-    <message>
-        <source>%1: it has a table production_records that this program did not make (no production_records_schema)</source>
-        <translation>%1: it has a table production_records that this program did not make (no production_records_schema)</translation>
-    </message>
-    <message>
-        <source>%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1</source>
-        <translation>%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1</translation>
     </message>
 </context>
 <context>
@@ -424,16 +424,24 @@
         <translation>Send this key&apos;s command from the computer to the equipment, to try it</translation>
     </message>
     <message>
+        <source>Library…</source>
+        <translation>Library…</translation>
+    </message>
+    <message>
+        <source>Find the equipment&apos;s command in the command library and insert it into this key</source>
+        <translation>Find the equipment&apos;s command in the command library and insert it into this key</translation>
+    </message>
+    <message>
+        <source>K%1 command</source>
+        <translation>K%1 command</translation>
+    </message>
+    <message>
         <source>Text with \r \n \t \0 \\ \xHH, or hexadecimal 02 00, 0x02, $02, 02h. Enter writes it from the first cell and sets the count.</source>
         <translation>Text with \r \n \t \0 \\ \xHH, or hexadecimal 02 00, 0x02, $02, 02h. Enter writes it from the first cell and sets the count.</translation>
     </message>
     <message>
         <source>Count to check: %1</source>
         <translation>Count to check: %1</translation>
-    </message>
-    <message>
-        <source>K%1 command</source>
-        <translation>K%1 command</translation>
     </message>
 </context>
 <context>
@@ -845,6 +853,625 @@ Do you want to save them before %1 is opened?</translation>
     </message>
 </context>
 <context>
+    <name>zelbrix::LibraryAddDialog</name>
+    <message>
+        <source>projectors</source>
+        <translation>projectors</translation>
+    </message>
+    <message>
+        <source>Add to Library</source>
+        <translation>Add to Library</translation>
+    </message>
+    <message>
+        <source>Personal (%1)</source>
+        <translation>Personal (%1)</translation>
+    </message>
+    <message>
+        <source>Site (%1)</source>
+        <translation>Site (%1)</translation>
+    </message>
+    <message>
+        <source>separated by commas: NP-P474W, NP-P554U</source>
+        <translation>separated by commas: NP-P474W, NP-P554U</translation>
+    </message>
+    <message>
+        <source>the title of the maker&apos;s document</source>
+        <translation>the title of the maker&apos;s document</translation>
+    </message>
+    <message>
+        <source>section or page</source>
+        <translation>section or page</translation>
+    </message>
+    <message>
+        <source>K%1&apos;s command:</source>
+        <translation>K%1&apos;s command:</translation>
+    </message>
+    <message>
+        <source>Line settings:</source>
+        <translation>Line settings:</translation>
+    </message>
+    <message>
+        <source>Save in:</source>
+        <translation>Save in:</translation>
+    </message>
+    <message>
+        <source>Maker:</source>
+        <translation>Maker:</translation>
+    </message>
+    <message>
+        <source>Family:</source>
+        <translation>Family:</translation>
+    </message>
+    <message>
+        <source>Category:</source>
+        <translation>Category:</translation>
+    </message>
+    <message>
+        <source>Models:</source>
+        <translation>Models:</translation>
+    </message>
+    <message>
+        <source>Command name:</source>
+        <translation>Command name:</translation>
+    </message>
+    <message>
+        <source>Document:</source>
+        <translation>Document:</translation>
+    </message>
+    <message>
+        <source>Section or page:</source>
+        <translation>Section or page:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>There is no library folder that can be written.</source>
+        <translation>There is no library folder that can be written.</translation>
+    </message>
+    <message>
+        <source>projector</source>
+        <translation>projector</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>display</translation>
+    </message>
+    <message>
+        <source>switcher</source>
+        <translation>switcher</translation>
+    </message>
+    <message>
+        <source>amplifier</source>
+        <translation>amplifier</translation>
+    </message>
+    <message>
+        <source>camera</source>
+        <translation>camera</translation>
+    </message>
+    <message>
+        <source>other</source>
+        <translation>other</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryDialog</name>
+    <message>
+        <source>%1 (also %2)</source>
+        <translation>%1 (also %2)</translation>
+    </message>
+    <message>
+        <source>Command Library</source>
+        <translation>Command Library</translation>
+    </message>
+    <message>
+        <source>Search maker, family, model, category or command</source>
+        <translation>Search maker, family, model, category or command</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>Hex:</source>
+        <translation>Hex:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Count:</source>
+        <translation>Count:</translation>
+    </message>
+    <message>
+        <source>Checksum:</source>
+        <translation>Checksum:</translation>
+    </message>
+    <message>
+        <source>Line settings:</source>
+        <translation>Line settings:</translation>
+    </message>
+    <message>
+        <source>Cable:</source>
+        <translation>Cable:</translation>
+    </message>
+    <message>
+        <source>Expected reply:</source>
+        <translation>Expected reply:</translation>
+    </message>
+    <message>
+        <source>Source:</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>Tested:</source>
+        <translation>Tested:</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>Try...</source>
+        <translation>Try...</translation>
+    </message>
+    <message>
+        <source>Tested by</source>
+        <translation>Tested by</translation>
+    </message>
+    <message>
+        <source>Equipment model</source>
+        <translation>Equipment model</translation>
+    </message>
+    <message>
+        <source>Mark as Tested</source>
+        <translation>Mark as Tested</translation>
+    </message>
+    <message>
+        <source>No command matches.</source>
+        <translation>No command matches.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n commands</source>
+        <translation>
+            <numerusform>%n command</numerusform>
+            <numerusform>%n commands</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Library files left out:</source>
+        <translation>Library files left out:</translation>
+    </message>
+    <message>
+        <source>Insert into K%1</source>
+        <translation>Insert into K%1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>never tried on equipment</source>
+        <translation>never tried on equipment</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>%1; image: %2</source>
+        <translation>%1; image: %2</translation>
+    </message>
+    <message>
+        <source>This command runs at %1; the image is at %2.</source>
+        <translation>This command runs at %1; the image is at %2.</translation>
+    </message>
+    <message>
+        <source>The keypad cannot send at %1.</source>
+        <translation>The keypad cannot send at %1.</translation>
+    </message>
+    <message>
+        <source>The line settings are shared by all keys; no other key holds a command.</source>
+        <translation>The line settings are shared by all keys; no other key holds a command.</translation>
+    </message>
+    <message>
+        <source>The line settings are shared by all keys: %1 hold commands.</source>
+        <translation>The line settings are shared by all keys: %1 hold commands.</translation>
+    </message>
+    <message>
+        <source>Also set the image&apos;s line settings to %1</source>
+        <translation>Also set the image&apos;s line settings to %1</translation>
+    </message>
+    <message>
+        <source>The image&apos;s keys hold text (ASCII): K%1 would send only the bytes before the first 00.</source>
+        <translation>The image&apos;s keys hold text (ASCII): K%1 would send only the bytes before the first 00.</translation>
+    </message>
+    <message>
+        <source>The command cannot be inserted.</source>
+        <translation>The command cannot be inserted.</translation>
+    </message>
+    <message>
+        <source>K%1&apos;s try got the expected reply (%2).</source>
+        <translation>K%1&apos;s try got the expected reply (%2).</translation>
+    </message>
+    <message>
+        <source>The command cannot be marked as tested.</source>
+        <translation>The command cannot be marked as tested.</translation>
+    </message>
+    <message>
+        <source>%1 is marked as tested (%2).</source>
+        <translation>%1 is marked as tested (%2).</translation>
+    </message>
+    <message>
+        <source>null-modem</source>
+        <translation>null-modem</translation>
+    </message>
+    <message>
+        <source>straight</source>
+        <translation>straight</translation>
+    </message>
+    <message>
+        <source>K%1: %2</source>
+        <translation>K%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryResults</name>
+    <message>
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryText</name>
+    <message>
+        <source>shipped</source>
+        <translation>shipped</translation>
+    </message>
+    <message>
+        <source>site</source>
+        <translation>site</translation>
+    </message>
+    <message>
+        <source>personal</source>
+        <translation>personal</translation>
+    </message>
+    <message>
+        <source>%1, %2, line %3</source>
+        <translation>%1, %2, line %3</translation>
+    </message>
+    <message>
+        <source> (in place of %1)</source>
+        <translation> (in place of %1)</translation>
+    </message>
+    <message>
+        <source>the %1 library folder cannot be read</source>
+        <translation>the %1 library folder cannot be read</translation>
+    </message>
+    <message>
+        <source>is not a library folder or file</source>
+        <translation>is not a library folder or file</translation>
+    </message>
+    <message>
+        <source>the %1 library folder is missing</source>
+        <translation>the %1 library folder is missing</translation>
+    </message>
+    <message>
+        <source>%1 bytes: too large for a library file (at most %2)</source>
+        <translation>%1 bytes: too large for a library file (at most %2)</translation>
+    </message>
+    <message>
+        <source>cannot be read: </source>
+        <translation>cannot be read: </translation>
+    </message>
+    <message>
+        <source>%1 is also in %2 (line %3); ids are unique in a place</source>
+        <translation>%1 is also in %2 (line %3); ids are unique in a place</translation>
+    </message>
+    <message>
+        <source>position %1: %2</source>
+        <translation>position %1: %2</translation>
+    </message>
+    <message>
+        <source>} closes no parameter; write \x7D for the character</source>
+        <translation>} closes no parameter; write \x7D for the character</translation>
+    </message>
+    <message>
+        <source>{ starts no parameter: {name}, or \x7B for the character</source>
+        <translation>{ starts no parameter: {name}, or \x7B for the character</translation>
+    </message>
+    <message>
+        <source>{%1} is not one of the command&apos;s parameters</source>
+        <translation>{%1} is not one of the command&apos;s parameters</translation>
+    </message>
+    <message>
+        <source>by %1</source>
+        <translation>by %1</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>on %1</translation>
+    </message>
+    <message>
+        <source>with %1</source>
+        <translation>with %1</translation>
+    </message>
+    <message>
+        <source>%1 takes %2 parameter values, not %3</source>
+        <translation>%1 takes %2 parameter values, not %3</translation>
+    </message>
+    <message>
+        <source>%1 is not a value of %2 (%3)</source>
+        <translation>%1 is not a value of %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1 bytes; a key holds %2</source>
+        <translation>%1 bytes; a key holds %2</translation>
+    </message>
+    <message>
+        <source>the checksum would go before byte %1 but covers bytes %2–%3</source>
+        <translation>the checksum would go before byte %1 but covers bytes %2–%3</translation>
+    </message>
+    <message>
+        <source>%1 is not a format this program reads (it reads %2)</source>
+        <translation>%1 is not a format this program reads (it reads %2)</translation>
+    </message>
+    <message>
+        <source>must be projector, display, switcher, amplifier, camera or other</source>
+        <translation>must be projector, display, switcher, amplifier, camera or other</translation>
+    </message>
+    <message>
+        <source>must be straight or null-modem</source>
+        <translation>must be straight or null-modem</translation>
+    </message>
+    <message>
+        <source>must be an array of one or more commands</source>
+        <translation>must be an array of one or more commands</translation>
+    </message>
+    <message>
+        <source>is also the id of commands[%1]; ids are unique in a file</source>
+        <translation>is also the id of commands[%1]; ids are unique in a file</translation>
+    </message>
+    <message>
+        <source>is not a field here (misspelt?)</source>
+        <translation>is not a field here (misspelt?)</translation>
+    </message>
+    <message>
+        <source> is missing</source>
+        <translation> is missing</translation>
+    </message>
+    <message>
+        <source>must be a text that is not empty</source>
+        <translation>must be a text that is not empty</translation>
+    </message>
+    <message>
+        <source>is longer than %1 characters</source>
+        <translation>is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>must be an array of texts</source>
+        <translation>must be an array of texts</translation>
+    </message>
+    <message>
+        <source>must be lower-case letters and digits in words joined by &apos;-&apos; (&quot;power-on&quot;), at most %1</source>
+        <translation>must be lower-case letters and digits in words joined by &apos;-&apos; (&quot;power-on&quot;), at most %1</translation>
+    </message>
+    <message>
+        <source>must be a whole number from %1 to %2</source>
+        <translation>must be a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>must be a whole number from %1 to %2 (0x%3 to 0x%4)</source>
+        <translation>must be a whole number from %1 to %2 (0x%3 to 0x%4)</translation>
+    </message>
+    <message>
+        <source> (the maker&apos;s document: title, section, url)</source>
+        <translation> (the maker&apos;s document: title, section, url)</translation>
+    </message>
+    <message>
+        <source>must be an object with title, section and url</source>
+        <translation>must be an object with title, section and url</translation>
+    </message>
+    <message>
+        <source>must be an object with bit_rate, parity, data_bits and stop_bits</source>
+        <translation>must be an object with bit_rate, parity, data_bits and stop_bits</translation>
+    </message>
+    <message>
+        <source>%1 is not a bit rate RS-232 equipment uses</source>
+        <translation>%1 is not a bit rate RS-232 equipment uses</translation>
+    </message>
+    <message>
+        <source>must be none, even or odd</source>
+        <translation>must be none, even or odd</translation>
+    </message>
+    <message>
+        <source>must be the line settings, or an array of them (the maker&apos;s first)</source>
+        <translation>must be the line settings, or an array of them (the maker&apos;s first)</translation>
+    </message>
+    <message>
+        <source>is given twice</source>
+        <translation>is given twice</translation>
+    </message>
+    <message>
+        <source>must be an object with name and encoding</source>
+        <translation>must be an object with name and encoding</translation>
+    </message>
+    <message>
+        <source>must be letters, digits, &apos;_&apos; and &apos;-&apos; (as it is written in {name})</source>
+        <translation>must be letters, digits, &apos;_&apos; and &apos;-&apos; (as it is written in {name})</translation>
+    </message>
+    <message>
+        <source>must be byte, decimal, hex or hex-lower</source>
+        <translation>must be byte, decimal, hex or hex-lower</translation>
+    </message>
+    <message>
+        <source>a byte is one byte wide</source>
+        <translation>a byte is one byte wide</translation>
+    </message>
+    <message>
+        <source> (how many characters the value takes)</source>
+        <translation> (how many characters the value takes)</translation>
+    </message>
+    <message>
+        <source>only a decimal value is aligned</source>
+        <translation>only a decimal value is aligned</translation>
+    </message>
+    <message>
+        <source>must be left or right</source>
+        <translation>must be left or right</translation>
+    </message>
+    <message>
+        <source>needs either values (named values) or min and max (a range), not both</source>
+        <translation>needs either values (named values) or min and max (a range), not both</translation>
+    </message>
+    <message>
+        <source>is below min</source>
+        <translation>is below min</translation>
+    </message>
+    <message>
+        <source>must be an array of one or more {name, value}</source>
+        <translation>must be an array of one or more {name, value}</translation>
+    </message>
+    <message>
+        <source>must be an object with name and value</source>
+        <translation>must be an object with name and value</translation>
+    </message>
+    <message>
+        <source>is also %1&apos;s value</source>
+        <translation>is also %1&apos;s value</translation>
+    </message>
+    <message>
+        <source>must be an object with id, name and bytes</source>
+        <translation>must be an object with id, name and bytes</translation>
+    </message>
+    <message>
+        <source>must be an array of parameters</source>
+        <translation>must be an array of parameters</translation>
+    </message>
+    <message>
+        <source>does not use the parameter {%1}</source>
+        <translation>does not use the parameter {%1}</translation>
+    </message>
+    <message>
+        <source>must be an object with kind, from, to and before_last</source>
+        <translation>must be an object with kind, from, to and before_last</translation>
+    </message>
+    <message>
+        <source>%1 is not a checksum kind (sum, xor, or, negsum)</source>
+        <translation>%1 is not a checksum kind (sum, xor, or, negsum)</translation>
+    </message>
+    <message>
+        <source>%1 bytes with its checksum; a key holds %2</source>
+        <translation>%1 bytes with its checksum; a key holds %2</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>is empty</translation>
+    </message>
+    <message>
+        <source>must be null (never tried on equipment) or an object with by, date and model</source>
+        <translation>must be null (never tried on equipment) or an object with by, date and model</translation>
+    </message>
+    <message>
+        <source>says by whom, when or with which model; null when the command was never tried</source>
+        <translation>says by whom, when or with which model; null when the command was never tried</translation>
+    </message>
+    <message>
+        <source>must be a day as YYYY-MM-DD</source>
+        <translation>must be a day as YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>%1 is given twice in one object</source>
+        <translation>%1 is given twice in one object</translation>
+    </message>
+    <message>
+        <source>the file would not load: </source>
+        <translation>the file would not load: </translation>
+    </message>
+    <message>
+        <source>the file would not hold the command as meant</source>
+        <translation>the file would not hold the command as meant</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made</source>
+        <translation>%1 cannot be made</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>there is no command to add</source>
+        <translation>there is no command to add</translation>
+    </message>
+    <message>
+        <source>the maker and the family need a name with letters or digits</source>
+        <translation>the maker and the family need a name with letters or digits</translation>
+    </message>
+    <message>
+        <source>the command needs a name with letters or digits</source>
+        <translation>the command needs a name with letters or digits</translation>
+    </message>
+    <message>
+        <source>a new family needs its source (the maker&apos;s document)</source>
+        <translation>a new family needs its source (the maker&apos;s document)</translation>
+    </message>
+    <message>
+        <source>; mend the file first</source>
+        <translation>; mend the file first</translation>
+    </message>
+    <message>
+        <source>%1 is at %2; the image is at %3: name another family, or add these settings to the file</source>
+        <translation>%1 is at %2; the image is at %3: name another family, or add these settings to the file</translation>
+    </message>
+    <message>
+        <source>%1 already has %2: give the command another name</source>
+        <translation>%1 already has %2: give the command another name</translation>
+    </message>
+    <message>
+        <source>%1 has changed since it was loaded; try again</source>
+        <translation>%1 has changed since it was loaded; try again</translation>
+    </message>
+    <message>
+        <source>%1 is at %2, %3 at %4: the copy would change the command&apos;s line settings</source>
+        <translation>%1 is at %2, %3 at %4: the copy would change the command&apos;s line settings</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 cannot be written</translation>
+    </message>
+    <message>
+        <source>checksum: %1</source>
+        <translation>checksum: %1</translation>
+    </message>
+    <message>
+        <source>not JSON: %1</source>
+        <translation>not JSON: %1</translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::Places</name>
     <message>
         <source>parity</source>
@@ -984,12 +1611,12 @@ Do you want to save them before %1 is opened?</translation>
         <translation>stands under [%1], not [Ports]</translation>
     </message>
     <message>
-        <source>no device</source>
-        <translation>no device</translation>
-    </message>
-    <message>
         <source>%1=%2 in %3 %4: it is not read, and %5 leads to %6.</source>
         <translation>%1=%2 in %3 %4: it is not read, and %5 leads to %6.</translation>
+    </message>
+    <message>
+        <source>no device</source>
+        <translation>no device</translation>
     </message>
 </context>
 <context>
@@ -1409,6 +2036,13 @@ The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
         <source>Open Folder</source>
         <translation>Open Folder</translation>
     </message>
+    <message numerus="yes">
+        <source>%n records not written: %1</source>
+        <translation>
+            <numerusform>%n record not written: %1</numerusform>
+            <numerusform>%n records not written: %1</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Tried again every %1 s; for now they are only in memory.</source>
         <translation>Tried again every %1 s; for now they are only in memory.</translation>
@@ -1440,13 +2074,6 @@ The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
     <message>
         <source>The production record file cannot be used.</source>
         <translation>The production record file cannot be used.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n records not written: %1</source>
-        <translation>
-            <numerusform>%n record not written: %1</numerusform>
-            <numerusform>%n records not written: %1</numerusform>
-        </translation>
     </message>
 </context>
 <context>
@@ -1747,6 +2374,30 @@ The password does not go here: put it in ~/.pgpass or PGPASSWORD.</translation>
 Do you want to save them before the device&apos;s image replaces it?</source>
         <translation>The image in the window has changes that are not saved.
 Do you want to save them before the device&apos;s image replaces it?</translation>
+    </message>
+    <message>
+        <source>Insert from Library…</source>
+        <translation>Insert from Library…</translation>
+    </message>
+    <message>
+        <source>Add to Library…</source>
+        <translation>Add to Library…</translation>
+    </message>
+    <message>
+        <source>A run is active; the command cannot be inserted now.</source>
+        <translation>A run is active; the command cannot be inserted now.</translation>
+    </message>
+    <message>
+        <source>K%1 has no command to add to the library.</source>
+        <translation>K%1 has no command to add to the library.</translation>
+    </message>
+    <message>
+        <source>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</source>
+        <translation>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</translation>
+    </message>
+    <message>
+        <source>%1 is saved in %2.</source>
+        <translation>%1 is saved in %2.</translation>
     </message>
 </context>
 <context>

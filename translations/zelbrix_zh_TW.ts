@@ -431,6 +431,14 @@
         <source>K%1 command</source>
         <translation>K%1 指令</translation>
     </message>
+    <message>
+        <source>Library…</source>
+        <translation>指令庫...</translation>
+    </message>
+    <message>
+        <source>Find the equipment&apos;s command in the command library and insert it into this key</source>
+        <translation>從指令庫找出設備的指令，插入這個鍵</translation>
+    </message>
 </context>
 <context>
     <name>zelbrix::CommandText</name>
@@ -838,6 +846,624 @@ Do you want to save them before %1 is opened?</source>
     <message>
         <source>Chinese (Traditional)</source>
         <translation>繁體中文</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryAddDialog</name>
+    <message>
+        <source>Add to Library</source>
+        <translation>加入指令庫</translation>
+    </message>
+    <message>
+        <source>Personal (%1)</source>
+        <translation>個人（%1）</translation>
+    </message>
+    <message>
+        <source>Site (%1)</source>
+        <translation>站點（%1）</translation>
+    </message>
+    <message>
+        <source>projectors</source>
+        <translation>投影機</translation>
+    </message>
+    <message>
+        <source>separated by commas: NP-P474W, NP-P554U</source>
+        <translation>以逗號分隔：NP-P474W, NP-P554U</translation>
+    </message>
+    <message>
+        <source>the title of the maker&apos;s document</source>
+        <translation>廠商文件的名稱</translation>
+    </message>
+    <message>
+        <source>section or page</source>
+        <translation>章節或頁碼</translation>
+    </message>
+    <message>
+        <source>K%1&apos;s command:</source>
+        <translation>K%1 的指令：</translation>
+    </message>
+    <message>
+        <source>Line settings:</source>
+        <translation>通訊設定：</translation>
+    </message>
+    <message>
+        <source>Save in:</source>
+        <translation>存到：</translation>
+    </message>
+    <message>
+        <source>Maker:</source>
+        <translation>廠牌：</translation>
+    </message>
+    <message>
+        <source>Family:</source>
+        <translation>系列：</translation>
+    </message>
+    <message>
+        <source>Category:</source>
+        <translation>類別：</translation>
+    </message>
+    <message>
+        <source>Models:</source>
+        <translation>型號：</translation>
+    </message>
+    <message>
+        <source>Command name:</source>
+        <translation>指令名稱：</translation>
+    </message>
+    <message>
+        <source>Document:</source>
+        <translation>文件名稱：</translation>
+    </message>
+    <message>
+        <source>Section or page:</source>
+        <translation>章節或頁碼：</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>網址：</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>說明：</translation>
+    </message>
+    <message>
+        <source>There is no library folder that can be written.</source>
+        <translation>沒有可以寫入的指令庫資料夾。</translation>
+    </message>
+    <message>
+        <source>projector</source>
+        <translation>投影機</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>顯示器</translation>
+    </message>
+    <message>
+        <source>switcher</source>
+        <translation>切換器</translation>
+    </message>
+    <message>
+        <source>amplifier</source>
+        <translation>擴大機</translation>
+    </message>
+    <message>
+        <source>camera</source>
+        <translation>攝影機</translation>
+    </message>
+    <message>
+        <source>other</source>
+        <translation>其他</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryDialog</name>
+    <message>
+        <source>%1 (also %2)</source>
+        <translation>%1（也可 %2）</translation>
+    </message>
+    <message>
+        <source>Command Library</source>
+        <translation>指令庫</translation>
+    </message>
+    <message>
+        <source>Search maker, family, model, category or command</source>
+        <translation>搜尋廠牌、系列、型號、類別或指令名稱</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>Hex:</source>
+        <translation>十六進位：</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>文字：</translation>
+    </message>
+    <message>
+        <source>Count:</source>
+        <translation>傳送字數：</translation>
+    </message>
+    <message>
+        <source>Checksum:</source>
+        <translation>檢查碼：</translation>
+    </message>
+    <message>
+        <source>Line settings:</source>
+        <translation>通訊設定：</translation>
+    </message>
+    <message>
+        <source>Cable:</source>
+        <translation>接線：</translation>
+    </message>
+    <message>
+        <source>Expected reply:</source>
+        <translation>預期回應：</translation>
+    </message>
+    <message>
+        <source>Source:</source>
+        <translation>資料來源：</translation>
+    </message>
+    <message>
+        <source>Tested:</source>
+        <translation>測試：</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>檔案：</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>說明：</translation>
+    </message>
+    <message>
+        <source>Try...</source>
+        <translation>試送...</translation>
+    </message>
+    <message>
+        <source>Tested by</source>
+        <translation>測試者</translation>
+    </message>
+    <message>
+        <source>Equipment model</source>
+        <translation>設備型號</translation>
+    </message>
+    <message>
+        <source>Mark as Tested</source>
+        <translation>標記為已測試</translation>
+    </message>
+    <message>
+        <source>No command matches.</source>
+        <translation>沒有符合的指令。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n commands</source>
+        <translation>
+            <numerusform>%n 個指令</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Library files left out:</source>
+        <translation>無法載入的指令庫檔案：</translation>
+    </message>
+    <message>
+        <source>Insert into K%1</source>
+        <translation>插入到 K%1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>never tried on equipment</source>
+        <translation>從未在設備上試過</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>%1; image: %2</source>
+        <translation>%1；影像：%2</translation>
+    </message>
+    <message>
+        <source>This command runs at %1; the image is at %2.</source>
+        <translation>這個指令的通訊設定是 %1，影像的是 %2。</translation>
+    </message>
+    <message>
+        <source>The keypad cannot send at %1.</source>
+        <translation>鍵盤無法以 %1 送出。</translation>
+    </message>
+    <message>
+        <source>The line settings are shared by all keys; no other key holds a command.</source>
+        <translation>通訊設定由所有按鍵共用；其他按鍵沒有指令。</translation>
+    </message>
+    <message>
+        <source>The line settings are shared by all keys: %1 hold commands.</source>
+        <translation>通訊設定由所有按鍵共用：%1 已有指令。</translation>
+    </message>
+    <message>
+        <source>Also set the image&apos;s line settings to %1</source>
+        <translation>一併把影像的通訊設定改成 %1</translation>
+    </message>
+    <message>
+        <source>The image&apos;s keys hold text (ASCII): K%1 would send only the bytes before the first 00.</source>
+        <translation>影像的按鍵資料是文字（ASCII）：K%1 只會送出第一個 00 之前的 bytes。</translation>
+    </message>
+    <message>
+        <source>The command cannot be inserted.</source>
+        <translation>指令無法插入。</translation>
+    </message>
+    <message>
+        <source>K%1&apos;s try got the expected reply (%2).</source>
+        <translation>K%1 試送得到預期的回應（%2）。</translation>
+    </message>
+    <message>
+        <source>The command cannot be marked as tested.</source>
+        <translation>無法標記為已測試。</translation>
+    </message>
+    <message>
+        <source>%1 is marked as tested (%2).</source>
+        <translation>%1 已標記為已測試（%2）。</translation>
+    </message>
+    <message>
+        <source>null-modem</source>
+        <translation>跳線（null-modem）</translation>
+    </message>
+    <message>
+        <source>straight</source>
+        <translation>直通線</translation>
+    </message>
+    <message>
+        <source>K%1: %2</source>
+        <translation>K%1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryResults</name>
+    <message>
+        <source>Command</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>出處</translation>
+    </message>
+</context>
+<context>
+    <name>zelbrix::LibraryText</name>
+    <message>
+        <source>shipped</source>
+        <translation>內建</translation>
+    </message>
+    <message>
+        <source>site</source>
+        <translation>站點</translation>
+    </message>
+    <message>
+        <source>personal</source>
+        <translation>個人</translation>
+    </message>
+    <message>
+        <source>%1, %2, line %3</source>
+        <translation>%1，%2，第 %3 行</translation>
+    </message>
+    <message>
+        <source> (in place of %1)</source>
+        <translation>（取代 %1）</translation>
+    </message>
+    <message>
+        <source>the %1 library folder cannot be read</source>
+        <translation>%1指令庫資料夾無法讀取</translation>
+    </message>
+    <message>
+        <source>is not a library folder or file</source>
+        <translation>不是指令庫資料夾或檔案</translation>
+    </message>
+    <message>
+        <source>the %1 library folder is missing</source>
+        <translation>沒有%1指令庫資料夾</translation>
+    </message>
+    <message>
+        <source>%1 bytes: too large for a library file (at most %2)</source>
+        <translation>%1 個 byte：指令庫檔案太大（最多 %2）</translation>
+    </message>
+    <message>
+        <source>cannot be read: </source>
+        <translation>無法讀取：</translation>
+    </message>
+    <message>
+        <source>%1 is also in %2 (line %3); ids are unique in a place</source>
+        <translation>%1 也在 %2 中（第 %3 行）；同一處的 id 不能重複</translation>
+    </message>
+    <message>
+        <source>position %1: %2</source>
+        <translation>第 %1 個字元：%2</translation>
+    </message>
+    <message>
+        <source>} closes no parameter; write \x7D for the character</source>
+        <translation>} 沒有結束任何參數；這個字元要寫成 \x7D</translation>
+    </message>
+    <message>
+        <source>{ starts no parameter: {name}, or \x7B for the character</source>
+        <translation>{ 沒有開始參數：要寫成 {name}，這個字元則寫成 \x7B</translation>
+    </message>
+    <message>
+        <source>{%1} is not one of the command&apos;s parameters</source>
+        <translation>{%1} 不是指令的參數</translation>
+    </message>
+    <message>
+        <source>by %1</source>
+        <translation>由 %1</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>於 %1</translation>
+    </message>
+    <message>
+        <source>with %1</source>
+        <translation>用 %1</translation>
+    </message>
+    <message>
+        <source>%1 takes %2 parameter values, not %3</source>
+        <translation>%1 要 %2 個參數值，不是 %3 個</translation>
+    </message>
+    <message>
+        <source>%1 is not a value of %2 (%3)</source>
+        <translation>%1 不是 %2 的值（%3）</translation>
+    </message>
+    <message>
+        <source>%1 bytes; a key holds %2</source>
+        <translation>%1 個 byte；一個按鍵最多 %2 個 byte</translation>
+    </message>
+    <message>
+        <source>the checksum would go before byte %1 but covers bytes %2–%3</source>
+        <translation>檢查碼會放在第 %1 個 byte 之前，卻涵蓋第 %2–%3 個 byte</translation>
+    </message>
+    <message>
+        <source>%1 is not a format this program reads (it reads %2)</source>
+        <translation>%1 不是本程式讀得懂的格式（本程式讀 %2）</translation>
+    </message>
+    <message>
+        <source>must be projector, display, switcher, amplifier, camera or other</source>
+        <translation>必須是 projector、display、switcher、amplifier、camera 或 other</translation>
+    </message>
+    <message>
+        <source>must be straight or null-modem</source>
+        <translation>必須是 straight 或 null-modem</translation>
+    </message>
+    <message>
+        <source>must be an array of one or more commands</source>
+        <translation>必須是含一個以上指令的陣列</translation>
+    </message>
+    <message>
+        <source>is also the id of commands[%1]; ids are unique in a file</source>
+        <translation>也是 commands[%1] 的 id；同一檔案中的 id 不能重複</translation>
+    </message>
+    <message>
+        <source>is not a field here (misspelt?)</source>
+        <translation>不是這裡的欄位（拼錯了嗎？）</translation>
+    </message>
+    <message>
+        <source> is missing</source>
+        <translation> 缺少了</translation>
+    </message>
+    <message>
+        <source>must be a text that is not empty</source>
+        <translation>必須是不空白的文字</translation>
+    </message>
+    <message>
+        <source>is longer than %1 characters</source>
+        <translation>超過 %1 個字元</translation>
+    </message>
+    <message>
+        <source>must be an array of texts</source>
+        <translation>必須是文字的陣列</translation>
+    </message>
+    <message>
+        <source>must be lower-case letters and digits in words joined by &apos;-&apos; (&quot;power-on&quot;), at most %1</source>
+        <translation>必須是以 &apos;-&apos; 連接的小寫字母和數字（&quot;power-on&quot;），最多 %1 個字元</translation>
+    </message>
+    <message>
+        <source>must be a whole number from %1 to %2</source>
+        <translation>必須是 %1 到 %2 的整數</translation>
+    </message>
+    <message>
+        <source>must be a whole number from %1 to %2 (0x%3 to 0x%4)</source>
+        <translation>必須是 %1 到 %2 的整數（0x%3 到 0x%4）</translation>
+    </message>
+    <message>
+        <source> (the maker&apos;s document: title, section, url)</source>
+        <translation>（製造商的文件：title、section、url）</translation>
+    </message>
+    <message>
+        <source>must be an object with title, section and url</source>
+        <translation>必須是含 title、section 和 url 的物件</translation>
+    </message>
+    <message>
+        <source>must be an object with bit_rate, parity, data_bits and stop_bits</source>
+        <translation>必須是含 bit_rate、parity、data_bits 和 stop_bits 的物件</translation>
+    </message>
+    <message>
+        <source>%1 is not a bit rate RS-232 equipment uses</source>
+        <translation>%1 不是 RS-232 設備使用的 bit rate</translation>
+    </message>
+    <message>
+        <source>must be none, even or odd</source>
+        <translation>必須是 none、even 或 odd</translation>
+    </message>
+    <message>
+        <source>must be the line settings, or an array of them (the maker&apos;s first)</source>
+        <translation>必須是線路設定，或線路設定的陣列（製造商的放第一個）</translation>
+    </message>
+    <message>
+        <source>is given twice</source>
+        <translation>重複出現兩次</translation>
+    </message>
+    <message>
+        <source>must be an object with name and encoding</source>
+        <translation>必須是含 name 和 encoding 的物件</translation>
+    </message>
+    <message>
+        <source>must be letters, digits, &apos;_&apos; and &apos;-&apos; (as it is written in {name})</source>
+        <translation>必須是字母、數字、&apos;_&apos; 和 &apos;-&apos;（照 {name} 中的寫法）</translation>
+    </message>
+    <message>
+        <source>must be byte, decimal, hex or hex-lower</source>
+        <translation>必須是 byte、decimal、hex 或 hex-lower</translation>
+    </message>
+    <message>
+        <source>a byte is one byte wide</source>
+        <translation>一個 byte 就是一個 byte 寬</translation>
+    </message>
+    <message>
+        <source> (how many characters the value takes)</source>
+        <translation>（值佔幾個字元）</translation>
+    </message>
+    <message>
+        <source>only a decimal value is aligned</source>
+        <translation>只有十進位的值會對齊</translation>
+    </message>
+    <message>
+        <source>must be left or right</source>
+        <translation>必須是 left 或 right</translation>
+    </message>
+    <message>
+        <source>needs either values (named values) or min and max (a range), not both</source>
+        <translation>要有 values（具名的值）或 min 和 max（範圍），不能兩者都有</translation>
+    </message>
+    <message>
+        <source>is below min</source>
+        <translation>小於 min</translation>
+    </message>
+    <message>
+        <source>must be an array of one or more {name, value}</source>
+        <translation>必須是含一個以上 {name, value} 的陣列</translation>
+    </message>
+    <message>
+        <source>must be an object with name and value</source>
+        <translation>必須是含 name 和 value 的物件</translation>
+    </message>
+    <message>
+        <source>is also %1&apos;s value</source>
+        <translation>也是 %1 的值</translation>
+    </message>
+    <message>
+        <source>must be an object with id, name and bytes</source>
+        <translation>必須是含 id、name 和 bytes 的物件</translation>
+    </message>
+    <message>
+        <source>must be an array of parameters</source>
+        <translation>必須是參數的陣列</translation>
+    </message>
+    <message>
+        <source>does not use the parameter {%1}</source>
+        <translation>沒有用到參數 {%1}</translation>
+    </message>
+    <message>
+        <source>must be an object with kind, from, to and before_last</source>
+        <translation>必須是含 kind、from、to 和 before_last 的物件</translation>
+    </message>
+    <message>
+        <source>%1 is not a checksum kind (sum, xor, or, negsum)</source>
+        <translation>%1 不是檢查碼的種類（sum、xor、or、negsum）</translation>
+    </message>
+    <message>
+        <source>%1 bytes with its checksum; a key holds %2</source>
+        <translation>加上檢查碼共 %1 個 byte；一個按鍵最多 %2 個 byte</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>是空的</translation>
+    </message>
+    <message>
+        <source>must be null (never tried on equipment) or an object with by, date and model</source>
+        <translation>必須是 null（沒有在設備上試過）或含 by、date 和 model 的物件</translation>
+    </message>
+    <message>
+        <source>says by whom, when or with which model; null when the command was never tried</source>
+        <translation>要寫由誰、何時或用哪個型號；沒有試過的指令寫 null</translation>
+    </message>
+    <message>
+        <source>must be a day as YYYY-MM-DD</source>
+        <translation>必須是 YYYY-MM-DD 格式的日期</translation>
+    </message>
+    <message>
+        <source>%1 is given twice in one object</source>
+        <translation>%1 在同一個物件中出現兩次</translation>
+    </message>
+    <message>
+        <source>the file would not load: </source>
+        <translation>檔案將無法載入：</translation>
+    </message>
+    <message>
+        <source>the file would not hold the command as meant</source>
+        <translation>檔案將無法照原意存放這個指令</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made</source>
+        <translation>無法建立 %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 無法寫入：%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 無法讀取：%2</translation>
+    </message>
+    <message>
+        <source>there is no command to add</source>
+        <translation>沒有要加入的指令</translation>
+    </message>
+    <message>
+        <source>the maker and the family need a name with letters or digits</source>
+        <translation>製造商和系列要有含字母或數字的名稱</translation>
+    </message>
+    <message>
+        <source>the command needs a name with letters or digits</source>
+        <translation>指令要有含字母或數字的名稱</translation>
+    </message>
+    <message>
+        <source>a new family needs its source (the maker&apos;s document)</source>
+        <translation>新的系列要有出處（製造商的文件）</translation>
+    </message>
+    <message>
+        <source>; mend the file first</source>
+        <translation>；請先修正檔案</translation>
+    </message>
+    <message>
+        <source>%1 is at %2; the image is at %3: name another family, or add these settings to the file</source>
+        <translation>%1 使用 %2；影像是 %3：請指定別的系列，或把這個設定加進檔案</translation>
+    </message>
+    <message>
+        <source>%1 already has %2: give the command another name</source>
+        <translation>%1 已經有 %2：請給指令另一個名稱</translation>
+    </message>
+    <message>
+        <source>%1 has changed since it was loaded; try again</source>
+        <translation>%1 在載入之後已經變更；請再試一次</translation>
+    </message>
+    <message>
+        <source>%1 is at %2, %3 at %4: the copy would change the command&apos;s line settings</source>
+        <translation>%1 使用 %2，%3 使用 %4：複製會改變指令的線路設定</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 無法寫入</translation>
+    </message>
+    <message>
+        <source>checksum: %1</source>
+        <translation>檢查碼：%1</translation>
+    </message>
+    <message>
+        <source>not JSON: %1</source>
+        <translation>不是 JSON：%1</translation>
     </message>
 </context>
 <context>
@@ -1735,6 +2361,30 @@ postgresql://使用者@主機:port/資料庫（空白：不送）
 Do you want to save them before the device&apos;s image replaces it?</source>
         <translation>視窗中的影像有未存檔的修改。
 裝置的影像取代它之前要先存檔嗎？</translation>
+    </message>
+    <message>
+        <source>Insert from Library…</source>
+        <translation>從指令庫插入…</translation>
+    </message>
+    <message>
+        <source>Add to Library…</source>
+        <translation>加入指令庫…</translation>
+    </message>
+    <message>
+        <source>A run is active; the command cannot be inserted now.</source>
+        <translation>燒錄或讀取進行中，現在不能插入指令。</translation>
+    </message>
+    <message>
+        <source>K%1 has no command to add to the library.</source>
+        <translation>K%1 沒有要加入指令庫的指令。</translation>
+    </message>
+    <message>
+        <source>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</source>
+        <translation>指令庫的指令以 RS-232 送出；影像的輸出設定不是清單中的 RS-232 設定。</translation>
+    </message>
+    <message>
+        <source>%1 is saved in %2.</source>
+        <translation>%1 已存入 %2。</translation>
     </message>
 </context>
 <context>

@@ -20,5 +20,8 @@ examples="$ZELBRIX_ROOT/docs/examples"
 mkdir -p "$examples"
 QT_QPA_PLATFORM=offscreen "$ZELBRIX_ROOT/build/$tree/data/screenshots/zelbrix-editor-shot" \
   "$shots/editor.png" "$shots/editor-verify-failed.png" "$shots/editor-english.png" "$examples/lobby-panel.232"
-"$ZELBRIX_ROOT/build/$tree/src/zelbrix-cli" info "$examples/lobby-panel.232" --json >"$examples/lobby-panel.json"
+# The keys' commands are found in the starter library; its file is named
+# from the repository's top, not from this checkout's place on disk.
+"$ZELBRIX_ROOT/build/$tree/src/zelbrix-cli" info "$examples/lobby-panel.232" --json |
+  sed "s|\"$ZELBRIX_ROOT/|\"|" >"$examples/lobby-panel.json"
 echo "wrote data/screenshots/editor.png, editor-verify-failed.png and editor-english.png, docs/examples/lobby-panel.232 and .json"

@@ -38,13 +38,12 @@ int main(int argc, char** argv) {
   const QStringList args = QApplication::arguments();
   QString error;
   if (args.size() == 4 && args[1] == u"--sheet"_s) {
-    const zelbrix::test::DesignedLanguage language;
-    zelbrix::FlashImage image;
-    const auto sheet =
-        zelbrix::readWholeImageFile(args[3], image, &error)
-            ? zelbrix::makeSheet({image, args[3], QDateTime::currentDateTime()})
-            : nullptr;
-    if (sheet && zelbrix::writeSheetPdf(*sheet, args[2], &error)) return 0;
+    // As the editor exports it: the window's image, the library's names.
+    zelbrix::test::WindowFixture fx;
+    zelbrix::TForm1& w = fx.open();
+    w.openFromOutside(args[3], false);
+    const auto sheet = zelbrix::makeSheet(w.sheetSource());
+    if (zelbrix::writeSheetPdf(*sheet, args[2], &error)) return 0;
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }

@@ -42,13 +42,15 @@ CommandLine::CommandLine(Prompter& prompter, KeyEditor& keys, QWidget* client, W
   // has room.
   CommandLabel1 = make<QLabel>(client, u"CommandLabel1"_s, {284, 442, 54, 17}, tr("Command :"));
   CommandLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  CommandLine1 = make<QLineEdit>(client, u"CommandLine1"_s, {341, 439, 282, 21});
+  CommandLine1 = make<QLineEdit>(client, u"CommandLine1"_s, {341, 439, 228, 21});
   CommandLine1->setPlaceholderText(tr("e.g. PWR ON\\r or 02 00 00 00 00 02"));
   CommandLabel1->setBuddy(CommandLine1);
   CommandLine1->installEventFilter(this);
   // Tries the shown key's command on the equipment; the window wires it.
   TryButton1 = make<QPushButton>(client, u"TryButton1"_s, {627, 438, 46, 23}, tr("Try..."));
   TryButton1->setToolTip(tr("Send this key's command from the computer to the equipment, to try it"));
+  LibraryButton1 = make<QPushButton>(client, u"LibraryButton1"_s, {573, 438, 50, 23}, tr("Library…"));
+  LibraryButton1->setToolTip(tr("Find the equipment's command in the command library and insert it into this key"));
 
   QWidget* group = keys_.Edit1->parentWidget();
   CountMark1 = make<QLabel>(group, u"CountMark1"_s, {188, 100, 12, 17}, u"!"_s);
@@ -115,6 +117,7 @@ void CommandLine::showNote() {
     note = countNote(keys_.ShownKey, keys_.shownData(), *count);
     warning = !note.isEmpty();
   }
+  if (note.isEmpty() && window_.libraryNote) note = window_.libraryNote();
   CommandLine1->setToolTip(refusal_.isEmpty()
                                ? tr("Text with \\r \\n \\t \\0 \\\\ \\xHH, or hexadecimal 02 00, 0x02, $02, 02h. "
                                     "Enter writes it from the first cell and sets the count.")
@@ -136,11 +139,7 @@ void CommandLine::refuse(const QString& message) {
 }
 
 void CommandLine::apply(const CommandBytes& bytes, CommandStep step) {
-  window_.settle();
-  keys_.setCommand(bytes);
-  refusal_.clear();
-  refresh(true);
-  window_.record(commandStepLabel(keys_.ShownKey, step));
+  insert(bytes, commandStepLabel(keys_.ShownKey, step));
 }
 
 bool CommandLine::commit() {
@@ -195,6 +194,15 @@ void CommandLine::appendChecksum() {
   if (!sum) return;
   apply(sum->command, CommandStep::Checksum);
   window_.status(checksumLine(*sum, dialog.kind()));
+}
+
+void CommandLine::insert(const CommandBytes& bytes, const QString& label, const std::function<void()>& alsoChange) {
+  window_.settle();
+  if (alsoChange) alsoChange();
+  keys_.setCommand(bytes);
+  refusal_.clear();
+  refresh(true);
+  window_.record(label);
 }
 
 void CommandLine::showRunWarnings(const FlashImage& sent) {

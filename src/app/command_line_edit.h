@@ -36,6 +36,10 @@ class CommandLine : public QObject {
     std::function<void(const QString&)> record;
     // Says something in the status line.
     std::function<void(const QString&)> status;
+    // What the library says the shown key's command is ("= NEC projectors ›
+    // Power On"); empty for none. Shown under the grid when the count has
+    // nothing to say.
+    std::function<QString()> libraryNote;
   };
 
   // The command line lies in `client` below the grid, the note in the key
@@ -63,10 +67,17 @@ class CommandLine : public QObject {
   // A programming run starts with this image: the keys whose count and
   // command disagree are named beside the run's status, without a question.
   void showRunWarnings(const FlashImage& sent);
+  // A command from the library into the shown key, with whatever else
+  // `alsoChange` changes (the line settings), as one step named `label`.
+  void insert(const CommandBytes& bytes, const QString& label, const std::function<void()>& alsoChange = {});
+  // The note under the grid again (the settings it depends on changed).
+  void refreshNote() { showNote(); }
 
   QLabel* CommandLabel1;
   QLineEdit* CommandLine1;
   QPushButton* TryButton1;
+  // Opens the command library; the window wires it.
+  QPushButton* LibraryButton1;
   // Beside the count: a mark when the note has something to say.
   QLabel* CountMark1;
   // Under the grid: the count note, the line-end hint, or why the last entry

@@ -43,6 +43,9 @@ void TForm1::buildMenu() {
   EditMenu1->addSeparator();
   CopyCommand1 = item(EditMenu1, u"CopyCommand1"_s, tr("Copy Command"));
   AppendChecksum1 = item(EditMenu1, u"AppendChecksum1"_s, tr("Append Checksum…"));
+  EditMenu1->addSeparator();
+  InsertFromLibrary1 = item(EditMenu1, u"InsertFromLibrary1"_s, tr("Insert from Library…"));
+  AddToLibrary1 = item(EditMenu1, u"AddToLibrary1"_s, tr("Add to Library…"));
 
   View1 = bar->addMenu(tr("&View"));
   View1->setObjectName(u"View1"_s);

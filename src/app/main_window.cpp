@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -14,10 +15,14 @@
 #include "../files/design_font.h"
 #include "../files/prompter.h"
 #include "../link/port_choice.h"
+#include "../link/equipment_try.h"
+#include "../link/line_settings.h"
 #include "../link/run_report.h"
 #include "button_pictures.h"
 #include "cause_words.h"
 #include "designed_controls.h"
+#include "library_add_dialog.h"
+#include "library_dialog.h"
 #include "station_window.h"
 #include "tab_control.h"
 #include "try_window.h"
@@ -52,7 +57,8 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
                    // The status line is narrow; the note under the grid has the whole text. Its
                    // tooltip stays a comparison's.
                    Label17->setText(Label17->fontMetrics().elidedText(text, Qt::ElideRight, Label17->width()));
-                 }},
+                 },
+                 [this] { return libraryNote(); }},
                 this),
       PortHandle(port) {
   buildFileButtons();
@@ -133,8 +139,10 @@ void TForm1::wireHandlers() {
       {Save1, &TForm1::Save1Click}, {Saveas1, &TForm1::Saveas1Click}, {CompareFile1, &TForm1::CompareFile1Click},
       {Exit1, &TForm1::Exit1Click}, {Programming1, &TForm1::Programming1Click}, {Read1, &TForm1::Read1Click},
       {Compare1, &TForm1::Compare1Click}, {Station1, &TForm1::openStation},
-      {TryKey1, &TForm1::openTryWindow}};
+      {TryKey1, &TForm1::openTryWindow}, {InsertFromLibrary1, &TForm1::openLibrary},
+      {AddToLibrary1, &TForm1::addToLibrary}};
   connect(commands_.TryButton1, &QPushButton::clicked, this, run(&TForm1::openTryWindow));
+  connect(commands_.LibraryButton1, &QPushButton::clicked, this, run(&TForm1::openLibrary));
   for (const auto& [action, handler] : actionHandlers) connect(action, &QAction::triggered, this, run(handler));
   connect(PrintSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.print(); }); });
   connect(ExportSheet1, &QAction::triggered, this, [this] { guarded(prompter_, [this] { sheets_.exportPdf(); }); });
@@ -148,6 +156,14 @@ void TForm1::wireHandlers() {
   // have run (connected after them, so run after them).
   for (QComboBox* list : {ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7})
     connect(list, &QComboBox::activated, &edits_, &EditActions::changed);
+  // What the library says the shown command is depends on the line settings too.
+  for (QComboBox* list : {ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
+    connect(list, &QComboBox::activated, this, [this] { guarded(prompter_, [this] { commands_.refreshNote(); }); });
+  auto followLibrary = [this] {
+    if (libraryDialog_) guarded(prompter_, [this] { libraryDialog_->followEditor(); });
+  };
+  connect(&keys_, &KeyEditor::keyShown, this, followLibrary);
+  connect(&edits_, &EditActions::stepped, this, followLibrary);
   // Clicks only: the boxes also change when the window is set from an image.
   connect(CheckBox2, &QCheckBox::clicked, &edits_, &EditActions::changed);
   connect(CheckBox3, &QCheckBox::clicked, &edits_, &EditActions::changed);
@@ -204,7 +220,7 @@ void TForm1::setTabOrder() {
                         TabControl1->tabBar(), ComboBox7};
   for (QLineEdit* cell : CellEdits) chain << cell;
   chain << Edit1 << CheckBox1 << Button3 << Button1 << BitBtn1 << BitBtn2 << ComboBox1 << commands_.CommandLine1
-        << commands_.TryButton1;
+        << commands_.LibraryButton1 << commands_.TryButton1;
   for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -275,8 +291,90 @@ void TForm1::openStation() {
 }
 
 void TForm1::openTryWindow() {
-  if (!tryWindow_) tryWindow_ = editorTryWindow(prompter_, store_, *this);
+  if (!tryWindow_) {
+    tryWindow_ = editorTryWindow(prompter_, store_, *this);
+    if (libraryDialog_) libraryDialog_->watchTries(tryWindow_.get());
+  }
   tryWindow_->showForKey(ShownKey);
+}
+
+// ---------------------------------------------------------------- command library
+
+CommandLibrary& TForm1::library() {
+  if (!library_) {
+    library_ = std::make_unique<CommandLibrary>(libraryFolders_ ? *libraryFolders_
+                                                                : CommandLibrary::configuredFolders(store_.settings()));
+    library_->load();
+    reportLibraryProblems(*library_);
+  }
+  return *library_;
+}
+
+void TForm1::useLibraryFolders(std::vector<LibraryFolder> folders) {
+  libraryDialog_.reset();
+  library_.reset();
+  libraryFolders_ = std::move(folders);
+}
+
+QString TForm1::libraryNote() {
+  const FlashImage image = view_.asShown();
+  // A key that sends nothing is nothing to look up: the library stays unread.
+  if (keypadBytes(image, ShownKey).empty()) return {};
+  const auto match = matchKey(library(), image, ShownKey);
+  return match ? u"= "_s + match->title() : QString();
+}
+
+QString TForm1::insertFromLibrary(const CommandBytes& bytes, const QString& label,
+                                  const std::optional<LineSettings>& line) {
+  if (runPanel_.active()) return tr("A run is active; the command cannot be inserted now.");
+  commands_.insert(bytes, label, [&] {
+    if (line) settings_.setSettings(withLineSettings(settings_.settings(), *line));
+  });
+  return {};
+}
+
+void TForm1::openLibrary() {
+  if (!libraryDialog_) {
+    LibraryEditorSide side;
+    side.library = [this]() -> CommandLibrary& { return library(); };
+    side.image = [this] { return view_.asShown(); };
+    side.shownKey = [this] { return ShownKey; };
+    side.insert = [this](const CommandBytes& bytes, const QString& label, const std::optional<LineSettings>& line) {
+      return insertFromLibrary(bytes, label, line);
+    };
+    side.tryKey = [this] {
+      openTryWindow();
+      return tryWindow_.get();
+    };
+    libraryDialog_ = std::make_unique<LibraryDialog>(prompter_, std::move(side), this);
+    if (tryWindow_) libraryDialog_->watchTries(tryWindow_.get());
+  }
+  libraryDialog_->present();
+}
+
+void TForm1::addToLibrary() {
+  // An entry not yet made is made first; one that cannot be read stops here.
+  if (!commands_.commit()) return;
+  const FlashImage image = collectedImage();
+  const CommandBytes bytes = keypadBytes(image, ShownKey);
+  if (bytes.empty()) {
+    prompter_.inform(tr("K%1 has no command to add to the library.").arg(ShownKey + 1));
+    return;
+  }
+  const ImageLineSettings line = imageLineSettings(image);
+  if (image.flag(FlagInfrared) || !line.bitRateKnown || !line.parityKnown) {
+    prompter_.inform(tr("Library commands are sent over RS-232; the image's output settings are not RS-232 settings of the lists."));
+    return;
+  }
+  CommandLibrary& shelf = library();
+  LibraryAddDialog dialog(shelf.folders(), ShownKey, bytes, image.flag(FlagAscii), line.settings, this);
+  prompter_.runModal(dialog);
+  if (dialog.result() != QDialog::Accepted) return;
+  shelf.load();
+  reportLibraryProblems(shelf);
+  if (libraryDialog_) libraryDialog_->libraryReloaded();
+  commands_.refreshNote();
+  prompter_.inform(tr("%1 is saved in %2.").arg(dialog.written().id, QDir::toNativeSeparators(dialog.written().path)));
 }
 
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
@@ -318,9 +416,13 @@ void TForm1::runFinished(const RunOutcome& outcome) {
 
 // ---------------------------------------------------------------- sheets
 
-SheetSource TForm1::sheetSource() const {
-  SheetSource source{document_.image(), document_.path(), QDateTime::currentDateTime()};
+SheetSource TForm1::sheetSource() {
+  SheetSource source{document_.image(), document_.path(), QDateTime::currentDateTime(), {}};
   view_.collectInto(source.image);
+  for (int key = 0; key < kKeyCount && anyKeySends(source.image); ++key) {
+    const auto match = matchKey(library(), source.image, key);
+    source.libraryNames << (match ? match->title() : QString());
+  }
   return source;
 }
 

@@ -8,10 +8,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "../files/exit_dialog.h"
 #include "../files/image_document.h"
 #include "../files/overwrite_dialog.h"
+#include "../link/command_library.h"
 #include "command_line_edit.h"
 #include "compare_marks.h"
 #include "edit_actions.h"
@@ -29,6 +32,7 @@ class QMenu;
 
 namespace zelbrix {
 
+class LibraryDialog;
 class PortChoiceStore;
 class Prompter;
 class SerialPort;
@@ -57,6 +61,9 @@ class TForm1 : public QMainWindow {
   // collected into a copy (the editor's own image stays as it is). Throws
   // as CollectSettings does.
   FlashImage collectedImage() const { return view_.collected(); }
+  // The image as the window shows it, for a sheet, with the library's names
+  // of its keys' commands; throws as a collect does.
+  SheetSource sheetSource();
   // The production station, opened from the Programmer menu; null until then.
   StationWindow* station() const { return station_.get(); }
   void openStation();
@@ -64,6 +71,20 @@ class TForm1 : public QMainWindow {
   // null until first opened.
   void openTryWindow();
   TryWindow* tryWindow() const { return tryWindow_.get(); }
+  // The command library: the shipped files, the site folders of the
+  // settings file and the personal folder, read when first used.
+  CommandLibrary& library();
+  // The library is read from these places from then on.
+  void useLibraryFolders(std::vector<LibraryFolder> folders);
+  // Edit › Insert from Library… and the button beside the command line:
+  // the library's window for the shown key; null until first opened.
+  void openLibrary();
+  LibraryDialog* libraryDialog() const { return libraryDialog_.get(); }
+  // Whether the library has been read (it is not until first used).
+  bool libraryRead() const { return library_ != nullptr; }
+  // Edit › Add to Library…: the shown key's command into the personal or a
+  // site library.
+  void addToLibrary();
 
  private:
   Prompter& prompter_;
@@ -85,6 +106,10 @@ class TForm1 : public QMainWindow {
   FileActions* files_ = nullptr;
   // Destroyed before the parts it asks.
   std::unique_ptr<TryWindow> tryWindow_;
+  std::optional<std::vector<LibraryFolder>> libraryFolders_;
+  std::unique_ptr<CommandLibrary> library_;
+  // Destroyed before the library it shows.
+  std::unique_ptr<LibraryDialog> libraryDialog_;
 
  public:
   // Start-up and layout rules.
@@ -227,6 +252,8 @@ class TForm1 : public QMainWindow {
   QAction* ClearMarks1;
   QAction* CopyCommand1;
   QAction* AppendChecksum1;
+  QAction* InsertFromLibrary1;
+  QAction* AddToLibrary1;
   QMenu* View1;
   QMenu* const& Language1 = language_.Language1;
   QAction* const& LanguageChinese1 = language_.LanguageChinese1;
@@ -258,8 +285,11 @@ class TForm1 : public QMainWindow {
   // The end of a run: a read is a step, a comparison or failed verification
   // is shown in the grid.
   void runFinished(const RunOutcome& outcome);
-  // The image as the window shows it, for a sheet; throws as a collect does.
-  SheetSource sheetSource() const;
+  // "= NEC projectors › Power On" when the shown key sends a library command.
+  QString libraryNote();
+  // The library dialog's insert: the bytes and the count, and the line
+  // settings when given, as one step; the reason when it cannot be done now.
+  QString insertFromLibrary(const CommandBytes& bytes, const QString& label, const std::optional<LineSettings>& line);
 
   bool placed_ = false;
 };

@@ -73,11 +73,14 @@ Options::Options()
            translated(QT_TRANSLATE_NOOP("zelbrix-cli", "send: 1 or 2 stop bits (default: the image's, or 1).")),
            u"S"_s),
       noReplyOk(u"no-reply-ok"_s,
-                translated(QT_TRANSLATE_NOOP("zelbrix-cli", "send: exit 0 also when no reply came."))) {}
+                translated(QT_TRANSLATE_NOOP("zelbrix-cli", "send: exit 0 also when no reply came."))),
+      param(u"param"_s,
+            translated(QT_TRANSLATE_NOOP("zelbrix-cli", "library show: a parameter's value (a name, or a number).")),
+            u"NAME=VALUE"_s) {}
 
 QList<QCommandLineOption> Options::all() const {
   return {help, version, port,  portsFrom, force, json,  pdf,    log,  output, kind, from, to,       recordDb,
-          db,   since,   until, host,      key,   bytes, waitMs, baud, parity, data, stop, noReplyOk};
+          db,   since,   until, host,      key,   bytes, waitMs, baud, parity, data, stop, noReplyOk, param};
 }
 
 QString optionText(const QCommandLineOption& option) { return u"--"_s + option.names().constLast(); }

@@ -38,6 +38,8 @@ struct Options {
   QCommandLineOption data;
   QCommandLineOption stop;
   QCommandLineOption noReplyOk;
+  // library's
+  QCommandLineOption param;
 };
 
 // An option as a command's entry names it.

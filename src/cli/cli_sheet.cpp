@@ -10,6 +10,8 @@
 
 #include "files/image_file.h"
 #include "files/image_sheet.h"
+#include "library_commands.h"
+#include "link/command_library.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +51,9 @@ bool writeImageSheet(const QString& imagePath, const QString& pdfPath, QString* 
   if (out.exists() && out.canonicalFilePath() == QFileInfo(imagePath).canonicalFilePath())
     return fail(pdfPath, QCoreApplication::translate("zelbrix-cli", "is the image itself; the sheet would replace it"));
 
-  const auto sheet = makeSheet({image, imagePath, QDateTime::currentDateTime()});
+  // The library is read only when a key sends something.
+  const QStringList names = anyKeySends(image) ? keyLibraryNames(*loadedLibrary(), image).titles : QStringList();
+  const auto sheet = makeSheet({image, imagePath, QDateTime::currentDateTime(), names});
   if (!writeSheetPdf(*sheet, pdfPath, &error)) return fail(pdfPath, error);
   return true;
 }

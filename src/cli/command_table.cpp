@@ -10,6 +10,7 @@
 #include "device_command.h"
 #include "files/ports_file.h"
 #include "image_commands.h"
+#include "library_commands.h"
 #include "link/port_names.h"
 #include "record_commands.h"
 #include "send_command.h"
@@ -104,6 +105,21 @@ const std::vector<Command> kCommands{
      {&O::port, &O::portsFrom, &O::json, &O::key, &O::bytes, &O::waitMs, &O::baud, &O::parity, &O::data, &O::stop,
       &O::noReplyOk},
      runSend},
+    {u"library"_s,
+     {{"library search WORDS...",
+       QT_TRANSLATE_NOOP("zelbrix-cli",
+                         "commands of the command library each word is found in\n(maker, family, model, category or "
+                         "command)")},
+      {"library show ID [--param NAME=VALUE]...",
+       QT_TRANSLATE_NOOP("zelbrix-cli",
+                         "a library command's bytes for those values, its\nchecksum, line settings, source and tested "
+                         "mark;\nID is the family's id and the command's:\nnec-projector/power-on")},
+      {"library check [FILE|FOLDER]...",
+       QT_TRANSLATE_NOOP("zelbrix-cli",
+                         "checks library files (every library folder when none\nis given): FILE:LINE:COLUMN: reason, "
+                         "exit 1")}},
+     {&O::json, &O::param},
+     runLibrary},
     {u"help"_s,
      {{"help [COMMAND]", QT_TRANSLATE_NOOP("zelbrix-cli", "this help, or a command's: its forms and options")}},
      {},
@@ -119,7 +135,8 @@ const char* const kExitStatuses =
                       "       failed, short answer, output not written; or a record could not be\n"
                       "       written (diff: the images differ; doctor: a problem was found;\n"
                       "       send: no reply came, unless --no-reply-ok, or the port could not be used)\n"
-                      "       records, report --db: the database could not be reached or refused\n"
+                      "       records, report --db: the database could not be reached or refused;\n"
+                      "       library search: no command found; library check: a file has a fault\n"
                       "  2    usage error, or an input or output file that cannot be used\n"
                       "       (nothing was sent)\n"
                       "  130  interrupted by Ctrl-C (143 by SIGTERM): every run stopped\n");

@@ -19,6 +19,8 @@
 #include "image/count_note.h"
 #include "image/image_json.h"
 #include "image/key_cells.h"
+#include "library_commands.h"
+#include "link/command_library.h"
 
 using namespace Qt::StringLiterals;
 
@@ -81,7 +83,13 @@ int buildCommand(const QString& jsonPath, const QString& output) {
                      QCoreApplication::translate(
                          "zelbrix-cli", "not an image's JSON: an object, as info --json prints it, was expected"));
   JsonFieldError fieldError;
-  const auto image = imageFromJson(document.object(), &fieldError);
+  // The library is read only for a JSON that names one of its commands.
+  std::unique_ptr<CommandLibrary> library;
+  const CommandReference reference = [&library](const QString& id, const QJsonObject& params, QString* why) {
+    if (!library) library = loadedLibrary();
+    return libraryReference(*library)(id, params, why);
+  };
+  const auto image = imageFromJson(document.object(), &fieldError, reference);
   if (!image) return fileError(jsonPath, fieldError.message());
   if (!writeImageFile(output, *image, &error, WriteMode::AtomicOnly)) return fileError(output, error);
   // An edited command with its count left as it was is written as given,

@@ -69,9 +69,11 @@ QString settingsHtml(const FlashImage& image) {
   QString html = u"<h3>%1</h3><table>%2</table>"_s.arg(SheetText::tr("Shared settings"), rows);
   const QStringList disagreements = sharedDisagreementLines(image);
   if (!disagreements.isEmpty()) {
-    html += u"<p>%1</p><ul>"_s.arg(SheetText::tr("Shared settings that differ from block 0:"));
-    for (const QString& line : disagreements) html += u"<li>%1</li>"_s.arg(escaped(line));
-    html += u"</ul>"_s;
+    // Run on as one paragraph: all eight blocks differing in all five bytes
+    // would take most of a page as a list, and the keys would need a fourth.
+    QStringList items;
+    for (const QString& line : disagreements) items << escaped(line);
+    html += u"<p>%1 %2.</p>"_s.arg(SheetText::tr("Shared settings that differ from block 0:"), items.join(u"; "_s));
   }
   return html;
 }
@@ -86,7 +88,7 @@ QString keyRow(const QString& key, const QString& count, const QString& relay, c
                                                                                                   commandHtml, cell);
 }
 
-QString keysHtml(const FlashImage& image) {
+QString keysHtml(const FlashImage& image, const QStringList& libraryNames) {
   QString html = u"<h3>%1</h3>"_s.arg(SheetText::tr("Keys")) +
                  keyRow(SheetText::tr("Key"), SheetText::tr("Count"), SheetText::tr("Relay"),
                         image.flag(FlagAscii) ? SheetText::tr("Command (hexadecimal, then as text)")
@@ -101,6 +103,7 @@ QString keysHtml(const FlashImage& image) {
     if (!words.pastCount.isEmpty())
       command += u"<br><i>%1</i> "_s.arg(SheetText::tr("Stored past the count, not sent:")) + code(words.pastCount);
     if (!words.warning.isEmpty()) command += u"<br><b>%1</b>"_s.arg(escaped(words.warning));
+    if (!libraryNames.value(key).isEmpty()) command += u"<br>= %1"_s.arg(escaped(libraryNames.value(key)));
     html += keyRow(u"K%1"_s.arg(key + 1), escaped(words.count), escaped(words.relay), command, u"td"_s);
   }
   return html;
@@ -143,7 +146,7 @@ std::unique_ptr<QTextDocument> makeSheet(const SheetSource& source) {
   // other CJK font the fallback would pick.
   font.setFamilies({QFontInfo(font).family(), u"Noto Sans CJK TC"_s});
   sheet->setDefaultFont(font);
-  sheet->setHtml(headerHtml(source) + settingsHtml(source.image) + keysHtml(source.image));
+  sheet->setHtml(headerHtml(source) + settingsHtml(source.image) + keysHtml(source.image, source.libraryNames));
   const QSizeF page = a4Size();
   sheet->setPageSize(page);
   sheet->setDocumentMargin(page.width() * 15 / 210);  // 15 mm

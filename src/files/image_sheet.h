@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -19,6 +20,9 @@ struct SheetSource {
   FlashImage image;
   QString filePath;  // empty for an image that is in no file
   QDateTime date;    // when the sheet is made
+  // What the command library says each key's command is (K1 to K9, empty
+  // where it says nothing): "NEC projectors › Power On".
+  QStringList libraryNames;
 };
 
 // Needs a QGuiApplication (fonts). One A4 page, two when the commands are

@@ -140,15 +140,32 @@ QString CommandError::message() const {
   return position > 0 ? CommandText::tr("position %1: %2").arg(position).arg(reason) : reason;
 }
 
+bool readsAsText(const QString& text, CommandView view) {
+  if (view == CommandView::Ascii) return !startsHex(text);
+  return text.startsWith(u"text:"_s, Qt::CaseInsensitive) || text.startsWith(u'\\') || text.startsWith(u'"');
+}
+
 CommandParse parseCommand(const QString& text, CommandView view) {
   if (view == CommandView::Ascii) {
     if (text.startsWith(u"hex:"_s, Qt::CaseInsensitive)) return checkLength(parseHex(text, 4));
     if (text.startsWith(u"0x"_s, Qt::CaseInsensitive)) return checkLength(parseHex(text, 0));
     return checkLength(parseEscaped(text, 0, text.size()));
   }
-  if (text.startsWith(u"text:"_s, Qt::CaseInsensitive)) return checkLength(parseEscaped(text, 5, text.size()));
-  if (text.startsWith(u'\\')) return checkLength(parseEscaped(text, 0, text.size()));
-  if (text.startsWith(u'"')) {
+  if (!readsAsText(text, CommandView::Hex)) return checkLength(parseHex(text, 0));
+  const TextPart part = textPart(text);
+  if (part.error) {
+    CommandParse refused;
+    refused.error = part.error;
+    return refused;
+  }
+  return checkLength(parseEscaped(text, part.begin, part.end));
+}
+
+TextPart textPart(const QString& text) {
+  TextPart part{0, text.size(), std::nullopt};
+  if (text.startsWith(u"text:"_s, Qt::CaseInsensitive)) {
+    part.begin = 5;
+  } else if (text.startsWith(u'"')) {
     // Up to the closing quote that no backslash escapes; nothing after it.
     qsizetype close = -1;
     for (qsizetype i = 1; i < text.size(); ++i) {
@@ -159,12 +176,20 @@ CommandParse parseCommand(const QString& text, CommandView view) {
         break;
       }
     }
-    if (close < 0) return failAt(0, CommandText::tr("the quote is not closed"));
-    for (qsizetype i = close + 1; i < text.size(); ++i)
-      if (text[i] != u' ') return failAt(i, CommandText::tr("%1 follows the closing quote").arg(shownChar(text[i])));
-    return checkLength(parseEscaped(text, 1, close));
+    if (close < 0) {
+      part.error = CommandError{1, CommandText::tr("the quote is not closed")};
+      return part;
+    }
+    for (qsizetype i = close + 1; i < text.size(); ++i) {
+      if (text[i] != u' ') {
+        part.error = CommandError{int(i) + 1, CommandText::tr("%1 follows the closing quote").arg(shownChar(text[i]))};
+        return part;
+      }
+    }
+    part.begin = 1;
+    part.end = close;
   }
-  return checkLength(parseHex(text, 0));
+  return part;
 }
 
 QString commandHex(const CommandBytes& bytes) {

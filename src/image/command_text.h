@@ -44,6 +44,20 @@ struct CommandParse {
 // escapes, except a line that starts with "0x" or "hex:", which is
 // hexadecimal. Nothing over kCommandMax bytes is accepted.
 CommandParse parseCommand(const QString& text, CommandView view);
+// True when parseCommand reads `text` as text with escapes, false when as
+// hexadecimal pairs.
+bool readsAsText(const QString& text, CommandView view);
+
+// Where the escaped text of a line the hexadecimal view reads as text
+// stands: inside the double quotes (up to the closing one no backslash
+// escapes, with nothing but spaces after it), after "text:", or from the
+// start; or why the quotes are wrong.
+struct TextPart {
+  qsizetype begin = 0;
+  qsizetype end = 0;
+  std::optional<CommandError> error;
+};
+TextPart textPart(const QString& text);
 
 // "50 57 52 20 4F 4E 0D": two upper-case digits a byte, one space between.
 QString commandHex(const CommandBytes& bytes);

@@ -244,12 +244,29 @@ void readShared(const QJsonObject& object, FlashImage& image) {
   image.copySharedToKeyBlocks();
 }
 
-void readKey(const QJsonValue& value, int key, CommandView view, FlashImage& image) {
+// {"library": ID, "params": {...}}: the command the reference names.
+CommandBytes referencedCommand(const QJsonValue& value, const QString& field, const CommandReference& reference) {
+  const QJsonObject given = value.toObject();
+  onlyFields(given, field, {u"library"_s, u"params"_s});
+  const QJsonValue id = need(given, field, u"library"_s);
+  if (!id.isString() || id.toString().isEmpty()) fault(member(field, u"library"_s), u"must be a command's id"_s);
+  if (given.contains(u"params"_s) && !given.value(u"params"_s).isObject())
+    fault(member(field, u"params"_s), u"must be an object of parameter values"_s);
+  if (!reference) fault(field, u"a command from the library is read by zelbrix-cli build"_s);
+  QString why;
+  const auto bytes = reference(id.toString(), given.value(u"params"_s).toObject(), &why);
+  if (!bytes) fault(field, why);
+  if (bytes->size() > std::size_t(kCommandMax)) fault(field, u"%1 bytes; a key holds %2"_s.arg(bytes->size()).arg(kCommandMax));
+  return *bytes;
+}
+
+void readKey(const QJsonValue& value, int key, CommandView view, FlashImage& image, const CommandReference& reference) {
   const QString path = u"keys[%1]"_s.arg(key);
   if (!value.isObject()) fault(path, u"must be an object"_s);
   const QJsonObject object = value.toObject();
   onlyFields(object, path,
-             {u"key"_s, u"count"_s, u"relay"_s, u"relay_code"_s, u"data_hex"_s, u"command"_s, u"reserved_hex"_s});
+             {u"key"_s, u"count"_s, u"relay"_s, u"relay_code"_s, u"data_hex"_s, u"command"_s, u"reserved_hex"_s,
+              u"library"_s});
   if (integer(need(object, path, u"key"_s), member(path, u"key"_s), 1, kKeyCount) != key + 1)
     fault(member(path, u"key"_s), u"must be %1: the keys come in order, K1 to K%2"_s.arg(key + 1).arg(kKeyCount));
   image.at(key, kSendCountOffset) =
@@ -279,10 +296,14 @@ void readKey(const QJsonValue& value, int key, CommandView view, FlashImage& ima
   std::optional<CommandBytes> command;
   if (object.contains(u"command"_s)) {
     const QJsonValue text = object.value(u"command"_s);
-    if (!text.isString()) fault(member(path, u"command"_s), u"must be a text"_s);
-    const CommandParse parsed = parseCommand(text.toString(), view);
-    if (!parsed.ok()) fault(member(path, u"command"_s), parsed.error->message());
-    command = parsed.bytes;
+    if (text.isObject()) {
+      command = referencedCommand(text, member(path, u"command"_s), reference);
+    } else {
+      if (!text.isString()) fault(member(path, u"command"_s), u"must be a text, or a library reference"_s);
+      const CommandParse parsed = parseCommand(text.toString(), view);
+      if (!parsed.ok()) fault(member(path, u"command"_s), parsed.error->message());
+      command = parsed.bytes;
+    }
   }
   std::optional<CommandBytes> data;
   if (object.contains(u"data_hex"_s))
@@ -372,7 +393,8 @@ QJsonObject infoJson(const FlashImage& image) {
   return info;
 }
 
-std::optional<FlashImage> imageFromJson(const QJsonObject& object, JsonFieldError* error) {
+std::optional<FlashImage> imageFromJson(const QJsonObject& object, JsonFieldError* error,
+                                        const CommandReference& reference) {
   try {
     onlyFields(
         object, {},
@@ -384,7 +406,7 @@ std::optional<FlashImage> imageFromJson(const QJsonObject& object, JsonFieldErro
     if (!keys.isArray() || keys.toArray().size() != kKeyCount)
       fault(u"keys"_s, u"must be an array of %1 keys, K1 to K%1"_s.arg(kKeyCount));
     const CommandView view = viewOf(image.flag(FlagAscii));
-    for (int key = 0; key < kKeyCount; ++key) readKey(keys.toArray().at(key), key, view, image);
+    for (int key = 0; key < kKeyCount; ++key) readKey(keys.toArray().at(key), key, view, image, reference);
     readDisagreements(object, image);
     readBlocks(object, image);
     return image;

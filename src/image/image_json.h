@@ -8,8 +8,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+#include "command_text.h"
 #include "flash_image.h"
 
 namespace zelbrix {
@@ -31,10 +33,18 @@ struct JsonFieldError {
   QString message() const { return field.isEmpty() ? reason : field + QStringLiteral(": ") + reason; }
 };
 
+// A key's command given by reference, {"library": ID, "params": {NAME: VALUE}}:
+// its bytes, or nothing with the reason. The command library answers it.
+using CommandReference =
+    std::function<std::optional<CommandBytes>(const QString& id, const QJsonObject& params, QString* error)>;
+
 // Reads infoJson's object back into an image; fields that infoJson writes
 // only where needed may be left out. Unknown fields are refused, so that a
-// misspelt one is not silently ignored; warnings and the words beside a
-// shared disagreement's offset and value are read over.
-std::optional<FlashImage> imageFromJson(const QJsonObject& object, JsonFieldError* error);
+// misspelt one is not silently ignored; warnings, the words beside a shared
+// disagreement's offset and value, and a key's library (what info says its
+// command is) are read over. A key's command given by reference needs
+// `reference`; without one it is refused.
+std::optional<FlashImage> imageFromJson(const QJsonObject& object, JsonFieldError* error,
+                                        const CommandReference& reference = {});
 
 }  // namespace zelbrix

@@ -227,7 +227,7 @@ QStringList sharedDisagreementLines(const FlashImage& image) {
   return lines;
 }
 
-QString infoText(const FlashImage& image) {
+QString infoText(const FlashImage& image, const QStringList& keyNotes) {
   QStringList lines;
   for (const SettingWords& setting : sharedSettingsWords(image)) lines << setting.label + u": "_s + setting.value;
   const bool ascii = image.flag(FlagAscii);
@@ -241,6 +241,7 @@ QString infoText(const FlashImage& image) {
     if (ascii && !words.hex.isEmpty()) lines << u"    text: \"%1\""_s.arg(words.text);
     if (!words.pastCount.isEmpty()) lines << u"    stored past the count: "_s + words.pastCount;
     if (!words.warning.isEmpty()) lines << u"    warning: "_s + words.warning;
+    if (!keyNotes.value(key).isEmpty()) lines << u"    "_s + keyNotes.value(key);
   }
 
   const QStringList disagreements = sharedDisagreementLines(image);

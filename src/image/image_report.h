@@ -93,6 +93,8 @@ QString imageSha256(const FlashImage& image);
 // The decoded shared settings, the nine keys (with their count notes) and
 // any shared byte of blocks 1 to 8 that no longer matches block 0. The JSON
 // form is infoJson (image_json.h).
-QString infoText(const FlashImage& image);
+// `keyNotes` (K1 to K9, empty where there is none) each follow their key's
+// lines, indented.
+QString infoText(const FlashImage& image, const QStringList& keyNotes = {});
 
 }  // namespace zelbrix

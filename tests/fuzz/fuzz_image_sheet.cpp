@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FlashImage image;
   std::copy_n(data, std::min(size, std::size_t(kImageSize)), image.bytes().begin());
-  const auto sheet = makeSheet({image, u"/srv/images/lobby-panel.232"_s, QDateTime(QDate(2025, 3, 4), QTime(12, 0))});
+  const auto sheet = makeSheet({image, u"/srv/images/lobby-panel.232"_s, QDateTime(QDate(2025, 3, 4), QTime(12, 0)), {}});
   // The document's text has plain spaces where the layout keeps them unbroken.
   const QString text = sheet->toPlainText().replace(QChar(0xA0), u' ');
   FUZZ_CHECK(text.contains(imageSha256(image)));

@@ -156,3 +156,36 @@ put("fuzz_device_replies", "sound-handshake-at-45ms", bytes([3, 7, 1, 0, 0, 0, 9
 # of each pair), some by most of a tick.
 put("fuzz_device_replies", "held-up-ticks", bytes([3, 7, 1, 0, 0, 0]) + bytes(300) + bytes([0xC0, 0x00, 0xFF, 0x00, 0x81, 0x00] * 90))
 put("fuzz_device_replies", "late-ticks", bytes([0, 7, 1, 0, 0, 0]) + bytes(40) + bytes([0xFF, 0x90, 0x81] * 20))
+
+# ---- command library files: the shipped ones, and small ones that reach the
+# reader's corners (parameters of every encoding, checksum rules, faults).
+LIBRARY = os.path.join(HERE, "..", "..", "..", "data", "library")
+for name in sorted(os.listdir(LIBRARY)):
+    if name.endswith(".json"):
+        with open(os.path.join(LIBRARY, name), "rb") as f:
+            put("fuzz_library_file", name, f.read())
+
+
+def library_file(commands, line=None):
+    return json.dumps({"format": 1, "id": "acme", "maker": "Acme", "family": "projectors", "category": "other",
+                       "line": line or {"bit_rate": 9600, "parity": "none", "data_bits": 8, "stop_bits": 1},
+                       "source": {"title": "Acme guide"}, "commands": commands}, indent=2)
+
+
+put("fuzz_library_file", "every-encoding.json", library_file([
+    {"id": "a", "name": "A", "bytes": "{b} {b} 01", "parameters": [{"name": "b", "encoding": "byte", "min": 0, "max": 255}],
+     "checksum": {"kind": "xor", "from": 2, "before_last": 1}},
+    {"id": "d", "name": "D", "bytes": "\"V{v}\\r\"", "parameters": [
+        {"name": "v", "encoding": "decimal", "width": 4, "align": "left", "min": 0, "max": 9999}]},
+    {"id": "h", "name": "H", "bytes": "text:k {s} {t}\\r", "parameters": [
+        {"name": "s", "encoding": "hex-lower", "width": 2, "min": 0, "max": 255},
+        {"name": "t", "encoding": "hex", "width": 3, "values": [{"name": "x", "value": "0xABC"}, {"name": "y", "value": 1}]}],
+     "reply": "text:{s}OK", "tested": {"by": "J. Chen", "date": "2026-03-02", "model": "AP-1"}},
+    {"id": "n", "name": "N", "bytes": "08 22 00 00 00 02", "checksum": {"kind": "negsum", "to": 3}},
+]))
+put("fuzz_library_file", "faults.json", library_file([
+    {"id": "bad", "name": "Bad", "bytes": "{x} 0G", "checksum": {"kind": "crc16"}},
+    {"id": "bad", "name": "Twice", "bytes": "\"unclosed"},
+], [{"bit_rate": 12345, "parity": "mark", "data_bits": 9, "stop_bits": 3}]))
+put("fuzz_library_file", "not-json.json", "{\n  \"format\": 1\n  \"id\": \"x\"\n")
+put("fuzz_library_file", "bom.json", b"\xef\xbb\xbf" + library_file([{"id": "on", "name": "On", "bytes": "text:ON\\r"}]).encode())
