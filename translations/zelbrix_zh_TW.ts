@@ -1279,7 +1279,7 @@ Do you want to save them before %1 is opened?</source>
     </message>
     <message>
         <source> (the maker&apos;s document: title, section, url)</source>
-        <translation>（製造商的文件：title、section、url）</translation>
+        <translation>（廠商的文件：title、section、url）</translation>
     </message>
     <message>
         <source>must be an object with title, section and url</source>
@@ -1299,7 +1299,7 @@ Do you want to save them before %1 is opened?</source>
     </message>
     <message>
         <source>must be the line settings, or an array of them (the maker&apos;s first)</source>
-        <translation>必須是線路設定，或線路設定的陣列（製造商的放第一個）</translation>
+        <translation>必須是通訊設定，或通訊設定的陣列（廠商的放第一個）</translation>
     </message>
     <message>
         <source>is given twice</source>
@@ -1423,7 +1423,7 @@ Do you want to save them before %1 is opened?</source>
     </message>
     <message>
         <source>the maker and the family need a name with letters or digits</source>
-        <translation>製造商和系列要有含字母或數字的名稱</translation>
+        <translation>廠牌和系列要有含字母或數字的名稱</translation>
     </message>
     <message>
         <source>the command needs a name with letters or digits</source>
@@ -1431,7 +1431,7 @@ Do you want to save them before %1 is opened?</source>
     </message>
     <message>
         <source>a new family needs its source (the maker&apos;s document)</source>
-        <translation>新的系列要有出處（製造商的文件）</translation>
+        <translation>新的系列要有出處（廠商的文件）</translation>
     </message>
     <message>
         <source>; mend the file first</source>
@@ -1451,7 +1451,7 @@ Do you want to save them before %1 is opened?</source>
     </message>
     <message>
         <source>%1 is at %2, %3 at %4: the copy would change the command&apos;s line settings</source>
-        <translation>%1 使用 %2，%3 使用 %4：複製會改變指令的線路設定</translation>
+        <translation>%1 使用 %2，%3 使用 %4：複製會改變指令的通訊設定</translation>
     </message>
     <message>
         <source>%1 cannot be written</source>
