@@ -53,7 +53,7 @@ class RecordingPort final : public SerialPort {
   Clock::time_point lastPurge;
 
   bool open(const QString& path) override { return port_.open(path); }
-  QString failureReason() const override { return port_.failureReason(); }
+  PortOpenFailure openFailure() const override { return port_.openFailure(); }
   bool isOpen() const override { return port_.isOpen(); }
   void ClosePort() override { port_.ClosePort(); }
   void WritePortByte(std::uint8_t byte) override {

@@ -206,11 +206,15 @@ StationFigures stationBlocked(test::PgServer& server, const QString& folder) {
   PortChoiceStore store(folder + u"/station.ini"_s);
   auto station = std::make_unique<ProductionStation>(store, [] { return std::make_unique<QtSerialPort>(); });
   FlashImage image;
-  if (!readWholeImageFile(folder + u"/exit.232"_s, image, &error) ||
-      !station->setPorts({folder + u"/no-such-slot"_s}, &error) ||
-      !station->setRecordFile(folder + u"/station.jsonl"_s, &error) ||
-      !station->setDatabase(server.url(name), &error)) {
+  if (!readWholeImageFile(folder + u"/exit.232"_s, image, &error)) {
     std::printf("  RUN FAILED: %s\n", qPrintable(error));
+    return figures;
+  }
+  StationRefusal refusal;
+  if (!station->setPorts({folder + u"/no-such-slot"_s}, &refusal) ||
+      !station->setRecordFile(folder + u"/station.jsonl"_s, &refusal) ||
+      !station->setDatabase(server.url(name), &refusal)) {
+    std::printf("  RUN FAILED: %s\n", qPrintable(refusal.english()));
     return figures;
   }
   station->setImage(image, folder + u"/exit.232"_s);
@@ -229,7 +233,8 @@ StationFigures stationBlocked(test::PgServer& server, const QString& folder) {
   // The shipper is in its insert, on a connection that does not answer.
   waitUntil([] { return false; }, 300);
   heartbeat.reset();
-  if (!station->setDatabase(server.url(name), &error)) std::printf("  RUN FAILED: %s\n", qPrintable(error));
+  if (!station->setDatabase(server.url(name), &refusal))
+    std::printf("  RUN FAILED: %s\n", qPrintable(refusal.english()));
   waitUntil([] { return false; }, 1000);
   figures.replaceMs = heartbeat.longestMs();
   const bool shipped = waitUntil([&] { return station->databaseStatus().waiting == 0 && stored() == 2; }, 20000);

@@ -156,10 +156,10 @@ int main(int argc, char** argv) {
   zelbrix::StationWindow window(prompter, store);
   zelbrix::ProductionStation& station = window.station();
   const QString records = dir.filePath(u"records.jsonl"_s);
-  QString error;
-  if (!station.setPorts(ports, &error) || !station.setRecordFile(records, &error) ||
-      (server && !station.setDatabase(server->url(u"plant"_s), &error))) {
-    std::printf("%s\n", qPrintable(error));
+  zelbrix::StationRefusal refusal;
+  if (!station.setPorts(ports, &refusal) || !station.setRecordFile(records, &refusal) ||
+      (server && !station.setDatabase(server->url(u"plant"_s), &refusal))) {
+    std::printf("%s\n", qPrintable(refusal.english()));
     return 1;
   }
   window.resize(1366, 690);

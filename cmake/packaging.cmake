@@ -29,9 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the binaries themselves (dpkg-shlibdeps, which needs
 # dpkg-dev and file at packaging time).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The interface is Traditional Chinese; the plant's PostgreSQL database is
-# reached through Qt SQL's driver, a plugin loaded only when one is set.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, libqt6sql6-psql")
+# The interface is Traditional Chinese (Qt's own dialogs too, with Qt's
+# translations); the plant's PostgreSQL database is reached through Qt SQL's
+# driver, a plugin loaded only when one is set.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n, libqt6sql6-psql")
 # Control files 0644, as dpkg and lintian expect.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # No maintainer scripts: the MIME database, desktop file cache, icon caches

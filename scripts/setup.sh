@@ -3,11 +3,12 @@
 # project needs when they are missing. Sourced, not run.
 
 # qt6-tools-dev gives CMake its LinguistTools, qt6-l10n-tools their lupdate
-# and lrelease (the English translation is compiled at build time).
+# and lrelease (the window's translations are compiled at build time);
+# qt6-translations-l10n is Qt's own, for its dialogs in the designed language.
 # qt6-base-dev brings Qt SQL; libqt6sql6-psql is its PostgreSQL driver, a
 # plugin loaded when the plant's database is used; libpq-dev lets the
 # shipper break off a statement under way.
-ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools fonts-noto-cjk
+ZELBRIX_PACKAGES=(cmake make g++ qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n fonts-noto-cjk
                   libqt6sql6-psql libpq-dev)
 # What the install and package checks use besides the build: the desktop
 # validators, the MIME database and its lookup, dpkg-shlibdeps and lintian;

@@ -9,7 +9,7 @@ void FakeSerialPort::inject(const std::vector<std::uint8_t>& bytes) {
 bool FakeSerialPort::open(const QString& devicePath) {
   openedPaths_.push_back(devicePath);
   openedSettings_.push_back(lineSettings());
-  open_ = failure_.isEmpty();
+  open_ = failure_.kind == PortOpenFailure::Kind::None;
   input_.clear();
   return open_;
 }

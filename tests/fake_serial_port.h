@@ -17,7 +17,10 @@ class FakeSerialPort final : public SerialPort {
 
   void setDevice(Device device) { device_ = std::move(device); }
   // The next opens fail with this reason (an empty reason makes them succeed).
-  void failOpens(const QString& reason) { failure_ = reason; }
+  void failOpens(const QString& reason) {
+    failure_ = reason.isEmpty() ? PortOpenFailure{} : PortOpenFailure{PortOpenFailure::Kind::Other, reason, {}};
+  }
+  void failOpens(const PortOpenFailure& failure) { failure_ = failure; }
   // Bytes that reach the receive queue without being asked for.
   void inject(const std::vector<std::uint8_t>& bytes);
   // Like an adapter pulled out while open: the port closes and says so.
@@ -34,7 +37,7 @@ class FakeSerialPort final : public SerialPort {
   const std::vector<LineSettings>& openedSettings() const { return openedSettings_; }
 
   bool open(const QString& devicePath) override;
-  QString failureReason() const override { return open_ ? QString() : failure_; }
+  PortOpenFailure openFailure() const override { return open_ ? PortOpenFailure{} : failure_; }
   bool isOpen() const override { return open_; }
   void ClosePort() override { open_ = false; }
   void WritePortByte(std::uint8_t byte) override;
@@ -45,7 +48,7 @@ class FakeSerialPort final : public SerialPort {
  private:
   Device device_;
   std::function<void()> readWait_;
-  QString failure_;
+  PortOpenFailure failure_;
   bool open_ = false;
   std::deque<std::uint8_t> input_;
   std::vector<std::uint8_t> written_;

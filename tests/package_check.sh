@@ -63,6 +63,7 @@ done
 pass "Depends (computed): $depends"
 [[ "$(field Recommends)" == *fonts-noto-cjk* ]] || fail "Recommends lacks fonts-noto-cjk"
 [[ "$(field Recommends)" == *libqt6sql6-psql* ]] || fail "Recommends lacks libqt6sql6-psql"
+[[ "$(field Recommends)" == *qt6-translations-l10n* ]] || fail "Recommends lacks qt6-translations-l10n"
 pass "Recommends: $(field Recommends)"
 
 # --- contents --------------------------------------------------------------

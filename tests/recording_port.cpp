@@ -17,7 +17,7 @@ class RecordingPort final : public SerialPort {
     recorder_.opened(devicePath);
     return port_.open(devicePath);
   }
-  QString failureReason() const override { return port_.failureReason(); }
+  PortOpenFailure openFailure() const override { return port_.openFailure(); }
   bool isOpen() const override { return port_.isOpen(); }
   void ClosePort() override { port_.ClosePort(); }
   void WritePortByte(std::uint8_t byte) override {

@@ -22,6 +22,7 @@ namespace zelbrix::test {
 
 std::optional<QString> TestPrompter::chooseFile(QFileDialog& dialog) {
   shownFilters << dialog.selectedNameFilter();
+  fileDialogs << (QStringList{dialog.windowTitle()} + dialog.nameFilters()).join(u'\n');
   if (!filterChoices.empty()) {
     dialog.selectNameFilter(filterChoices.front());
     filterChoices.pop_front();
@@ -76,13 +77,89 @@ SaveAnswer TestPrompter::askToSave(const QString& text) {
   return answer;
 }
 
+QStringList TestPrompter::shownTexts() const {
+  QStringList texts;
+  const std::pair<const char*, const QStringList*> shown[] = {
+      {"warning", &warnings},      {"warning details", &warningDetails}, {"information", &informations},
+      {"error", &errors},          {"question", &questions},             {"question details", &questionDetails},
+      {"save question", &saveQuestions}, {"file dialog", &fileDialogs}};
+  for (const auto& [what, list] : shown)
+    for (const QString& text : *list)
+      if (!text.isEmpty()) texts << u"prompter %1: %2"_s.arg(QString::fromLatin1(what), text);
+  return texts;
+}
+
+QStringList visibleTexts(QWidget* root) {
+  QStringList texts;
+  const QString window = root->objectName().isEmpty() ? QString::fromLatin1(root->metaObject()->className())
+                                                      : root->objectName();
+  auto add = [&](const QObject* o, const QString& what, const QString& text) {
+    if (!text.isEmpty())
+      texts << u"%1 %2 %3 %4: %5"_s.arg(window, QString::fromLatin1(o->metaObject()->className()), o->objectName(),
+                                         what, text);
+  };
+  QList<QWidget*> widgets{root};
+  widgets += root->findChildren<QWidget*>();
+  for (QWidget* w : widgets) {
+    add(w, u"title"_s, w->windowTitle());
+    add(w, u"tooltip"_s, w->toolTip());
+    add(w, u"accessible name"_s, w->accessibleName());
+    add(w, u"accessible description"_s, w->accessibleDescription());
+    add(w, u"status tip"_s, w->statusTip());
+    add(w, u"what's this"_s, w->whatsThis());
+    if (auto* l = qobject_cast<QLabel*>(w)) add(w, u"text"_s, l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) add(w, u"text"_s, b->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) add(w, u"title"_s, g->title());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) add(w, u"placeholder"_s, e->placeholderText());
+    if (auto* m = qobject_cast<QMenu*>(w)) add(w, u"menu title"_s, m->title());
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) add(w, u"special value"_s, s->specialValueText());
+    if (auto* s = qobject_cast<QSpinBox*>(w)) add(w, u"prefix and suffix"_s, (s->prefix() + s->suffix()).trimmed());
+    if (auto* d = qobject_cast<QInputDialog*>(w)) add(w, u"label"_s, d->labelText());
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < c->count(); ++i) {
+        add(w, u"item"_s, c->itemText(i));
+        add(w, u"item tooltip"_s, c->itemData(i, Qt::ToolTipRole).toString());
+      }
+    }
+    if (auto* t = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < t->count(); ++i) {
+        add(w, u"tab"_s, t->tabText(i));
+        add(w, u"tab tooltip"_s, t->tabToolTip(i));
+      }
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w))
+      for (int i = 0; i < list->count(); ++i) {
+        add(w, u"item"_s, list->item(i)->text());
+        add(w, u"item tooltip"_s, list->item(i)->toolTip());
+      }
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      QList<QTreeWidgetItem*> items{tree->headerItem()};
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) items << tree->topLevelItem(i);
+      for (QTreeWidgetItem* item : items)
+        for (int c = 0; c < item->columnCount(); ++c) {
+          add(w, u"item"_s, item->text(c));
+          add(w, u"item tooltip"_s, item->toolTip(c));
+        }
+    }
+    for (QAction* a : w->actions()) {
+      add(a, u"action"_s, a->text());
+      add(a, u"action tooltip"_s, a->toolTip());
+      add(a, u"action status tip"_s, a->statusTip());
+      if (QMenu* sub = a->menu()) add(sub, u"menu title"_s, sub->title());
+    }
+  }
+  for (QAction* a : root->findChildren<QAction*>()) add(a, u"action"_s, a->text());
+  return texts;
+}
+
 bool TestPrompter::setUpPrinter(QPrinter& printer) {
   if (onPrint) return onPrint(printer);
   ++unexpectedDialogs;
   return false;
 }
 
-WindowFixture::WindowFixture() {
+WindowFixture::WindowFixture(const std::optional<QString>& code) {
+  if (code) language = std::make_unique<LanguageTranslation>(*code);
   qputenv("ZELBRIX_SYSROOT", QFile::encodeName(dir.filePath(u"system"_s)));
   store = std::make_unique<PortChoiceStore>(settingsPath());
 }

@@ -20,6 +20,7 @@
 #include <span>
 #include <vector>
 
+#include "app/language.h"
 #include "app/main_window.h"
 #include "files/prompter.h"
 #include "fake_serial_port.h"
@@ -35,6 +36,8 @@ class TestPrompter final : public Prompter {
   std::deque<std::optional<QString>> fileAnswers;
   // The name filter selected in each file dialog when it was shown.
   QStringList shownFilters;
+  // Each file dialog's title and name filters as it was shown, one a line.
+  QStringList fileDialogs;
   // Name filters the user picks in the next file dialogs, first to last;
   // none left keeps the one preselected.
   std::deque<QString> filterChoices;
@@ -69,10 +72,28 @@ class TestPrompter final : public Prompter {
   bool ask(const QString& text, const QString& details) override;
   bool setUpPrinter(QPrinter& printer) override;
   SaveAnswer askToSave(const QString& text) override;
+
+  // Everything shown so far (boxes, their details, file dialogs), each as
+  // "prompter <what>: <text>".
+  QStringList shownTexts() const;
 };
 
-// A main window over an in-memory port, with its settings in a temporary file.
+// Every text of `root` and of what lies in it that a user can read or hear:
+// titles, texts, tooltips, placeholders, items, accessible names. Each as
+// "<window> <class> <objectName> <what>: <text>".
+QStringList visibleTexts(QWidget* root);
+
+// The window's language as the editor starts it without a choice: the
+// designed one, its translation installed for as long as this lives.
+struct DesignedLanguage {
+  LanguageTranslation translation{kLanguageDesigned};
+};
+
+// A main window over an in-memory port, with its settings in a temporary
+// file, in `language` as the editor starts in it (none: the test installs
+// the translation itself).
 struct WindowFixture {
+  std::unique_ptr<LanguageTranslation> language;
   QTemporaryDir dir;
   TestPrompter prompter;
   FakeSerialPort port;
@@ -81,7 +102,7 @@ struct WindowFixture {
 
   // Also points the adapters' stable names at an empty system of its own, so
   // that nothing of this machine shows in the window.
-  WindowFixture();
+  explicit WindowFixture(const std::optional<QString>& language = kLanguageDesigned);
   QString settingsPath() const { return dir.filePath(QStringLiteral("settings.ini")); }
   // Builds the window; settings and port can be prepared before.
   TForm1& open();

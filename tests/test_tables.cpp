@@ -7,22 +7,22 @@ namespace zelbrix::test {
 const std::vector<ChecksumRow>& checksumRows() {
   static const std::vector<ChecksumRow> rows{
       {"NEC projector on", u"02 00 00 00 00"_s, u"sum"_s, 0, 0, u"02"_s, u"02 00 00 00 00 02"_s,
-       u"checksum: 02 (sum of bytes 1–5)"_s},
+       u"checksum: 02 (sum of bytes 1–5)"_s, u"檢查碼：02（第 1–5 個 byte 的 sum）"_s},
       {"NEC projector off", u"02 01 00 00 00"_s, u"sum"_s, 0, 0, u"03"_s, u"02 01 00 00 00 03"_s,
-       u"checksum: 03 (sum of bytes 1–5)"_s},
+       u"checksum: 03 (sum of bytes 1–5)"_s, u"檢查碼：03（第 1–5 個 byte 的 sum）"_s},
       {"NEC worked example", u"20 81 01 60 01 00"_s, u"sum"_s, 0, 0, u"03"_s, u"20 81 01 60 01 00 03"_s,
-       u"checksum: 03 (sum of bytes 1–6)"_s},
+       u"checksum: 03 (sum of bytes 1–6)"_s, u"檢查碼：03（第 1–6 個 byte 的 sum）"_s},
       {"Samsung on, ID FE", u"AA 11 FE 01 01"_s, u"sum"_s, 2, 5, u"11"_s, u"AA 11 FE 01 01 11"_s,
-       u"checksum: 11 (sum of bytes 2–5)"_s},
+       u"checksum: 11 (sum of bytes 2–5)"_s, u"檢查碼：11（第 2–5 個 byte 的 sum）"_s},
       {"Sony display on", u"8C 00 00 02 01"_s, u"sum"_s, 0, 0, u"8F"_s, u"8C 00 00 02 01 8F"_s,
-       u"checksum: 8F (sum of bytes 1–5)"_s},
+       u"checksum: 8F (sum of bytes 1–5)"_s, u"檢查碼：8F（第 1–5 個 byte 的 sum）"_s},
       {"Sony projector on", u"A9 17 2E 00 00 00 9A"_s, u"or"_s, 2, 6, u"3F"_s, u"A9 17 2E 00 00 00 3F 9A"_s,
-       u"checksum: 3F (or of bytes 2–6)"_s},
+       u"checksum: 3F (or of bytes 2–6)"_s, u"檢查碼：3F（第 2–6 個 byte 的 or）"_s},
       {"NEC monitor frame", u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 0D"_s, u"xor"_s, 2, 19,
        u"73"_s, u"01 30 41 30 41 30 43 02 43 32 30 33 44 36 30 30 30 31 03 73 0D"_s,
-       u"checksum: 73 (xor of bytes 2–19)"_s},
+       u"checksum: 73 (xor of bytes 2–19)"_s, u"檢查碼：73（第 2–19 個 byte 的 xor）"_s},
       {"negated sum, a final CR left last", u"01 02 0D"_s, u"negsum"_s, 0, 0, u"FD"_s, u"01 02 FD 0D"_s,
-       u"checksum: FD (negsum of bytes 1–2)"_s},
+       u"checksum: FD (negsum of bytes 1–2)"_s, u"檢查碼：FD（第 1–2 個 byte 的 negsum）"_s},
   };
   return rows;
 }

@@ -21,6 +21,7 @@ struct ChecksumRow {
   QString value;    // the checksum
   QString result;   // the command with it inserted after the range
   QString said;     // the line that says what was inserted
+  QString saidShown;  // the same in the designed window
 };
 const std::vector<ChecksumRow>& checksumRows();
 

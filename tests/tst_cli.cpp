@@ -291,7 +291,8 @@ void CliTest::portEntries() {
   for (const bool stored : {false, true}) {
     PortChoiceStore store(path);
     QString error;
-    if (stored) QVERIFY(store.saveIndex(3, &error));
+    StoreFailure failure;
+    if (stored) QVERIFY(store.saveIndex(3, &failure));
     const auto resolved = resolvePort(u"COM1"_s, store, &error);
     if (device.isEmpty()) {
       QVERIFY(!resolved);

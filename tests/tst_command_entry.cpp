@@ -201,7 +201,7 @@ void CommandEntryTest::commandLineEntersManualForms() {
   const CommandBytes before = sentData(w);
   const CommandBytes expected = bytesOf(bytes);
   QLineEdit* line = w.commandLine().CommandLine1;
-  QCOMPARE(line->accessibleName(), u"K3 command"_s);
+  QCOMPARE(line->accessibleName(), u"K3 指令"_s);
 
   enter(w, typed);
   // The bytes from cell 0, 00 after them, and the count follows.
@@ -212,7 +212,7 @@ void CommandEntryTest::commandLineEntersManualForms() {
   QCOMPARE(cellTexts(w, 0, int(bytes.size()) + 1), cellsShowing(bytes + '\0', ascii));
 
   // One step, named after the key's command.
-  QCOMPARE(w.Undo1->text(), u"Undo: K3 command"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：K3 指令"_s);
   w.Undo1->trigger();
   QCOMPARE(sentData(w), before);
   QCOMPARE(w.Edit1->text(), u"112"_s);
@@ -226,20 +226,20 @@ void CommandEntryTest::commandLineRefuses_data() {
   QTest::addColumn<bool>("ascii");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("message");
-  QTest::newRow("not an escape") << true << u"PWR \\q"_s << u"position 5: \\q is not an escape"_s;
-  QTest::newRow("not an escape, hex view") << false << u"\\q"_s << u"position 1: \\q is not an escape"_s;
+  QTest::newRow("not an escape") << true << u"PWR \\q"_s << u"第 5 個字元：\\q 不是跳脫字元"_s;
+  QTest::newRow("not an escape, hex view") << false << u"\\q"_s << u"第 1 個字元：\\q 不是跳脫字元"_s;
   QTest::newRow("odd digit count") << false << u"02 000"_s
-                                   << u"position 4: 000 has an odd number of hexadecimal digits; a byte takes two"_s;
-  QTest::newRow("not a digit") << false << u"02 00 0G"_s << u"position 8: G is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
-  QTest::newRow("too long") << true << QString(115, u'A') << u"115 bytes; a key holds 112"_s;
+                                   << u"第 4 個字元：000 的十六進位數字是奇數個；一個 byte 要兩個"_s;
+  QTest::newRow("not a digit") << false << u"02 00 0G"_s << u"第 8 個字元：G 不是十六進位數字（文字要寫成 \"PWR ON\\r\" 或 text:PWR ON\\r）"_s;
+  QTest::newRow("too long") << true << QString(115, u'A') << u"115 個 byte；一個按鍵最多 112 個 byte"_s;
   // One byte is one byte: é and © are refused, never taken as UTF-8 or Latin-1.
   QTest::newRow("é typed, ASCII view") << true << u"café"_s
-                                       << u"position 4: é is not an ASCII character; write its bytes as \\xHH"_s;
+                                       << u"第 4 個字元：é 不是 ASCII 字元；請把它的 bytes 寫成 \\xHH"_s;
   QTest::newRow("© typed after text:, hex view")
-      << false << u"text:© 2024"_s << u"position 6: © is not an ASCII character; write its bytes as \\xHH"_s;
+      << false << u"text:© 2024"_s << u"第 6 個字元：© 不是 ASCII 字元；請把它的 bytes 寫成 \\xHH"_s;
   QTest::newRow("é typed among pairs, hex view")
       << false << u"A9 é"_s
-      << u"position 4: é is not a hexadecimal digit (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s;
+      << u"第 4 個字元：é 不是十六進位數字（文字要寫成 \"PWR ON\\r\" 或 text:PWR ON\\r）"_s;
 }
 
 void CommandEntryTest::commandLineRefuses() {
@@ -294,18 +294,18 @@ void CommandEntryTest::pasteAcrossCells_data() {
   QTest::newRow("7 bytes into the last 7 cells") << false << u"01 02 03 04 05 06 07"_s << 105 << false
                                                  << h("01020304050607") << QString();
   QTest::newRow("113 bytes into cell 0") << false << QString(u"41 "_s.repeated(113)) << 0 << false << QByteArray()
-                                         << u"113 bytes; a key holds 112"_s;
+                                         << u"113 個 byte；一個按鍵最多 112 個 byte"_s;
   QTest::newRow("10 bytes into cell 105") << false << u"01 02 03 04 05 06 07 08 09 0A"_s << 105 << true << QByteArray()
-                                          << u"10 bytes to paste; 7 fit from cell 105"_s;
+                                          << u"要貼上 10 個 byte；從第 105 格起只放得下 7 個 byte"_s;
   QTest::newRow("not an escape") << false << u"\\q"_s << 0 << false << QByteArray()
-                                 << u"position 1: \\q is not an escape"_s;
+                                 << u"第 1 個字元：\\q 不是跳脫字元"_s;
   QTest::newRow("odd digit count") << false << u"02 0"_s << 0 << false << QByteArray()
-                                   << u"position 4: 0 has an odd number of hexadecimal digits; a byte takes two"_s;
+                                   << u"第 4 個字元：0 的十六進位數字是奇數個；一個 byte 要兩個"_s;
   // As copied from a manual set in a word processor: refused, not UTF-8.
   QTest::newRow("© pasted, ASCII view") << true << u"© 2024"_s << 0 << false << QByteArray()
-                                        << u"position 1: © is not an ASCII character; write its bytes as \\xHH"_s;
+                                        << u"第 1 個字元：© 不是 ASCII 字元；請把它的 bytes 寫成 \\xHH"_s;
   QTest::newRow("é pasted after text:, hex view") << false << u"text:café"_s << 0 << true << QByteArray()
-                                                  << u"position 9: é is not an ASCII character; write its bytes as \\xHH"_s;
+                                                  << u"第 9 個字元：é 不是 ASCII 字元；請把它的 bytes 寫成 \\xHH"_s;
 }
 
 void CommandEntryTest::pasteAcrossCells() {
@@ -345,7 +345,7 @@ void CommandEntryTest::pasteAcrossCells() {
   std::ranges::copy(bytes, expected.begin() + cell);
   QCOMPARE(sentData(w), expected);
   QCOMPARE(cellTexts(w, cell, int(bytes.size())), cellsShowing(bytes, ascii));
-  QCOMPARE(w.Undo1->text(), u"Undo: K3 paste"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：K3 貼上"_s);
   w.Undo1->trigger();
   QCOMPARE(sentData(w), before);
 }
@@ -474,14 +474,14 @@ void CommandEntryTest::cellTooltipsNameTheByte() {
   TForm1& w = openOnK3(fx, true);
   enter(w, u"PWR ON\\r\\xA9"_s);
   const CellNavigation& cells = *w.commandLine().cells();
-  QCOMPARE(cells.tipFor(6), u"cell 6: 0D (13) CR"_s);
-  QCOMPARE(cells.tipFor(0), u"cell 0: 50 (80) 'P'"_s);
-  QCOMPARE(cells.tipFor(7), u"cell 7: A9 (169) 0xA9"_s);  // the cell shows no character for it
-  QCOMPARE(cells.tipFor(8), u"cell 8: 00 (0) NUL"_s);
+  QCOMPARE(cells.tipFor(6), u"第 6 格：0D（13）CR"_s);
+  QCOMPARE(cells.tipFor(0), u"第 0 格：50（80）'P'"_s);
+  QCOMPARE(cells.tipFor(7), u"第 7 格：A9（169）0xA9"_s);  // the cell shows no character for it
+  QCOMPARE(cells.tipFor(8), u"第 8 格：00（0）NUL"_s);
   // The tip follows typing not yet stored.
   w.CheckBox1->click();
   w.CellEdits[8]->setText(u"1B"_s);
-  QCOMPARE(cells.tipFor(8), u"cell 8: 1B (27) ESC"_s);
+  QCOMPARE(cells.tipFor(8), u"第 8 格：1B（27）ESC"_s);
 }
 
 void CommandEntryTest::countNote_data() {
@@ -491,17 +491,17 @@ void CommandEntryTest::countNote_data() {
   QTest::addColumn<QString>("note");
   QTest::addColumn<bool>("marked");  // the mark beside the count
   const QString epson = u"text:PWR ON\\r"_s;
-  QTest::newRow("one short") << false << epson << u"6"_s << u"K3 sends 6 of its 7 bytes: the last, 0D, is cut off"_s
+  QTest::newRow("one short") << false << epson << u"6"_s << u"K3 只送出 7 個 byte 中的 6 個 byte：最後一個 0D 被截掉"_s
                              << true;
   QTest::newRow("three short") << false << epson << u"4"_s
-                               << u"K3 sends 4 of its 7 bytes: the last 3, 4F 4E 0D, are cut off"_s << true;
-  QTest::newRow("two long") << false << epson << u"9"_s << u"K3 sends 9 bytes; bytes 8–9 are 00"_s << true;
-  QTest::newRow("one long") << false << epson << u"8"_s << u"K3 sends 8 bytes; byte 8 is 00"_s << true;
+                               << u"K3 只送出 7 個 byte 中的 4 個 byte：最後 3 個 4F 4E 0D 被截掉"_s << true;
+  QTest::newRow("two long") << false << epson << u"9"_s << u"K3 送出 9 個 byte；第 8–9 個 byte 是 00"_s << true;
+  QTest::newRow("one long") << false << epson << u"8"_s << u"K3 送出 8 個 byte；第 8 個 byte 是 00"_s << true;
   QTest::newRow("count set by the line") << false << epson << QString() << QString() << false;
-  QTest::newRow("count zero") << false << epson << u"0"_s << u"K3 sends none of its 7 bytes: its count is 0"_s
+  QTest::newRow("count zero") << false << epson << u"0"_s << u"K3 的 7 個 byte 都不送出：傳送字數是 0"_s
                               << true;
   QTest::newRow("ASCII, no line end") << true << u"PWR ON"_s << QString()
-                                      << u"K3 does not end in \\r or \\n, which most equipment waits for"_s << false;
+                                      << u"K3 不是以 \\r 或 \\n 結尾，大部分的設備要等到它們才動作"_s << false;
   QTest::newRow("ASCII, CR at the end") << true << u"PWR ON\\r"_s << QString() << QString() << false;
 }
 
@@ -543,7 +543,7 @@ void CommandEntryTest::appendChecksum_data() {
   const QStringList listed{u"sum"_s, u"xor"_s, u"or"_s, u"negsum"_s};
   for (const test::ChecksumRow& row : test::checksumRows())
     QTest::newRow(row.name) << row.command << int(listed.indexOf(row.kind)) << row.from << row.to << row.result
-                            << row.said;
+                            << row.saidShown;
 }
 
 void CommandEntryTest::appendChecksum() {
@@ -576,7 +576,7 @@ void CommandEntryTest::appendChecksum() {
   QCOMPARE(sentData(w), padded(hex(result)));
   QCOMPARE(w.Edit1->text(), QString::number(hex(result).size()));
   QVERIFY2(statusShows(w, said), qPrintable(w.Label17->text()));
-  QCOMPARE(w.Undo1->text(), u"Undo: K3 checksum"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：K3 檢查碼"_s);
   w.Undo1->trigger();
   QCOMPARE(sentData(w), before);
 }
@@ -597,7 +597,7 @@ void CommandEntryTest::checksumCancelledChangesNothing() {
   w.AppendChecksum1->trigger();
   QVERIFY(!okEnabled);
   QCOMPARE(sentData(w), before);
-  QCOMPARE(w.Undo1->text(), u"Undo: K3 command"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：K3 指令"_s);
 }
 
 void CommandEntryTest::copyCommandInTheShownForm() {
@@ -634,7 +634,7 @@ void CommandEntryTest::programmingNamesKeysWithDisagreeingCounts() {
   const QLabel* note = w.commandLine().RunNote1;
   QVERIFY2(note->text().endsWith(u"K3, K5"_s), qPrintable(note->text()));
   QCOMPARE(note->toolTip(),
-           u"K3 sends 6 of its 7 bytes: the last, 0D, is cut off\nK5 sends 4 bytes; bytes 3–4 are 00"_s);
+           u"K3 只送出 7 個 byte 中的 6 個 byte：最後一個 0D 被截掉\nK5 送出 4 個 byte；第 3–4 個 byte 是 00"_s);
   QCOMPARE(fx.prompter.questions, QStringList());  // no question: the run goes on
   w.runPanel().stop();
 }

@@ -60,7 +60,7 @@ struct Bench {
 };
 
 QString expectedFound(std::uint8_t expected, std::uint8_t found) {
-  return u"expected %1, found %2"_s.arg(hexByteText(expected), hexByteText(found));
+  return u"應為 %1，實為 %2"_s.arg(hexByteText(expected), hexByteText(found));
 }
 
 QTabBar* tabs(TForm1& w) { return w.TabControl1->tabBar(); }
@@ -145,34 +145,37 @@ void CompareTest::marksInTheGrid() {
   QVERIFY(w.CellEdits[16]->toolTip().isEmpty() && !w.CellEdits[16]->font().bold());
   // The keys with differences of their own: K3 (a command byte), K1 (its count).
   for (int key = 0; key < kKeyCount; ++key) {
-    const QString tip = key == 0 || key == 2 ? u"K%1: 1 byte differs"_s.arg(key + 1) : QString();
+    const QString tip = key == 0 || key == 2 ? u"K%1：1 個 byte 不同"_s.arg(key + 1) : QString();
     QCOMPARE(tabs(w)->tabToolTip(key), tip);
     QCOMPARE(tabs(w)->tabIcon(key).isNull(), tip.isEmpty());
     QCOMPARE(w.SpeedButtons[std::size_t(key)]->toolTip(), tip);
     QCOMPARE(w.SpeedButtons[std::size_t(key)]->accessibleDescription(), tip);
     QCOMPARE(w.SpeedButtons[std::size_t(key)]->font().bold(), !tip.isEmpty());
   }
-  // The rest in the command line's words.
+  // The rest in the window's words.
   const QString statusTip = w.Label17->toolTip();
-  for (const int offset : {kK1Count, kBitRate, kBlock12Byte40})
-    QVERIFY2(statusTip.contains(differenceLine({offset, w.flashImage[offset], b.device.flash()[offset]})),
+  const std::pair<int, QString> outside[] = {
+      {kK1Count, u"K1 傳送字數"_s}, {kBitRate, u"共用的 bit rate 碼（block 0）"_s}, {kBlock12Byte40, u"block 12 第 40 個 byte"_s}};
+  for (const auto& [offset, place] : outside)
+    QVERIFY2(statusTip.contains(u"位址 %1（%2）：應為 %3，實為 %4"_s.arg(offset).arg(
+                 place, hexByteText(w.flashImage[offset]), hexByteText(b.device.flash()[offset]))),
              qPrintable(statusTip));
-  QVERIFY(!statusTip.contains(describeOffset(kK3Byte18)));
+  QVERIFY(!statusTip.contains(u"K3 指令第 18 個 byte"_s));
 
   // The ASCII view says it as characters too; another key shows its own.
   w.CheckBox1->click();
-  QCOMPARE(cell->toolTip(), u"expected 0x42 \"B\", found 0x41 \"A\""_s);
+  QCOMPARE(cell->toolTip(), u"應為 0x42 \"B\"，實為 0x41 \"A\""_s);
   w.SpeedButtons[0]->click();
   QVERIFY(cell->toolTip().isEmpty() && !cell->font().bold());
   w.SpeedButtons[2]->click();
-  QCOMPARE(cell->toolTip(), u"expected 0x42 \"B\", found 0x41 \"A\""_s);
+  QCOMPARE(cell->toolTip(), u"應為 0x42 \"B\"，實為 0x41 \"A\""_s);
 
   // The marks follow typing: another byte is marked as what it now is; the
   // device's byte takes the cell's mark away, and K3's with it.
   cell->selectAll();
   QTest::keyClicks(cell, u"C"_s);
-  QCOMPARE(cell->toolTip(), u"expected 0x43 \"C\", found 0x41 \"A\""_s);
-  QCOMPARE(tabs(w)->tabToolTip(2), u"K3: 1 byte differs"_s);
+  QCOMPARE(cell->toolTip(), u"應為 0x43 \"C\"，實為 0x41 \"A\""_s);
+  QCOMPARE(tabs(w)->tabToolTip(2), u"K3：1 個 byte 不同"_s);
   cell->selectAll();
   QTest::keyClicks(cell, u"A"_s);
   QVERIFY(cell->toolTip().isEmpty() && cell->accessibleDescription().isEmpty() && !cell->font().bold());
@@ -210,8 +213,8 @@ void CompareTest::marksAfterFailedVerification() {
   while (w.Timer1->isActive()) w.Timer1Timer();
   for (int tick = 0; tick < 128; ++tick) w.Timer2Timer();
   QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
-  QVERIFY2(w.Label17->toolTip().contains(u"1 byte differs"_s), qPrintable(w.Label17->toolTip()));
-  QCOMPARE(tabs(w)->tabToolTip(1), u"K2: 1 byte differs"_s);
+  QVERIFY2(w.Label17->toolTip().contains(u"1 個 byte 不同"_s), qPrintable(w.Label17->toolTip()));
+  QCOMPARE(tabs(w)->tabToolTip(1), u"K2：1 個 byte 不同"_s);
   const std::uint8_t sent = w.flashImage[faults.corruptOffset];
   w.SpeedButtons[1]->click();
   QCOMPARE(w.CellEdits[5]->toolTip(), expectedFound(sent, std::uint8_t(sent ^ 0xFF)));
@@ -253,7 +256,7 @@ void CompareTest::compareWithFile() {
   QCOMPARE(w.ImagePath, QString());
   if (status.isEmpty()) {
     QCOMPARE(b.fx.prompter.warnings.size(), 1);
-    QVERIFY(b.fx.prompter.warnings[0].contains(u"holds 100 bytes"_s));
+    QVERIFY(b.fx.prompter.warnings[0].contains(u"它有 100 個 byte"_s));
     QCOMPARE(w.Label17->text(), u"   "_s);
     QVERIFY(!w.ClearMarks1->isEnabled());
     return;
@@ -264,8 +267,8 @@ void CompareTest::compareWithFile() {
   if (changed.isEmpty()) return;
   QCOMPARE(w.CellEdits[17]->toolTip(), expectedFound('B', 'B' ^ 0x5A));
   QCOMPARE(w.CellEdits[3]->toolTip(), QString());
-  QCOMPARE(tabs(w)->tabToolTip(0), u"K1: 1 byte differs"_s);
-  QVERIFY(w.Label17->toolTip().contains(describeOffset(kK1Count)));
+  QCOMPARE(tabs(w)->tabToolTip(0), u"K1：1 個 byte 不同"_s);
+  QVERIFY(w.Label17->toolTip().contains(u"K1 傳送字數"_s));
 }
 
 QTEST_MAIN(CompareTest)

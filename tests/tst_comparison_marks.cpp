@@ -124,6 +124,8 @@ void ComparisonMarksTest::cellTexts() {
 }
 
 void ComparisonMarksTest::statusAndOutsideLines() {
+  // As the designed window shows them.
+  const test::DesignedLanguage language;
   const FlashImage a = test::patternImage();
   QCOMPARE(ComparisonMarks::compare(a, a).statusText(), u"比對相同"_s);
   QVERIFY(ComparisonMarks::compare(a, a).outsideCellLines().isEmpty());
@@ -136,12 +138,11 @@ void ComparisonMarksTest::statusAndOutsideLines() {
   const ComparisonMarks marks = ComparisonMarks::compare(a, b);
   QCOMPARE(marks.statusText(), u"比對不同 4"_s);
   auto line = [&](const FlashImage& found, int offset, const QString& where) {
-    return u"offset %1 (%2): expected %3, found %4"_s.arg(offset).arg(where, hexByteText(a[offset]),
-                                                                      hexByteText(found[offset]));
+    return u"位址 %1（%2）：應為 %3，實為 %4"_s.arg(offset).arg(where, hexByteText(a[offset]), hexByteText(found[offset]));
   };
-  QCOMPARE(marks.outsideCellLines(), (QStringList{line(b, 0, u"shared parity (block 0)"_s),
-                                                  line(b, 4, u"K1 send count"_s),
-                                                  line(b, 1576, u"block 12 byte 40"_s)}));
+  QCOMPARE(marks.outsideCellLines(), (QStringList{line(b, 0, u"共用的 parity（block 0）"_s),
+                                                  line(b, 4, u"K1 傳送字數"_s),
+                                                  line(b, 1576, u"block 12 第 40 個 byte"_s)}));
 
   // A long list stops and says how much it left out.
   FlashImage many = a;
@@ -149,11 +150,11 @@ void ComparisonMarksTest::statusAndOutsideLines() {
   many[16] ^= 1;  // a cell, not listed
   const QStringList lines = ComparisonMarks::compare(a, many).outsideCellLines();
   QCOMPARE(lines.size(), kListedOutsideDifferences + 1);
-  QCOMPARE(lines.first(), line(many, 9 * 128, u"block 9 byte 0"_s));
+  QCOMPARE(lines.first(), line(many, 9 * 128, u"block 9 第 0 個 byte"_s));
   QCOMPARE(lines[kListedOutsideDifferences - 1],
            line(many, 9 * 128 + kListedOutsideDifferences - 1,
-                u"block 9 byte %1"_s.arg(kListedOutsideDifferences - 1)));
-  QCOMPARE(lines.last(), u"and 5 more"_s);
+                u"block 9 第 %1 個 byte"_s.arg(kListedOutsideDifferences - 1)));
+  QCOMPARE(lines.last(), u"還有 5 個"_s);
 }
 
 void ComparisonMarksTest::editedCellLosesItsMark() {
@@ -183,5 +184,5 @@ void ComparisonMarksTest::editedCellLosesItsMark() {
   QCOMPARE(marks.count(), 1);
 }
 
-QTEST_APPLESS_MAIN(ComparisonMarksTest)
+QTEST_GUILESS_MAIN(ComparisonMarksTest)
 #include "tst_comparison_marks.moc"

@@ -314,15 +314,15 @@ void DesktopTest::screenReaderNames() {
   QCOMPARE(listLabel(w.ComboBox7), u"連結Relay "_s);
   QCOMPARE(nameOf(w.Edit1), u"傳送字數"_s);
   QCOMPARE(nameOf(w.ProgressBar1), u"進度"_s);
-  QCOMPARE(nameOf(w.CellEdits[0]), u"K1 byte 1"_s);
-  QCOMPARE(nameOf(w.CellEdits[111]), u"K1 byte 112"_s);
+  QCOMPARE(nameOf(w.CellEdits[0]), u"K1 第 1 個 byte"_s);
+  QCOMPARE(nameOf(w.CellEdits[111]), u"K1 第 112 個 byte"_s);
   // The cells follow the shown key, whichever way it was chosen.
   w.SpeedButton3Click();
-  QCOMPARE(nameOf(w.CellEdits[17]), u"K3 byte 18"_s);
+  QCOMPARE(nameOf(w.CellEdits[17]), u"K3 第 18 個 byte"_s);
   QTest::mouseClick(w.TabControl1->tabBar(), Qt::LeftButton, {},
                     w.TabControl1->tabBar()->tabRect(8).center());
   QCOMPARE(w.ShownKey, 8);
-  QCOMPARE(nameOf(w.CellEdits[0]), u"K9 byte 1"_s);
+  QCOMPARE(nameOf(w.CellEdits[0]), u"K9 第 1 個 byte"_s);
 }
 
 void DesktopTest::secondEditorFindsPortBusy() {

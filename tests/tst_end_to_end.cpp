@@ -17,6 +17,7 @@ namespace {
 // The editor with COM1 leading to a fresh simulator that keeps its flash in
 // a file.
 struct Bench {
+  test::DesignedLanguage language;
   QTemporaryDir dir;
   QString flashPath = dir.filePath(u"flash.bin"_s);
   test::TestPrompter prompter;
@@ -146,7 +147,7 @@ void EndToEndTest::comparingWithTheFlash() {
       frames << line.section(u' ', 1).section(u" ->"_s, 0, 0);
   QCOMPARE(frames, (QStringList{u"S handshake"_s, u"R read request"_s}));
   const QString mark = corruptOffset < 0 ? QString()
-                                         : u"expected %1, found %2"_s.arg(hexByteText(flash[corruptOffset]),
+                                         : u"應為 %1，實為 %2"_s.arg(hexByteText(flash[corruptOffset]),
                                                                           hexByteText(flash[corruptOffset] ^ 0xFF));
   QCOMPARE(w.CellEdits[5]->toolTip(), mark);
   QCOMPARE(w.TabControl1->tabBar()->tabToolTip(1).isEmpty(), corruptOffset < 0);

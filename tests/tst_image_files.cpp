@@ -172,14 +172,14 @@ void ImageFilesTest::refusedOpenKeepsEverything_data() {
   QTest::addColumn<QString>("reason");
   // An image file holds exactly the image; anything else would open as a
   // mix of two images.
-  QTest::newRow("empty") << u"empty.232"_s << u"holds 0 bytes; an image holds 2048"_s;
-  QTest::newRow("100 bytes") << u"short.232"_s << u"holds 100 bytes; an image holds 2048"_s;
-  QTest::newRow("3000 bytes") << u"long.232"_s << u"holds 3000 bytes; an image holds 2048"_s;
+  QTest::newRow("empty") << u"empty.232"_s << u"它有 0 個 byte；影像是 2048 個 byte"_s;
+  QTest::newRow("100 bytes") << u"short.232"_s << u"它有 100 個 byte；影像是 2048 個 byte"_s;
+  QTest::newRow("3000 bytes") << u"long.232"_s << u"它有 3000 個 byte；影像是 2048 個 byte"_s;
   QTest::newRow("missing file") << u"typed-name.232"_s << u"No such file"_s;
-  QTest::newRow("folder") << u"folder.232"_s << u"Not a regular file"_s;
+  QTest::newRow("folder") << u"folder.232"_s << u"不是一般檔案：它是資料夾"_s;
   // Neither may block the editor: a FIFO without a writer, an endless device.
-  QTest::newRow("fifo") << u"fifo.232"_s << u"Not a regular file"_s;
-  QTest::newRow("device node") << u"/dev/zero"_s << u"Not a regular file"_s;
+  QTest::newRow("fifo") << u"fifo.232"_s << u"不是一般檔案"_s;
+  QTest::newRow("device node") << u"/dev/zero"_s << u"不是一般檔案"_s;
 }
 
 void ImageFilesTest::refusedOpenKeepsEverything() {
@@ -487,7 +487,7 @@ void ImageFilesTest::recentFiles() {
   w.RecentFiles1->actions().at(2)->trigger();
   QCOMPARE(w.ImagePath, fx.path(u"a.232"_s));
   QCOMPARE(w.windowTitle(), u"Tavrel - a.232[*]"_s);
-  QCOMPARE(w.Undo1->text(), u"Undo: open a.232"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：開啟 a.232"_s);
   QCOMPARE(entries(w).first(), u"&1 "_s + fx.path(u"a.232"_s));
 
   // The list is in the settings file, for the next start.
@@ -683,12 +683,12 @@ void ImageFilesTest::leavingDuringRun_data() {
   QTest::addColumn<QString>("run");
   QTest::addColumn<QString>("consequence");  // what the question says leaving does
   QTest::addColumn<bool>("leave");           // the answer to the exit question that follows
-  QTest::newRow("programming") << u"programming"_s << u"the device will be left half-programmed"_s << true;
-  QTest::newRow("verification") << u"verification"_s << u"whether the device holds the image stays unknown"_s
+  QTest::newRow("programming") << u"programming"_s << u"裝置只會燒錄了一部分"_s << true;
+  QTest::newRow("verification") << u"verification"_s << u"裝置中是否為這個影像將無從得知"_s
                                 << true;
-  QTest::newRow("read") << u"read"_s << u"the editor does not get the device's flash"_s << true;
-  QTest::newRow("comparison") << u"comparison"_s << u"its result is not shown"_s << true;
-  QTest::newRow("programming, then staying") << u"programming"_s << u"half-programmed"_s << false;
+  QTest::newRow("read") << u"read"_s << u"編輯器拿不到裝置的 Flash 內容"_s << true;
+  QTest::newRow("comparison") << u"comparison"_s << u"結果不會顯示"_s << true;
+  QTest::newRow("programming, then staying") << u"programming"_s << u"只會燒錄了一部分"_s << false;
 }
 
 void ImageFilesTest::leavingDuringRun() {
@@ -744,7 +744,7 @@ void ImageFilesTest::leavingDuringRun() {
   }
   // Staying: the window says the run was stopped and the port closed, and
   // the next close asks the exit question alone.
-  QCOMPARE(w.Label17->text(), u"Run stopped"_s);
+  QCOMPARE(w.Label17->text(), u"已停止執行"_s);
   QCOMPARE(w.Label18->text(), u"COM Port 無法開啟"_s);
   QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled() && w.ComboBox1->isEnabled() && w.Open1->isEnabled());
   fx.prompter.onModal = [](QDialog& dialog) { button(dialog, u"Button2")->click(); };

@@ -102,19 +102,19 @@ void LibraryWindowTest::insertIsOneUndoStep() {
   QCOMPARE(dialog.titleLabel->text(), u"NEC projectors › Input HDMI1"_s);
   QCOMPARE(dialog.hexLabel->text(), u"02 03 00 00 02 01 A1 A9"_s);
   QCOMPARE(dialog.countLabel->text(), u"8"_s);
-  QCOMPARE(dialog.checksumLabel->text(), u"checksum: A9 (sum of bytes 1–7)"_s);
-  QVERIFY(dialog.fromLabel->text().startsWith(u"shipped, "_s));
+  QCOMPARE(dialog.checksumLabel->text(), u"檢查碼：A9（第 1–7 個 byte 的 sum）"_s);
+  QVERIFY(dialog.fromLabel->text().startsWith(u"內建，"_s));
   QCOMPARE(dialog.insertButton->text(), u"插入到 K3"_s);
 
   QTest::mouseClick(dialog.insertButton, Qt::LeftButton);
   QCOMPARE(w.Edit1->text(), u"8"_s);
   QCOMPARE(w.CellEdits[6]->text(), u"A1"_s);
   QCOMPARE(keyHex(w.collectedImage(), 2), u"02 03 00 00 02 01 A1 A9"_s);
-  QCOMPARE(w.Undo1->text(), u"Undo: K3: NEC projectors › Input HDMI1"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：K3：NEC projectors › Input HDMI1"_s);
   w.Undo1->trigger();
   QCOMPARE(w.Edit1->text(), u"0"_s);
   QCOMPARE(w.CellEdits[0]->text(), u"00"_s);
-  QCOMPARE(w.Undo1->text(), u"Undo"_s);
+  QCOMPARE(w.Undo1->text(), u"復原"_s);
   w.Redo1->trigger();
   QCOMPARE(keyHex(w.collectedImage(), 2), u"02 03 00 00 02 01 A1 A9"_s);
   QCOMPARE(fx.prompter.unexpectedDialogs, 0);
@@ -128,8 +128,8 @@ void LibraryWindowTest::lineSettingsOffer() {
   LibraryDialog& dialog = libraryFor(w, u"nec power on"_s, u"nec-projector/power-on"_s);
   QVERIFY(dialog.lineNote->isVisible());
   QCOMPARE(dialog.lineNote->text(),
-           u"這個指令的通訊設定是 38400 8N1 (也可 9600 8N1, 19200 8N1, 4800 8N1, 115200 8N1),影像的是 2400 8N1。 "
-           u"通訊設定由所有按鍵共用: K1 已有指令。"_s);
+           u"這個指令的通訊設定是 38400 8N1（也可 9600 8N1, 19200 8N1, 4800 8N1, 115200 8N1），影像的是 2400 8N1。 "
+           u"通訊設定由所有按鍵共用：K1 已有指令。"_s);
   QCOMPARE(dialog.lineCheck->text(), u"一併把影像的通訊設定改成 38400 8N1"_s);
   dialog.lineCheck->click();
   QTest::mouseClick(dialog.insertButton, Qt::LeftButton);
@@ -160,9 +160,9 @@ void LibraryWindowTest::keypadCannotSendAtTheMakersRate() {
                  " \"line\": {\"bit_rate\": 14400, \"parity\": \"none\", \"data_bits\": 8, \"stop_bits\": 1},"
                  " \"source\": {\"title\": \"Odd guide\"}, \"commands\": [{\"id\": \"on\", \"name\": \"On\", \"bytes\": \"text:ON\\r\"}]}");
   LibraryDialog& dialog = libraryFor(w, u"odd"_s, u"odd-display/on"_s);
-  QCOMPARE(dialog.lineNote->text(), u"這個指令的通訊設定是 14400 8N1,影像的是 2400 8N1。 鍵盤無法以 14400 8N1 送出。"_s);
+  QCOMPARE(dialog.lineNote->text(), u"這個指令的通訊設定是 14400 8N1，影像的是 2400 8N1。 鍵盤無法以 14400 8N1 送出。"_s);
   QVERIFY(!dialog.lineCheck->isVisible());
-  QVERIFY(dialog.fromLabel->text().startsWith(u"site, "_s));
+  QVERIFY(dialog.fromLabel->text().startsWith(u"站點，"_s));
 }
 
 void LibraryWindowTest::lineUnderGridAndSheetNameTheCommand() {
@@ -178,7 +178,7 @@ void LibraryWindowTest::lineUnderGridAndSheetNameTheCommand() {
   QCOMPARE(w.commandLine().CountNote1->text(), u"= NEC projectors › Power On"_s);
   // A count that disagrees is said first.
   w.Edit1->setText(u"7"_s);
-  QVERIFY(w.commandLine().CountNote1->text().startsWith(u"K1 sends 7 bytes"_s));
+  QVERIFY(w.commandLine().CountNote1->text().startsWith(u"K1 送出 7 個 byte"_s));
   w.Edit1->setText(u"6"_s);
 
   const QString pdf = fx.path(u"sheet.pdf"_s);
@@ -194,7 +194,7 @@ void LibraryWindowTest::triedCommandCanBeMarked() {
   const QString site = fx.path(u"site/nec-projector.json"_s);
   test::writeAll(site, test::readAll(CommandLibrary::shippedFolder() + u"/nec-projector.json"_s));
   LibraryDialog& dialog = libraryFor(w, u"nec power off"_s, u"nec-projector/power-off"_s);
-  QVERIFY(dialog.fromLabel->text().startsWith(u"site, "_s));
+  QVERIFY(dialog.fromLabel->text().startsWith(u"站點，"_s));
   QTest::mouseClick(dialog.insertButton, Qt::LeftButton);
   QTest::mouseClick(dialog.tryButton, Qt::LeftButton);
   TryWindow* tryWindow = w.tryWindow();
@@ -211,7 +211,7 @@ void LibraryWindowTest::triedCommandCanBeMarked() {
   report.reply = {0x22, 0x01, 0x01, 0x00, 0x00, 0x24};
   emit tryWindow->tryEnded(report);
   QVERIFY(row->isVisible());
-  QCOMPARE(dialog.triedLabel->text(), u"K1 試送得到預期的回應 (22 01 01 00 00 24)。"_s);
+  QCOMPARE(dialog.triedLabel->text(), u"K1 試送得到預期的回應（22 01 01 00 00 24）。"_s);
 
   dialog.testedByEdit->setText(u"J. Chen"_s);
   dialog.testedModelEdit->setText(u"NP-P474W"_s);
@@ -222,8 +222,8 @@ void LibraryWindowTest::triedCommandCanBeMarked() {
   const auto& commands = read.family->commands;
   const auto off = std::ranges::find_if(commands, [](const LibraryCommand& c) { return c.id == u"power-off"_s; });
   QVERIFY(off != commands.end() && off->tested);
-  QCOMPARE(off->tested->text(), u"by J. Chen on %1 with NP-P474W"_s.arg(today));
-  QCOMPARE(dialog.testedLabel->text(), u"by J. Chen on %1 with NP-P474W"_s.arg(today));
+  QCOMPARE(off->tested->text(), u"由 J. Chen 於 %1 用 NP-P474W"_s.arg(today));
+  QCOMPARE(dialog.testedLabel->text(), u"由 J. Chen 於 %1 用 NP-P474W"_s.arg(today));
   QVERIFY(!row->isVisible());
   QCOMPARE(fx.prompter.informations.size(), 1);
   QVERIFY(fx.prompter.warnings.isEmpty());
@@ -242,7 +242,7 @@ void LibraryWindowTest::addToLibrary() {
     dialog.nameEdit->setText(u"Power On"_s);
     dialog.titleEdit->setText(u"Acme AP-100 guide"_s);
     QCOMPARE(dialog.commandLabel->text(), u"50 57 52 20 4F 4E 0D"_s);
-    QCOMPARE(dialog.lineLabel->text(), u"9600 bit/s, 8 data bits, no parity, 1 stop bit"_s);
+    QCOMPARE(dialog.lineLabel->text(), u"9600 bit/s，8 個 data bit，無 parity，1 個 stop bit"_s);
     dialog.buttons->button(QDialogButtonBox::Save)->click();
   };
   w.AddToLibrary1->trigger();
@@ -265,7 +265,7 @@ void LibraryWindowTest::addToLibrary() {
     dialog.buttons->button(QDialogButtonBox::Cancel)->click();
   };
   w.AddToLibrary1->trigger();
-  QCOMPARE(refusal, u"%1 already has power-on: give the command another name"_s.arg(saved));
+  QCOMPARE(refusal, u"%1 已經有 power-on：請給指令另一個名稱"_s.arg(saved));
   QCOMPARE(test::readAll(saved), before);
   QCOMPARE(fx.prompter.informations.size(), 1);
 }
@@ -277,8 +277,10 @@ void LibraryWindowTest::filesLeftOutInFooter() {
   w.openLibrary();
   LibraryDialog& dialog = *w.libraryDialog();
   QVERIFY(dialog.problemsLabel->isVisible());
-  QCOMPARE(dialog.problemsLabel->text(),
-           u"無法載入的指令庫檔案:\n%1:3:3: not JSON: unterminated object"_s.arg(fx.path(u"site/broken.json"_s)));
+  // Qt's own words for the fault follow, in its translation where installed.
+  QVERIFY2(dialog.problemsLabel->text().startsWith(
+               u"無法載入的指令庫檔案：\n%1:3:3: 不是 JSON："_s.arg(fx.path(u"site/broken.json"_s))),
+           qPrintable(dialog.problemsLabel->text()));
   // The rest loads.
   dialog.searchEdit->setText(u"nec"_s);
   QVERIFY(dialog.entry());

@@ -192,25 +192,25 @@ void MainWindowTest::listsAndMenu() {
 
   QCOMPARE(w.menuBar()->objectName(), u"MainMenu1"_s);
   // The designed items keep their captions and order; the new ones stand
-  // around them, and the Edit menu comes after File.
+  // around them, in Chinese, and the Edit menu comes after File.
   auto captions = [](const QWidget* menu) {
     QStringList texts;
     for (QAction* a : menu->actions()) texts << (a->isSeparator() ? u"-"_s : a->text());
     return texts;
   };
-  QCOMPARE(captions(w.File1), (QStringList{u"&Open"_s, u"Recent &Files"_s, u"&Save"_s, u"S&ave as..."_s, u"-"_s,
-                                           u"&Compare With File…"_s, u"-"_s, u"Print S&heet…"_s,
-                                           u"&Export Sheet as PDF…"_s, u"-"_s, u"E&xit"_s}));
-  QCOMPARE(captions(w.menuBar()), (QStringList{u"&File"_s, u"&Edit"_s, u"&View"_s, u"Programmer"_s}));
-  QCOMPARE(captions(w.View1), QStringList{u"&Language"_s});
+  QCOMPARE(captions(w.File1), (QStringList{u"&Open"_s, u"最近的檔案(&F)"_s, u"&Save"_s, u"S&ave as..."_s, u"-"_s,
+                                           u"與檔案比對(&C)…"_s, u"-"_s, u"列印設定表(&H)…"_s,
+                                           u"匯出設定表為 PDF(&E)…"_s, u"-"_s, u"E&xit"_s}));
+  QCOMPARE(captions(w.menuBar()), (QStringList{u"&File"_s, u"編輯(&E)"_s, u"檢視(&V)"_s, u"Programmer"_s}));
+  QCOMPARE(captions(w.View1), QStringList{u"語言(&L)"_s});
   QCOMPARE(captions(w.Language1), (QStringList{u"繁體中文"_s, u"English"_s}));
   QVERIFY(w.LanguageChinese1->isChecked());
-  QCOMPARE(captions(w.EditMenu1), (QStringList{u"Undo"_s, u"Redo"_s, u"-"_s, u"Clear &Marks"_s, u"-"_s,
-                                               u"Copy Command"_s, u"Append Checksum…"_s, u"-"_s,
-                                               u"Insert from Library…"_s, u"Add to Library…"_s}));
+  QCOMPARE(captions(w.EditMenu1), (QStringList{u"復原"_s, u"重做"_s, u"-"_s, u"清除標示(&M)"_s, u"-"_s,
+                                               u"複製指令"_s, u"附加檢查碼…"_s, u"-"_s, u"從指令庫插入…"_s,
+                                               u"加入指令庫…"_s}));
   QCOMPARE(captions(w.Programmer1),
-           (QStringList{u"&Programming Flash"_s, u"&Read From Flash"_s, u"&Compare With Flash"_s, u"-"_s,
-                        u"Production &Station…"_s, u"&Try Key on Equipment…"_s}));
+           (QStringList{u"&Programming Flash"_s, u"&Read From Flash"_s, u"與 Flash 比對(&C)"_s, u"-"_s,
+                        u"生產燒錄站(&S)…"_s, u"在設備上試送按鍵指令(&T)…"_s}));
   for (QAction* a : {w.Open1, w.Save1, w.Saveas1, w.Exit1, w.Programming1, w.Read1})
     QVERIFY(a->shortcut().isEmpty());
   QVERIFY(w.findChild<QAction*>(u"N1"_s)->isSeparator());

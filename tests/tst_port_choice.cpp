@@ -102,7 +102,7 @@ void PortChoiceTest::failedOpenIsReportedWithItsReason() {
   QVERIFY(fx.prompter.warningDetails[0].contains(u"The device is busy."_s));
   // Every port operation of the failed port does nothing; the program goes on.
   QVERIFY(!fx.port.isOpen());
-  fx.port.failOpens({});
+  fx.port.failOpens(QString());
   QTest::keyClick(w.ComboBox1, Qt::Key_Down);
   QCOMPARE(w.PortName, u"COM2"_s);
   QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
@@ -170,20 +170,20 @@ void PortChoiceTest::portNameCanLeadElsewhere() {
   QVERIFY(fx.port.openedPaths().empty());
   QCOMPARE(w.Label18->text(), u"COM Port 無法開啟"_s);
   QCOMPARE(fx.prompter.warnings.size(), 1);
-  QVERIFY2(fx.prompter.warningDetails[0].contains(u"[Ports] entry COM3"_s), qPrintable(fx.prompter.warningDetails[0]));
-  QVERIFY(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString().contains(u"double quotes"_s));
+  QVERIFY2(fx.prompter.warningDetails[0].contains(u"[Ports] 項目 COM3"_s), qPrintable(fx.prompter.warningDetails[0]));
+  QVERIFY(w.ComboBox1->itemData(2, Qt::ToolTipRole).toString().contains(u"雙引號"_s));
 }
 
 void PortChoiceTest::entryThatIsNotReadIsSaidOnce_data() {
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<QString>("note");  // in the port line's tooltip, after the file's path
   QTest::newRow("no section header") << QByteArray("ComPortIndex=2\nCOM3=/tmp/zelbrix-com3\n")
-                                     << u" stands outside [Ports]: it is not read, and COM3 leads to /dev/ttyS2."_s;
+                                     << u" 在 [Ports] 之外：它沒有被讀取，COM3 對應到 /dev/ttyS2。"_s;
   QTest::newRow("[ports]") << QByteArray("ComPortIndex=2\n[ports]\nCOM3=/tmp/zelbrix-com3\n")
-                           << u" stands under [ports], not [Ports]: it is not read, and COM3 leads to /dev/ttyS2."_s;
+                           << u" 在 [ports] 底下，而不是 [Ports]：它沒有被讀取，COM3 對應到 /dev/ttyS2。"_s;
   QTest::newRow("com3 in [Ports]")
       << QByteArray("ComPortIndex=2\n[Ports]\ncom3=/tmp/zelbrix-com3\n")
-      << u" stands under [Ports] as com3, not COM3: it is not read, and COM3 leads to /dev/ttyS2."_s;
+      << u" 在 [Ports] 底下寫成 com3，而不是 COM3：它沒有被讀取，COM3 對應到 /dev/ttyS2。"_s;
 }
 
 // COM3 then leads to the machine's own port without a word; the port line
@@ -196,10 +196,10 @@ void PortChoiceTest::entryThatIsNotReadIsSaidOnce() {
   fx.store = std::make_unique<PortChoiceStore>(fx.settingsPath());
   TForm1& w = fx.open();
   QCOMPARE(fx.port.openedPaths(), std::vector<QString>{u"/dev/ttyS2"_s});
-  QVERIFY2(w.Label18->text().startsWith(u"COM3: entry not"_s), qPrintable(w.Label18->text()));
+  QVERIFY2(w.Label18->text().startsWith(u"COM3：項目沒有讀取"_s), qPrintable(w.Label18->text()));
   const QString tip = w.Label18->toolTip();
-  QVERIFY2(tip.contains(u"=/tmp/zelbrix-com3 in "_s + fx.settingsPath() + note), qPrintable(tip));
-  QVERIFY2(tip.contains(u"under [Ports], written so"_s), qPrintable(tip));
+  QVERIFY2(tip.contains(fx.settingsPath() + u" 中的 "_s) && tip.contains(u"=/tmp/zelbrix-com3"_s + note), qPrintable(tip));
+  QVERIFY2(tip.contains(u"要放在 [Ports] 底下"_s), qPrintable(tip));
   // Once: picked again, the line shows the port's state; the tooltip keeps the note.
   w.ComboBox1Change();
   QCOMPARE(w.Label18->text(), u"COM Port 準備燒錄"_s);
@@ -234,7 +234,7 @@ void PortChoiceTest::stableNamesInTooltips() {
 
   const QString tip = w.ComboBox1->itemData(2, Qt::ToolTipRole).toString();
   QStringList expected{entry};
-  if (byPathEntry) expected << u"leads to /dev/ttyUSB0"_s;
+  if (byPathEntry) expected << u"指向 /dev/ttyUSB0"_s;
   expected << u"by-path: "_s + test::FakeSystem::byPathName(first) << u"by-id: "_s + test::FakeSystem::byIdName(first);
   QCOMPARE(tip, expected.join(u'\n'));
   QCOMPARE(w.Label18->toolTip(), u"COM3 → "_s + tip);
@@ -271,7 +271,8 @@ void PortChoiceTest::stableNamesInSlotEditor() {
   const QString missing = fx.path(u"no-such-tty"_s);
   StationWindow station(fx.prompter, *fx.store);
   QString error;
-  QVERIFY2(station.station().setPorts({byPath, u"COM4"_s}, &error), qPrintable(error));
+  StationRefusal refusal;
+  QVERIFY2(station.station().setPorts({byPath, u"COM4"_s}, &refusal), qPrintable(refusal.english()));
 
   auto namesOf = [](const test::FakeAdapter& adapter) {
     return u"by-path: %1\nby-id: %2"_s.arg(test::FakeSystem::byPathName(adapter), test::FakeSystem::byIdName(adapter));
@@ -287,7 +288,7 @@ void PortChoiceTest::stableNamesInSlotEditor() {
     slotsDialog.reject();
   };
   station.slotsButton->click();
-  QCOMPARE(tips, (QStringList{byPath + u"\nleads to /dev/ttyUSB0\n"_s + namesOf(first),
+  QCOMPARE(tips, (QStringList{byPath + u"\n指向 /dev/ttyUSB0\n"_s + namesOf(first),
                               u"/dev/ttyUSB1\n"_s + namesOf(second), missing}));
   QCOMPARE(offered, u"/dev/ttyUSB1\n"_s + namesOf(second));
   QVERIFY(fx.prompter.warnings.isEmpty());
@@ -319,10 +320,9 @@ void PortChoiceTest::damagedSettingsFileIsRewritten() {
   QVERIFY(!w.isVisible());
 
   // Said once, as stored, with what became of the file.
-  QCOMPARE(fx.prompter.warnings,
-           QStringList{u"The port choice was stored, but the settings file had to be rewritten."_s});
-  QVERIFY(fx.prompter.warningDetails[0].contains(u"damaged"_s));
-  QVERIFY(fx.prompter.warningDetails[0].contains(u"rewritten"_s));
+  QCOMPARE(fx.prompter.warnings, QStringList{u"port 的選擇已儲存，但設定檔必須重新寫入。"_s});
+  QVERIFY(fx.prompter.warningDetails[0].contains(u"已損壞"_s));
+  QVERIFY(fx.prompter.warningDetails[0].contains(u"已重新寫入"_s));
   QVERIFY(test::readAll(fx.settingsPath()).contains("ComPortIndex=" + QByteArray::number(index)));
 }
 

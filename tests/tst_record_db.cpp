@@ -473,22 +473,24 @@ void RecordDbTest::stationRunsArriveOnceWhileTheServerComesAndGoes() {
   {
     const ProductionStation refused(store, refusingPorts());
     QVERIFY(refused.database().isEmpty());
-    QVERIFY(!refused.databaseRefused().isEmpty());
-    QVERIFY(!refused.databaseRefused().contains(u"Hunter2"_s));
+    QCOMPARE(refused.databaseRefused().kind, UrlProblem::Kind::Password);
+    QVERIFY(!refused.databaseRefused().english().contains(u"Hunter2"_s));
   }
   const QString path = dir.filePath(u"shift.jsonl"_s);
   auto station = std::make_unique<ProductionStation>(store, refusingPorts(), quickRetries());
   QString error;
+  StationRefusal refusal;
   QVERIFY2(station->setPorts({dir.filePath(u"slot-1"_s), dir.filePath(u"slot-2"_s), dir.filePath(u"slot-3"_s)},
-                             &error) &&
-               station->setRecordFile(path, &error),
-           qPrintable(error));
+                             &refusal) &&
+               station->setRecordFile(path, &refusal),
+           qPrintable(refusal.english()));
   station->setImage(test::patternImage(5), dir.filePath(u"shift.232"_s));
-  QVERIFY(!station->setDatabase(u"postgresql://zelbrix:Hunter2@/shift"_s, &error));
-  QVERIFY(!error.contains(u"Hunter2"_s));
-  QVERIFY2(station->setDatabase(url, &error), qPrintable(error));
+  QVERIFY(!station->setDatabase(u"postgresql://zelbrix:Hunter2@/shift"_s, &refusal));
+  QCOMPARE(refusal.url.kind, UrlProblem::Kind::Password);
+  QVERIFY(!refusal.english().contains(u"Hunter2"_s));
+  QVERIFY2(station->setDatabase(url, &refusal), qPrintable(refusal.english()));
   QCOMPARE(store.stationDatabase(), shownUrl(url));
-  QVERIFY(station->databaseRefused().isEmpty());
+  QCOMPARE(station->databaseRefused().kind, UrlProblem::Kind::None);
   auto round = [&] {
     QCOMPARE(station->startIdle(), 3);
     QTRY_VERIFY(!station->anyRunning());
@@ -513,7 +515,7 @@ void RecordDbTest::stationRunsArriveOnceWhileTheServerComesAndGoes() {
   // Closed and opened again while the server is away: the station goes on
   // from where the state file says.
   station = std::make_unique<ProductionStation>(store, refusingPorts(), quickRetries());
-  QVERIFY(station->loadPorts().isEmpty());
+  QVERIFY(station->loadPorts().empty());
   station->setImage(test::patternImage(5), dir.filePath(u"shift.232"_s));
   QCOMPARE(station->database(), shownUrl(url));
   round();
@@ -768,8 +770,9 @@ void RecordDbTest::fullDisk(Faulted& f) {
   const QString url = freshDatabase(f.name);
   PortChoiceStore store(dir.filePath(f.name + u".ini"_s));
   auto station = std::make_unique<ProductionStation>(store, refusingPorts(), quickRetries());
-  QString error;
-  QVERIFY2(station->setPorts({test::missingDevice()}, &error) && station->setDatabase(url, &error), qPrintable(error));
+  StationRefusal refusal;
+  QVERIFY2(station->setPorts({test::missingDevice()}, &refusal) && station->setDatabase(url, &refusal),
+           qPrintable(refusal.english()));
   station->setImage(test::patternImage(6), dir.filePath(u"full.232"_s));
   QTRY_VERIFY(!station->recordsBusy());
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -780,7 +783,7 @@ void RecordDbTest::fullDisk(Faulted& f) {
   QTRY_VERIFY(!station->anyRunning() && !station->recordsBusy());
   // Nothing written and nothing kept, and that is what the station says.
   QCOMPARE(station->unwrittenCount(), 1);
-  QVERIFY2(station->unwrittenReason().contains(u"No space left on device"_s), qPrintable(station->unwrittenReason()));
+  QCOMPARE(station->unwrittenFailure().systemText, u"No space left on device"_s);
   QCOMPARE(station->unwrittenKeptIn(), QString());
   QVERIFY(!QFileInfo::exists(folder + u"/unwritten-records.jsonl"_s));
   // The database is still to get it.
@@ -1018,10 +1021,10 @@ void RecordDbTest::stationWhileTheDatabaseStops(Faulted& f) {
   const QString path = dir.filePath(f.name + u".jsonl"_s);
   PortChoiceStore store(dir.filePath(f.name + u".ini"_s));
   ProductionStation station(store, refusingPorts(), quickRetries());
-  QString error;
-  QVERIFY2(station.setPorts({test::missingDevice()}, &error) && station.setRecordFile(path, &error) &&
-               station.setDatabase(url, &error),
-           qPrintable(error));
+  StationRefusal refusal;
+  QVERIFY2(station.setPorts({test::missingDevice()}, &refusal) && station.setRecordFile(path, &refusal) &&
+               station.setDatabase(url, &refusal),
+           qPrintable(refusal.english()));
   station.setImage(test::patternImage(8), dir.filePath(u"stops.232"_s));
   // Every status the database line was given.
   QList<RecordShipper::Status> said;
@@ -1063,7 +1066,7 @@ void RecordDbTest::stationWhileTheDatabaseStops(Faulted& f) {
   // let go of, and the new one ships.
   stopItsBackend();
   run();
-  QVERIFY2(station.setDatabase(url, &error), qPrintable(error));
+  QVERIFY2(station.setDatabase(url, &refusal), qPrintable(refusal.english()));
   QTRY_VERIFY_WITH_TIMEOUT(station.databaseStatus() == RecordShipper::Status{} && count(f.name) == 3, 10000);
   f.files = {path};
   f.records = 3;

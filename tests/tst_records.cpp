@@ -146,7 +146,7 @@ void RecordsTest::recordsWaitInOrderUntilWritten() {
   queue.add(2, record(u"COM2"_s));
   QVERIFY(queue.writeWaiting().empty());
   QCOMPARE(queue.failedPath(), path);
-  QVERIFY2(queue.failure().contains(reason), qPrintable(queue.failure()));
+  QVERIFY2(queue.failure().english().contains(reason), qPrintable(queue.failure().english()));
   // A later record does not overtake the one waiting.
   queue.add(3, record(u"COM3"_s));
   QVERIFY(queue.writeWaiting().empty());
@@ -155,7 +155,7 @@ void RecordsTest::recordsWaitInOrderUntilWritten() {
   mend();
   QCOMPARE(queue.writeWaiting(), (std::vector<quint64>{1, 2, 3}));
   QVERIFY(queue.empty());
-  QVERIFY(queue.failure().isEmpty());
+  QCOMPARE(queue.failure().kind, RecordWriteFailure::Kind::None);
   QCOMPARE(portsIn(path), (QStringList{u"COM1"_s, u"COM2"_s, u"COM3"_s}));
   const RecordSummary summary = summaryOf(path);
   QCOMPARE(summary.records, 3);

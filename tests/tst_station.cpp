@@ -56,6 +56,7 @@ struct Device {
 
 // A bench: settings, an image file, devices, and the station over them.
 struct Bench {
+  test::DesignedLanguage language;
   QTemporaryDir dir;
   // Records kept while unwritten, and the days' files, stay in the bench.
   QByteArray dataHome = qgetenv("XDG_DATA_HOME");
@@ -87,7 +88,8 @@ struct Bench {
     window = std::make_unique<StationWindow>(prompter, *store, std::nullopt, written.factory());
     ProductionStation& station = window->station();
     QString error;
-    if (!station.setPorts(ports, &error) || !station.setRecordFile(recordPath(), &error)) qFatal("%s", qPrintable(error));
+    StationRefusal refusal;
+    if (!station.setPorts(ports, &refusal) || !station.setRecordFile(recordPath(), &refusal)) qFatal("%s", qPrintable(refusal.english()));
     window->resize(1366, 690);
     window->show();
     window->activateWindow();
@@ -116,7 +118,7 @@ struct Bench {
 };
 
 QString name(int slot, const QString& port, const QString& state) {
-  return u"Slot %1 %2: %3"_s.arg(slot).arg(port, state);
+  return u"燒錄座 %1 %2：%3"_s.arg(slot).arg(port, state);
 }
 
 }  // namespace
@@ -338,7 +340,7 @@ void StationTest::slotsAreEditedAndStored() {
   };
   w.slotsButton->click();
   QCOMPARE(bench.prompter.warnings.size(), 1);
-  QVERIFY2(bench.prompter.warningDetails.value(0).contains(u"the same port"_s), qPrintable(bench.prompter.warningDetails.value(0)));
+  QVERIFY2(bench.prompter.warningDetails.value(0).contains(u"是同一個 port"_s), qPrintable(bench.prompter.warningDetails.value(0)));
   const QStringList expected{a.path(), u"/tmp/zelbrix-no-such-device/y"_s, u"/tmp/zelbrix-no-such-device/x"_s};
   QCOMPARE(w.station().ports(), expected);
   QCOMPARE(w.tile(1)->accessibleName(), name(2, expected[1], u"idle"_s));
@@ -383,7 +385,7 @@ void StationTest::unwrittenRecordsWaitAndAreShown() {
   QTRY_VERIFY2(w.tile(0)->reason->toolTip().contains(u"記錄未寫入"_s), qPrintable(w.tile(0)->reason->toolTip()));
   QVERIFY(w.tile(0)->accessibleDescription().contains(bench.recordPath()));
   QVERIFY(w.warning->isVisible());
-  QVERIFY2(w.warning->text().startsWith(u"1 筆記錄未寫入: "_s + bench.recordPath()), qPrintable(w.warning->text()));
+  QVERIFY2(w.warning->text().startsWith(u"1 筆記錄未寫入："_s + bench.recordPath()), qPrintable(w.warning->text()));
   // The run's own result stays what it was, and it started no device.
   QCOMPARE(w.station().slot(0).last->result, RunResult::PortUnavailable);
   QCOMPARE(w.station().counts().notStarted, 1);
@@ -408,13 +410,14 @@ void StationTest::unwrittenRecordsWaitAndAreShown() {
   // Closing with a record unwritten asks, and says where it is kept.
   const QString blocked = bench.path(u"blocked.jsonl"_s);
   QString error;
-  QVERIFY(w.station().setRecordFile(blocked, &error));
+  StationRefusal refusal;
+  QVERIFY(w.station().setRecordFile(blocked, &refusal));
   QVERIFY(QFile::remove(blocked) && QDir().mkdir(blocked));
   QTest::keyClick(&w, Qt::Key_1);
   QTRY_COMPARE(w.station().unwrittenCount(), 1);
   bench.prompter.answers = {false};
   QVERIFY(!w.close());
-  QCOMPARE(bench.prompter.questions.last(), u"1 筆記錄未寫入。仍要關閉生產燒錄站?"_s);
+  QCOMPARE(bench.prompter.questions.last(), u"1 筆記錄未寫入。仍要關閉生產燒錄站嗎？"_s);
   QVERIFY2(bench.prompter.questionDetails.last().contains(bench.keepingFile()), qPrintable(bench.prompter.questionDetails.last()));
   bench.prompter.answers = {true};
   QVERIFY(w.close());
@@ -422,7 +425,7 @@ void StationTest::unwrittenRecordsWaitAndAreShown() {
   QCOMPARE(test::readAll(bench.keepingFile()).count('\n'), 1);
   // The next station writes it into its record file.
   StationWindow next(bench.prompter, *bench.store);
-  QVERIFY(next.station().setRecordFile(bench.recordPath(), &error));
+  QVERIFY(next.station().setRecordFile(bench.recordPath(), &refusal));
   QTRY_COMPARE(bench.records().size(), 3);
   QVERIFY(!QFileInfo::exists(bench.keepingFile()));
   QCOMPARE(bench.prompter.unexpectedDialogs, 0);
@@ -438,9 +441,9 @@ void StationTest::fourSlotsWithFaultsAndARestart() {
   QTest::keyClick(&w, Qt::Key_Space);
 
   QTRY_COMPARE_WITH_TIMEOUT(bench.stateOf(3), name(4, missing, u"port-unavailable"_s), 3000);
-  QVERIFY(w.tile(3)->reason->toolTip().contains(u"No such file or directory"_s));
+  QVERIFY(w.tile(3)->reason->toolTip().contains(u"沒有這個裝置"_s));
   QTRY_COMPARE_WITH_TIMEOUT(bench.stateOf(2), name(3, faulty.path(), u"no-response"_s), 5000);
-  QCOMPARE(w.tile(2)->reason->text(), u"the device did not acknowledge write frame 3 of 128"_s);
+  QCOMPARE(w.tile(2)->reason->text(), u"裝置沒有確認第 3/128 個寫入封包"_s);
   QCOMPARE(w.tile(2)->state->text(), u"失敗"_s);
   QCOMPARE(w.tile(2)->phase->text(), kStatusNoResponse);
   QCOMPARE(bench.stateOf(0), name(1, a.path(), u"running"_s));
@@ -456,10 +459,10 @@ void StationTest::fourSlotsWithFaultsAndARestart() {
   QTRY_COMPARE_WITH_TIMEOUT(bench.stateOf(1), name(2, b.path(), u"ok"_s), 5000);
   QCOMPARE(w.tile(0)->state->text(), u"成功"_s);
   QCOMPARE(w.tile(0)->phase->text(), kStatusVerifyOk);
-  QCOMPARE(w.counters->okCount->text(), u"成功: 2"_s);
+  QCOMPARE(w.counters->okCount->text(), u"成功：2"_s);
   // The missing port started no device; the faulty one failed twice.
-  QCOMPARE(w.counters->failedCount->text(), u"失敗: 2"_s);
-  QCOMPARE(w.counters->notStartedCount->text(), u"未開始: 1"_s);
+  QCOMPARE(w.counters->failedCount->text(), u"失敗：2"_s);
+  QCOMPARE(w.counters->notStartedCount->text(), u"未開始：1"_s);
   for (Device* d : {&a, &b}) {
     // One run each, undisturbed by the restart: the device saw every frame
     // once, and the frames were handed to the port a whole tick apart (as
@@ -522,11 +525,12 @@ void StationTest::portHeldByTheEditorIsRefused() {
   QCOMPARE(editor.flashImage.at(0, kKeyDataOffset), 0x00);
 
   QString error;
-  QVERIFY2(w->station().setPorts({u"COM1"_s, other.path()}, &error), qPrintable(error));
+  StationRefusal refusal;
+  QVERIFY2(w->station().setPorts({u"COM1"_s, other.path()}, &refusal), qPrintable(refusal.english()));
   w->verifyOnly->click();
   w->startSlot(0);
   QTRY_COMPARE(w->tile(0)->accessibleName(), name(1, u"COM1"_s, u"port-unavailable"_s));
-  QVERIFY2(w->tile(0)->reason->toolTip().contains(u"the editor holds it open"_s), qPrintable(w->tile(0)->reason->toolTip()));
+  QVERIFY2(w->tile(0)->reason->toolTip().contains(u"編輯器正開著它"_s), qPrintable(w->tile(0)->reason->toolTip()));
   // The editor keeps its port, and the device heard nothing from the station.
   QVERIFY(port.isOpen());
   QCOMPARE(editor.Label18->text(), kPortReady);
@@ -546,7 +550,7 @@ void StationTest::pulledAdapterFailsItsSlotOnly() {
   QTest::qWait(500);
   pulled.sim->stop();
   QTRY_COMPARE_WITH_TIMEOUT(bench.stateOf(0), name(1, link, u"port-unavailable"_s), 3000);
-  QVERIFY2(w.tile(0)->reason->toolTip().contains(u"the device vanished"_s), qPrintable(w.tile(0)->reason->toolTip()));
+  QVERIFY2(w.tile(0)->reason->toolTip().contains(u"不見了"_s), qPrintable(w.tile(0)->reason->toolTip()));
   QCOMPARE(bench.stateOf(1), name(2, other.path(), u"running"_s));
   QTRY_COMPARE_WITH_TIMEOUT(bench.stateOf(1), name(2, other.path(), u"ok"_s), kVerifyRunMs);
 
@@ -598,8 +602,8 @@ void StationTest::keysStartAndStopAndClosingAsks() {
   }
   QCOMPARE(bench.records().size(), 6);
   // Runs stopped are counted apart, not as failed devices.
-  QCOMPARE(w.counters->stoppedCount->text(), u"已停止: 6"_s);
-  QCOMPARE(w.counters->failedCount->text(), u"失敗: 0"_s);
+  QCOMPARE(w.counters->stoppedCount->text(), u"已停止：6"_s);
+  QCOMPARE(w.counters->failedCount->text(), u"失敗：0"_s);
   QCOMPARE(w.station().devicesPerHour(), 0.0);
   QCOMPARE(bench.prompter.unexpectedDialogs, 0);
 }
@@ -662,7 +666,8 @@ void StationTest::goneWithARunGoingStillRecordsIt() {
     editor->Station1->trigger();
     w = editor->station();
     QString error;
-    QVERIFY(w->station().setPorts({d.path()}, &error) && w->station().setRecordFile(bench.recordPath(), &error));
+    StationRefusal refusal;
+    QVERIFY(w->station().setPorts({d.path()}, &refusal) && w->station().setRecordFile(bench.recordPath(), &refusal));
     w->imagePanel->editorImageButton->click();
   } else {
     w = &bench.open({d.path()});
@@ -693,7 +698,8 @@ void StationTest::editorAsksAboutItsStationStillRunning() {
   editor.Station1->trigger();
   StationWindow* w = editor.station();
   QString error;
-  QVERIFY(w->station().setPorts({d.path()}, &error) && w->station().setRecordFile(bench.recordPath(), &error));
+  StationRefusal refusal;
+  QVERIFY(w->station().setPorts({d.path()}, &refusal) && w->station().setRecordFile(bench.recordPath(), &refusal));
   w->imagePanel->editorImageButton->click();
   w->verifyOnly->click();
   w->startSlot(0);
@@ -702,7 +708,7 @@ void StationTest::editorAsksAboutItsStationStillRunning() {
   w->hide();
   bench.prompter.answers = {false};
   QVERIFY(!editor.close());
-  QCOMPARE(bench.prompter.questions.value(0), u"有 1 座正在執行。停止它們並關閉生產燒錄站?"_s);
+  QCOMPARE(bench.prompter.questions.value(0), u"有 1 座正在執行。停止它們並關閉生產燒錄站嗎？"_s);
   QCOMPARE(w->station().runningCount(), 1);
   // Yes: the run stops and is recorded, then the editor's own question.
   bench.prompter.answers = {true};
@@ -742,7 +748,8 @@ void StationTest::editorImageSaysWhetherItIsTheFile() {
   StationWindow* w = editor.station();
   const QString missing = test::missingDevice();
   QString error;
-  QVERIFY(w->station().setPorts({missing}, &error) && w->station().setRecordFile(bench.recordPath(), &error));
+  StationRefusal refusal;
+  QVERIFY(w->station().setPorts({missing}, &refusal) && w->station().setRecordFile(bench.recordPath(), &refusal));
   w->imagePanel->editorImageButton->click();
   const FlashImage used = w->station().image();
   const QString note = w->imagePanel->editorNote->text();

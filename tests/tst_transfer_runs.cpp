@@ -310,9 +310,9 @@ void TransferRunsTest::changedByteFailsVerification() {
   runWritePhase(w, kFrameCount);
   runVerification(w);
   QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
-  // The detail is one hover away, in the command line's words.
-  QVERIFY2(w.Label17->toolTip().contains(u"1 byte differs"_s) &&
-               w.Label17->toolTip().contains(u"offset 1500 (block 11 byte 92): expected 0x%1, found 0x%2"_s.arg(
+  // The detail is one hover away, in the window's words.
+  QVERIFY2(w.Label17->toolTip().contains(u"1 個 byte 不同"_s) &&
+               w.Label17->toolTip().contains(u"位址 1500（block 11 第 92 個 byte）：應為 0x%1，實為 0x%2"_s.arg(
                    ByteToHex(w.flashImage[1500]), ByteToHex(std::uint8_t(w.flashImage[1500] ^ 0xFF)))),
            qPrintable(w.Label17->toolTip()));
   QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
@@ -340,7 +340,7 @@ void TransferRunsTest::shortAnswerFailsVerification() {
   runWritePhase(w, kFrameCount);
   runVerification(w);
   QCOMPARE(w.Label17->text(), u"檢驗內容失敗 !"_s);
-  QVERIFY2(w.Label17->toolTip().contains(u"only %1 of 2048 bytes"_s.arg(answerBytes)), qPrintable(w.Label17->toolTip()));
+  QVERIFY2(w.Label17->toolTip().contains(u"裝置只送來 2048 個 byte 中的 %1 個 byte"_s.arg(answerBytes)), qPrintable(w.Label17->toolTip()));
   QVERIFY(w.Button3->isEnabled() && w.Button1->isEnabled());
   QVERIFY(f.fx.prompter.warnings.isEmpty());
 }

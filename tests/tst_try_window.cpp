@@ -110,7 +110,7 @@ void TryWindowTest::tryOnSimulatedEquipment() {
   TryWindow* t = w.tryWindow();
   QVERIFY(t && t->isVisible());
   QCOMPARE(t->keyList->currentIndex(), w.ShownKey);
-  QCOMPARE(t->settingsBox->settingsWords->text(), u"9600 bit/s, 8 data bits, no parity, 1 stop bit"_s);
+  QCOMPARE(t->settingsBox->settingsWords->text(), u"9600 bit/s，8 個 data bit，無 parity，1 個 stop bit"_s);
   // The editor's programming port leads to the keypad: not offered.
   QCOMPARE(t->portList->findText(u"COM1"_s), -1);
   QVERIFY(t->portList->findText(u"COM2"_s) >= 0);
@@ -129,13 +129,13 @@ void TryWindowTest::tryOnSimulatedEquipment() {
                qPrintable(sim.output()));
   QCOMPARE(t->replyHex->text(), u"45 52 52 0D 3A"_s);
   QCOMPARE(t->replyText->text(), u"ERR\\r:"_s);
-  QVERIFY2(t->resultLabel->text().contains(u"5 bytes"_s), qPrintable(t->resultLabel->text()));
+  QVERIFY2(t->resultLabel->text().contains(u"5 個 byte"_s), qPrintable(t->resultLabel->text()));
   QCOMPARE(t->tryList->topLevelItemCount(), 1);
   QCOMPARE(t->tryList->topLevelItem(0)->text(1), u"K1"_s);
   QCOMPARE(t->tryList->topLevelItem(0)->text(2), u"50 57 52 20 4F 4E 0D  \"PWR ON\\r\""_s);
   t->copyButton->click();
   const QString copied = QApplication::clipboard()->text();
-  QVERIFY2(copied.contains(u"K1\t%1 (%1), 9600 bit/s, 8 data bits, no parity, 1 stop bit\t50 57 52 20 4F 4E 0D"_s.arg(
+  QVERIFY2(copied.contains(u"K1\t%1 (%1), 9600 bit/s，8 個 data bit，無 parity，1 個 stop bit\t50 57 52 20 4F 4E 0D"_s.arg(
                sim.devicePath())),
            qPrintable(copied));
   QVERIFY2(copied.contains(u"45 52 52 0D 3A  \"ERR\\r:\""_s), qPrintable(copied));
@@ -155,15 +155,15 @@ void TryWindowTest::triesThatEndWithoutReply_data() {
   QTest::addColumn<TryResult>("result");
   QTest::addColumn<QString>("said");
   QTest::addColumn<int>("opens");
-  QTest::newRow("silent equipment") << u"equipment"_s << u"silent"_s << TryResult::NoReply << u"沒有回應 (等待 50 ms)"_s
+  QTest::newRow("silent equipment") << u"equipment"_s << u"silent"_s << TryResult::NoReply << u"沒有回應（等待 50 ms）"_s
                                     << 1;
   QTest::newRow("the programming port by its path")
-      << u"keypad"_s << u"answers"_s << TryResult::PortUnavailable << u"as its programming port"_s << 0;
+      << u"keypad"_s << u"answers"_s << TryResult::PortUnavailable << u"開著作為燒錄用的 port"_s << 0;
   QTest::newRow("device pulled out during the try")
       << u"equipment"_s << u"vanishes"_s << TryResult::PortUnavailable
-      << u"the device vanished while the command was sent (at byte 7 of 7)"_s << 1;
+      << u"送出指令時裝置不見了（第 7/7 個 byte）"_s << 1;
   QTest::newRow("a name that leads nowhere")
-      << u"ttyUSB0"_s << u"answers"_s << TryResult::PortUnavailable << u"is neither a port name"_s << 0;
+      << u"ttyUSB0"_s << u"answers"_s << TryResult::PortUnavailable << u"既不是 port 名稱"_s << 0;
 }
 
 void TryWindowTest::triesThatEndWithoutReply() {
@@ -212,7 +212,7 @@ void TryWindowTest::settingsForATryLeaveTheImageAlone() {
   pick(t->settingsBox->parityList, kParityEven);
   pick(t->settingsBox->dataList, kDataBits7);
   pick(t->settingsBox->stopList, kStopBits2);
-  QCOMPARE(t->settingsBox->settingsWords->text(), u"19200 bit/s, 7 data bits, even parity, 2 stop bits"_s);
+  QCOMPARE(t->settingsBox->settingsWords->text(), u"19200 bit/s，7 個 data bit，EVEN parity，2 個 stop bit"_s);
   QVERIFY(t->settingsBox->useButton->isEnabled());
   t->sendButton->click();
   QVERIFY(waitForTry(*t));
@@ -229,7 +229,7 @@ void TryWindowTest::settingsForATryLeaveTheImageAlone() {
   QVERIFY(w.isWindowModified());
   QVERIFY(!t->settingsBox->useButton->isEnabled());
   // One step, undone as one.
-  QCOMPARE(w.Undo1->text(), u"Undo: Bit / Sec"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：Bit / Sec"_s);
   w.Undo1->trigger();
   QCOMPARE(imageLineSettings(w.collectedImage()).settings, image);
   QVERIFY(!w.Undo1->isEnabled());
@@ -269,7 +269,7 @@ void TryWindowTest::sendAllKeysInOrderWithPauses() {
     QVERIFY2(gap >= pauseMs - 1,
              qPrintable(u"%1 ms between K%2 and K%3"_s.arg(gap).arg(keys[i - 1] + 1).arg(keys[i] + 1)));
   }
-  QCOMPARE(t->sendAllButton->text(), u"Send all keys"_s);
+  QCOMPARE(t->sendAllButton->text(), u"送出所有按鍵"_s);
   QVERIFY(t->sendButton->isEnabled());
 }
 

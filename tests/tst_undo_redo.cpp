@@ -239,18 +239,18 @@ class UndoRedoTest : public QObject {
 void UndoRedoTest::eachKindOfStep_data() {
   QTest::addColumn<QString>("step");
   QTest::addColumn<QString>("label");  // as the menu names it
-  QTest::newRow("cell") << u"cell"_s << u"K3 byte 18"_s;
-  QTest::newRow("cell left by a key switch") << u"cell, then K5"_s << u"K3 byte 18"_s;
-  QTest::newRow("count") << u"count"_s << u"K3 count"_s;
-  QTest::newRow("relay") << u"relay"_s << u"K3 relay"_s;
+  QTest::newRow("cell") << u"cell"_s << u"K3 第 18 個 byte"_s;
+  QTest::newRow("cell left by a key switch") << u"cell, then K5"_s << u"K3 第 18 個 byte"_s;
+  QTest::newRow("count") << u"count"_s << u"K3 傳送字數"_s;
+  QTest::newRow("relay") << u"relay"_s << u"K3 連結 Relay"_s;
   QTest::newRow("bit rate list") << u"bit rate"_s << u"Bit / Sec"_s;
   QTest::newRow("output type list") << u"type"_s << u"TYPE"_s;
-  QTest::newRow("12-key box") << u"12 keys"_s << u"12 keys"_s;
-  QTest::newRow("relay trigger box") << u"relay trigger"_s << u"relay trigger"_s;
-  QTest::newRow("hex/ASCII switch with typing") << u"ascii"_s << u"hex/ASCII display"_s;
-  QTest::newRow("open") << u"open"_s << u"open other.IR"_s;
-  QTest::newRow("drop") << u"drop"_s << u"open dropped.232"_s;
-  QTest::newRow("read from device") << u"read"_s << u"read from device"_s;
+  QTest::newRow("12-key box") << u"12 keys"_s << u"12 鍵"_s;
+  QTest::newRow("relay trigger box") << u"relay trigger"_s << u"Relay 觸發式"_s;
+  QTest::newRow("hex/ASCII switch with typing") << u"ascii"_s << u"十六進位/ASCII 顯示"_s;
+  QTest::newRow("open") << u"open"_s << u"開啟 other.IR"_s;
+  QTest::newRow("drop") << u"drop"_s << u"開啟 dropped.232"_s;
+  QTest::newRow("read from device") << u"read"_s << u"從裝置讀取"_s;
 }
 
 void UndoRedoTest::eachKindOfStep() {
@@ -303,14 +303,14 @@ void UndoRedoTest::eachKindOfStep() {
   }
   const QStringList after = shown(w);
   QVERIFY(after != before);
-  QCOMPARE(w.Undo1->text(), u"Undo: "_s + label);
+  QCOMPARE(w.Undo1->text(), u"復原："_s + label);
   QVERIFY(w.Undo1->isEnabled());
   QVERIFY(!w.Redo1->isEnabled());
 
   w.Undo1->trigger();
   QCOMPARE(shown(w), before);
-  QCOMPARE(w.Redo1->text(), u"Redo: "_s + label);
-  QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 1"_s);
+  QCOMPARE(w.Redo1->text(), u"重做："_s + label);
+  QCOMPARE(w.Undo1->text(), u"復原：K3 第 1 個 byte"_s);
 
   w.Redo1->trigger();
   QCOMPARE(shown(w), after);
@@ -327,7 +327,7 @@ void UndoRedoTest::undoOffDuringRuns() {
   w.Button3->click();
   QVERIFY(w.runs().active());
   QVERIFY(!w.Undo1->isEnabled());
-  QCOMPARE(w.Undo1->text(), u"Undo"_s);
+  QCOMPARE(w.Undo1->text(), u"復原"_s);
   // The user edits meanwhile: steps as at any other time, which the run's
   // own writes to the window do not disturb.
   type(w.CellEdits[5], u"22"_s);
@@ -338,15 +338,15 @@ void UndoRedoTest::undoOffDuringRuns() {
   QCOMPARE(w.Label17->text(), u"檢驗內容成功 "_s);
 
   QVERIFY(w.Undo1->isEnabled());
-  QCOMPARE(w.Undo1->text(), u"Undo: relay trigger"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：Relay 觸發式"_s);
   w.Undo1->trigger();
-  QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 6"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：K3 第 6 個 byte"_s);
   w.Undo1->trigger();
   QCOMPARE(w.CellEdits[5]->text(), u"00"_s);  // K3 of the typical image is empty
-  QCOMPARE(w.Undo1->text(), u"Undo: K3 byte 1"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：K3 第 1 個 byte"_s);
   w.Undo1->trigger();
   QCOMPARE(w.CellEdits[0]->text(), u"00"_s);
-  QCOMPARE(w.Undo1->text(), u"Undo: open start.232"_s);
+  QCOMPARE(w.Undo1->text(), u"復原：開啟 start.232"_s);
 }
 
 void UndoRedoTest::modifiedMark() {
@@ -406,7 +406,7 @@ void UndoRedoTest::undoKeysInACellTakeItsTypingFirst() {
   QCOMPARE(w.Edit1->text(), u"9"_s);  // the history untouched
   QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(w.Edit1->text(), QString::number(test::typicalImage().at(2, kSendCountOffset)));
-  QCOMPARE(w.Redo1->text(), u"Redo: K3 count"_s);
+  QCOMPARE(w.Redo1->text(), u"重做：K3 傳送字數"_s);
   QTest::keyClick(cell, Qt::Key_Y, Qt::ControlModifier);
   QCOMPARE(w.Edit1->text(), u"9"_s);
 }
@@ -420,7 +420,7 @@ void UndoRedoTest::sequences_data() {
   QTest::addColumn<QString>("file");      // ImagePath's file name; empty for none
   QTest::addColumn<QStringList>("marks");  // as Sequence::marks() lists them
   const QStringList none;
-  const QStringList byte18AgainstX{u"byte 18: expected 0xA0, found 0x00"_s, u"K3: 1 byte differs"_s};
+  const QStringList byte18AgainstX{u"byte 18: 應為 0xA0，實為 0x00"_s, u"K3：1 個 byte 不同"_s};
 
   QTest::newRow("edits during a programming run are steps")
       << QStringList{u"open A.232"_s, u"save"_s, u"program"_s, u"type 6 22"_s, u"relay-trigger"_s,

@@ -47,8 +47,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zelbrix-library-shot LIBRARY.png\n");
     return 2;
   }
-  const zelbrix::LanguageTranslation english(u"en"_s);
-
   // The shipped files as an installed program has them.
   QTemporaryDir installed;
   const QString shipped = installed.filePath(u"usr/share/zelbrix/library"_s);
@@ -56,7 +54,7 @@ int main(int argc, char** argv) {
   const QDir sources(zelbrix::CommandLibrary::shippedFolder());
   for (const QString& name : sources.entryList({u"*.json"_s}, QDir::Files))
     QFile::copy(sources.filePath(name), QDir(shipped).filePath(name));
-  zelbrix::test::WindowFixture fx;
+  zelbrix::test::WindowFixture fx(zelbrix::kLanguageEnglish);
   zelbrix::TForm1& w = fx.open();
   w.useLibraryFolders({{zelbrix::LibraryPlace::Shipped, shipped}});
   w.show();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../bench/bench_sim.h"
+#include "app/language.h"
 #include "app/station_window.h"
 #include "files/image_file.h"
 #include "files/prompter.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(u"zelbrix"_s);
   QApplication::setApplicationVersion(u"1.0"_s);
   const QStringList args = QApplication::arguments();
+  // As the station starts without a choice: in its designed language.
+  const zelbrix::LanguageTranslation language(zelbrix::kLanguageDesigned);
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: zelbrix-station-shot OUT.png\n");
     return 2;
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
   const zelbrix::FlashImage image = zelbrix::shots::lobbyImage();
   const QString imagePath = dir.filePath(u"lobby-panel.232"_s);
   QString error;
+  zelbrix::StationRefusal refusal;
   if (!zelbrix::writeImageFile(imagePath, image, &error)) return 1;
   QByteArray flash(reinterpret_cast<const char*>(image.bytes().data()), zelbrix::kImageSize);
 
@@ -85,8 +89,8 @@ int main(int argc, char** argv) {
   zelbrix::PortChoiceStore store(dir.filePath(u"settings.ini"_s));
   zelbrix::StationWindow window(prompter, store);
   zelbrix::ProductionStation& station = window.station();
-  if (!station.setPorts(ports, &error) || !station.setRecordFile(dir.filePath(u"production.jsonl"_s), &error)) {
-    std::fprintf(stderr, "%s\n", qPrintable(error));
+  if (!station.setPorts(ports, &refusal) || !station.setRecordFile(dir.filePath(u"production.jsonl"_s), &refusal)) {
+    std::fprintf(stderr, "%s\n", qPrintable(refusal.english()));
     return 1;
   }
   window.resize(1366, 700);

@@ -17,14 +17,14 @@ namespace zelbrix {
 ChecksumDialog::ChecksumDialog(const CommandBytes& command, CommandView view, QWidget* parent)
     : QDialog(parent), command_(command), view_(view) {
   setObjectName(u"ChecksumDialog"_s);
-  setWindowTitle(tr("附加檢查碼"));
+  setWindowTitle(tr("Append Checksum"));
 
   kindList = new QComboBox(this);
   kindList->setObjectName(u"kindList"_s);
-  kindList->addItem(tr("總和 (mod 256)"), int(ChecksumKind::Sum));
+  kindList->addItem(tr("sum (mod 256)"), int(ChecksumKind::Sum));
   kindList->addItem(u"XOR"_s, int(ChecksumKind::Xor));
   kindList->addItem(u"OR"_s, int(ChecksumKind::Or));
-  kindList->addItem(tr("總和的二補數 (−sum mod 256)"), int(ChecksumKind::NegSum));
+  kindList->addItem(tr("two's complement of the sum (−sum mod 256)"), int(ChecksumKind::NegSum));
 
   const ChecksumRange range = defaultChecksumRange(command_);
   const int size = std::max(1, int(command_.size()));
@@ -49,9 +49,9 @@ ChecksumDialog::ChecksumDialog(const CommandBytes& command, CommandView view, QW
   buttons->setObjectName(u"buttons"_s);
 
   auto* form = new QFormLayout;
-  form->addRow(tr("種類:"), kindList);
-  form->addRow(tr("從第幾個位元組:"), fromBox);
-  form->addRow(tr("到第幾個位元組:"), toBox);
+  form->addRow(tr("Kind:"), kindList);
+  form->addRow(tr("From byte:"), fromBox);
+  form->addRow(tr("To byte:"), toBox);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(preview);

@@ -40,17 +40,17 @@ CommandLine::CommandLine(Prompter& prompter, KeyEditor& keys, QWidget* client, W
     : QObject(parent), prompter_(prompter), keys_(keys), window_(std::move(window)) {
   // Below the grid, right of the byte counter, where the designed window
   // has room.
-  CommandLabel1 = make<QLabel>(client, u"CommandLabel1"_s, {284, 442, 54, 17}, tr("指令 :"));
+  CommandLabel1 = make<QLabel>(client, u"CommandLabel1"_s, {284, 442, 54, 17}, tr("Command :"));
   CommandLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   CommandLine1 = make<QLineEdit>(client, u"CommandLine1"_s, {341, 439, 228, 21});
-  CommandLine1->setPlaceholderText(tr("例: PWR ON\\r 或 02 00 00 00 00 02"));
+  CommandLine1->setPlaceholderText(tr("e.g. PWR ON\\r or 02 00 00 00 00 02"));
   CommandLabel1->setBuddy(CommandLine1);
   CommandLine1->installEventFilter(this);
   // Tries the shown key's command on the equipment; the window wires it.
-  TryButton1 = make<QPushButton>(client, u"TryButton1"_s, {627, 438, 46, 23}, tr("試送..."));
-  TryButton1->setToolTip(tr("把這個鍵的指令從電腦送到設備上試試"));
-  LibraryButton1 = make<QPushButton>(client, u"LibraryButton1"_s, {573, 438, 50, 23}, tr("指令庫..."));
-  LibraryButton1->setToolTip(tr("從指令庫找出設備的指令,插入這個鍵"));
+  TryButton1 = make<QPushButton>(client, u"TryButton1"_s, {627, 438, 46, 23}, tr("Try..."));
+  TryButton1->setToolTip(tr("Send this key's command from the computer to the equipment, to try it"));
+  LibraryButton1 = make<QPushButton>(client, u"LibraryButton1"_s, {573, 438, 50, 23}, tr("Library…"));
+  LibraryButton1->setToolTip(tr("Find the equipment's command in the command library and insert it into this key"));
 
   QWidget* group = keys_.Edit1->parentWidget();
   CountMark1 = make<QLabel>(group, u"CountMark1"_s, {188, 100, 12, 17}, u"!"_s);
@@ -101,7 +101,7 @@ void CommandLine::refresh(bool force) {
     CommandLine1->setCursorPosition(0);
   }
   // Its name follows the key, in every language, as the cells' do.
-  CommandLine1->setAccessibleName(u"K%1 command"_s.arg(keys_.ShownKey + 1));
+  CommandLine1->setAccessibleName(tr("K%1 command").arg(keys_.ShownKey + 1));
   showNote();
 }
 
@@ -119,8 +119,8 @@ void CommandLine::showNote() {
   }
   if (note.isEmpty() && window_.libraryNote) note = window_.libraryNote();
   CommandLine1->setToolTip(refusal_.isEmpty()
-                               ? tr("文字可用 \\r \\n \\t \\0 \\\\ \\xHH;或十六進位 02 00、0x02、$02、02h。"
-                                    "按 Enter 由第一格寫入,並設定傳送字數。")
+                               ? tr("Text with \\r \\n \\t \\0 \\\\ \\xHH, or hexadecimal 02 00, 0x02, $02, 02h. "
+                                    "Enter writes it from the first cell and sets the count.")
                                : refusal_);
   CountNote1->setText(CountNote1->fontMetrics().elidedText(note, Qt::ElideRight, CountNote1->width()));
   CountNote1->setToolTip(note);
@@ -214,7 +214,7 @@ void CommandLine::showRunWarnings(const FlashImage& sent) {
     keys << u"K%1"_s.arg(key + 1);
     notes << note;
   }
-  RunNote1->setText(keys.isEmpty() ? QString() : tr("傳送字數不符: %1").arg(keys.join(u", "_s)));
+  RunNote1->setText(keys.isEmpty() ? QString() : tr("Count to check: %1").arg(keys.join(u", "_s)));
   RunNote1->setToolTip(notes.join(u'\n'));
   RunNote1->setAccessibleDescription(notes.join(u'\n'));
 }

@@ -82,8 +82,8 @@ void KeyEditor::createCells() {
 // The cells are named after the key they show, with bytes counted from 1
 // as the row labels count them.
 void KeyEditor::nameCells(int key) {
-  const QString prefix = tr("K%1 byte ").arg(key + 1);
-  for (int i = 0; i < kKeyDataLength; ++i) CellEdits[std::size_t(i)]->setAccessibleName(prefix + QString::number(i + 1));
+  for (int i = 0; i < kKeyDataLength; ++i)
+    CellEdits[std::size_t(i)]->setAccessibleName(cellName(key, i));
 }
 
 void KeyEditor::ShowKey(int key) { fillControls(key, renderKey(image_, key, ascii_)); }

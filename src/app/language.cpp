@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -11,6 +12,12 @@ namespace {
 
 const QString kLanguageKey = u"View/Language"_s;
 QString active = kLanguageDesigned;
+
+std::unique_ptr<QTranslator> installed(const QString& file, const QString& folder = {}) {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(file, folder) || !QCoreApplication::installTranslator(translator.get())) return nullptr;
+  return translator;
+}
 
 }  // namespace
 
@@ -52,22 +59,23 @@ QString startLanguage(const std::optional<QString>& commandLine, QSettings& sett
 
 QString activeLanguage() { return active; }
 
-LanguageTranslation::LanguageTranslation(const QString& code) {
-  if (code == kLanguageDesigned) return;
-  translator_ = std::make_unique<QTranslator>();
+LanguageTranslation::LanguageTranslation(const QString& code) : previous_(active) {
   // Built into the program (see src/CMakeLists.txt), so it is always there.
-  loaded_ = translator_->load(u":/i18n/zelbrix_%1.qm"_s.arg(code)) && QCoreApplication::installTranslator(translator_.get());
-  if (!loaded_) {
-    translator_.reset();
-    return;
-  }
+  translator_ = installed(u":/i18n/zelbrix_%1.qm"_s.arg(code));
+  if (!translator_) return;
   active = code;
+  // Qt's own texts (dialog buttons, the file dialog, an edit's menu), where
+  // Debian's qt6-translations-l10n has them; without them Qt's dialogs keep
+  // their English, a loss of looks only. Qt's own language is English.
+  if (code != kLanguageEnglish)
+    qtTranslator_ = installed(u"qtbase_%1"_s.arg(code), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 LanguageTranslation::~LanguageTranslation() {
+  if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
   if (!translator_) return;
   QCoreApplication::removeTranslator(translator_.get());
-  active = kLanguageDesigned;
+  active = previous_;
 }
 
 }  // namespace zelbrix

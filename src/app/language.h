@@ -1,7 +1,9 @@
-// The language of the window's texts. The designed texts (Traditional Chinese
-// mixed with English) are the default whatever the system's locale; English
-// is chosen with --lang en or View › Language, kept in the settings file
-// and used from the next start.
+// The language of the window's texts. The designed language (Traditional
+// Chinese mixed with English) is the default whatever the system's locale;
+// English is chosen with --lang en or View › Language, kept in the settings
+// file and used from the next start. The designed texts stand in the code as
+// designed and every other text in English; each language has a translation
+// (translations/zelbrix_zh_TW.ts, zelbrix_en.ts).
 #pragma once
 
 #include <QString>
@@ -34,7 +36,7 @@ QString startLanguage(const std::optional<QString>& commandLine, QSettings& sett
 QString activeLanguage();
 
 // The translation for a language, installed into the application for as long
-// as this lives. The designed language installs none.
+// as this lives, with Qt's own for its dialogs where the system has it.
 class LanguageTranslation {
  public:
   explicit LanguageTranslation(const QString& code);
@@ -42,13 +44,14 @@ class LanguageTranslation {
   LanguageTranslation(const LanguageTranslation&) = delete;
   LanguageTranslation& operator=(const LanguageTranslation&) = delete;
 
-  // False when the language needs a translation that could not be loaded
-  // (the texts then stay the designed ones).
-  bool loaded() const { return loaded_; }
+  // False when the translation could not be loaded (the texts then stay as
+  // the code has them: the designed ones, the others in English).
+  bool loaded() const { return translator_ != nullptr; }
 
  private:
   std::unique_ptr<QTranslator> translator_;
-  bool loaded_ = true;
+  std::unique_ptr<QTranslator> qtTranslator_;
+  QString previous_;
 };
 
 }  // namespace zelbrix

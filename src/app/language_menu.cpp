@@ -14,7 +14,7 @@ LanguageMenu::LanguageMenu(Prompter& prompter, QSettings& settings, QWidget* par
     : QObject(parent), prompter_(prompter), settings_(settings) {
   Language1 = new QMenu(tr("&Language"), parent);
   Language1->setObjectName(u"Language1"_s);
-  LanguageChinese1 = Language1->addAction(tr("繁體中文"));
+  LanguageChinese1 = Language1->addAction(tr("Chinese (Traditional)"));
   LanguageChinese1->setObjectName(u"LanguageChinese1"_s);
   LanguageEnglish1 = Language1->addAction(tr("English"));
   LanguageEnglish1->setObjectName(u"LanguageEnglish1"_s);

@@ -11,11 +11,25 @@
 #include <QVBoxLayout>
 
 #include "../link/line_settings.h"
+#include "cause_words.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 namespace {
+
+// The file's category words as the window shows them.
+QString categoryWords(LibraryCategory category) {
+  switch (category) {
+    case LibraryCategory::Projector: return LibraryAddDialog::tr("projector");
+    case LibraryCategory::Display: return LibraryAddDialog::tr("display");
+    case LibraryCategory::Switcher: return LibraryAddDialog::tr("switcher");
+    case LibraryCategory::Amplifier: return LibraryAddDialog::tr("amplifier");
+    case LibraryCategory::Camera: return LibraryAddDialog::tr("camera");
+    case LibraryCategory::Other: return LibraryAddDialog::tr("other");
+  }
+  return {};
+}
 
 // A folder that is there and can be written, or one that can be made.
 bool writable(const QString& folder) {
@@ -30,7 +44,7 @@ LibraryAddDialog::LibraryAddDialog(const std::vector<LibraryFolder>& folders, in
                                    bool asText, const LineSettings& line, QWidget* parent)
     : QDialog(parent), bytes_(bytes), asText_(asText), line_(line) {
   setObjectName(u"LibraryAddDialog"_s);
-  setWindowTitle(tr("加入指令庫"));
+  setWindowTitle(tr("Add to Library"));
 
   folderList = new QComboBox(this);
   folderList->setObjectName(u"folderList"_s);
@@ -38,7 +52,7 @@ LibraryAddDialog::LibraryAddDialog(const std::vector<LibraryFolder>& folders, in
   for (const LibraryPlace place : {LibraryPlace::Personal, LibraryPlace::Site})
     for (const LibraryFolder& folder : folders)
       if (folder.place == place && writable(folder.path))
-        folderList->addItem((place == LibraryPlace::Personal ? tr("個人 (%1)") : tr("站點 (%1)"))
+        folderList->addItem((place == LibraryPlace::Personal ? tr("Personal (%1)") : tr("Site (%1)"))
                                 .arg(QDir::toNativeSeparators(folder.path)),
                             folder.path);
   auto edit = [this](const QString& name, const QString& hint = {}) {
@@ -53,18 +67,18 @@ LibraryAddDialog::LibraryAddDialog(const std::vector<LibraryFolder>& folders, in
   categoryList->setObjectName(u"categoryList"_s);
   for (const auto category : {LibraryCategory::Projector, LibraryCategory::Display, LibraryCategory::Switcher,
                               LibraryCategory::Amplifier, LibraryCategory::Camera, LibraryCategory::Other})
-    categoryList->addItem(categoryName(category), int(category));
-  modelsEdit = edit(u"modelsEdit"_s, tr("以逗號分隔: NP-P474W, NP-P554U"));
+    categoryList->addItem(categoryWords(category), int(category));
+  modelsEdit = edit(u"modelsEdit"_s, tr("separated by commas: NP-P474W, NP-P554U"));
   nameEdit = edit(u"nameEdit"_s, u"Power On"_s);
-  titleEdit = edit(u"titleEdit"_s, tr("廠商文件的名稱"));
-  sectionEdit = edit(u"sectionEdit"_s, tr("章節或頁碼"));
+  titleEdit = edit(u"titleEdit"_s, tr("the title of the maker's document"));
+  sectionEdit = edit(u"sectionEdit"_s, tr("section or page"));
   urlEdit = edit(u"urlEdit"_s, u"https://"_s);
   notesEdit = edit(u"notesEdit"_s);
   commandLabel = new QLabel(asText ? commandEscaped(bytes) : commandHex(bytes), this);
   commandLabel->setObjectName(u"commandLabel"_s);
   commandLabel->setTextFormat(Qt::PlainText);
   commandLabel->setWordWrap(true);
-  lineLabel = new QLabel(lineSettingsWords(line), this);
+  lineLabel = new QLabel(lineSettingsShown(line), this);
   lineLabel->setObjectName(u"lineLabel"_s);
   errorLabel = new QLabel(this);
   errorLabel->setObjectName(u"errorLabel"_s);
@@ -78,13 +92,13 @@ LibraryAddDialog::LibraryAddDialog(const std::vector<LibraryFolder>& folders, in
   buttons->setObjectName(u"buttons"_s);
 
   auto* form = new QFormLayout;
-  form->addRow(tr("K%1 的指令:").arg(key + 1), commandLabel);
-  form->addRow(tr("通訊設定:"), lineLabel);
+  form->addRow(tr("K%1's command:").arg(key + 1), commandLabel);
+  form->addRow(tr("Line settings:"), lineLabel);
   const std::pair<QString, QWidget*> rows[]{
-      {tr("存到:"), folderList},      {tr("廠牌:"), makerEdit},       {tr("系列:"), familyEdit},
-      {tr("類別:"), categoryList},    {tr("型號:"), modelsEdit},      {tr("指令名稱:"), nameEdit},
-      {tr("文件名稱:"), titleEdit},   {tr("章節或頁碼:"), sectionEdit}, {tr("網址:"), urlEdit},
-      {tr("說明:"), notesEdit}};
+      {tr("Save in:"), folderList},      {tr("Maker:"), makerEdit},       {tr("Family:"), familyEdit},
+      {tr("Category:"), categoryList},    {tr("Models:"), modelsEdit},      {tr("Command name:"), nameEdit},
+      {tr("Document:"), titleEdit},   {tr("Section or page:"), sectionEdit}, {tr("Address:"), urlEdit},
+      {tr("Notes:"), notesEdit}};
   for (const auto& [caption, field] : rows) {
     form->addRow(caption, field);
     field->setAccessibleName(QString(caption).remove(u':').trimmed());
@@ -117,7 +131,7 @@ bool LibraryAddDialog::save() {
   command.asText = asText_;
   if (command.folder.isEmpty()) {
     written_ = {};
-    written_.error = tr("沒有可以寫入的指令庫資料夾。");
+    written_.error = tr("There is no library folder that can be written.");
   } else {
     written_ = addLibraryCommand(command);
   }

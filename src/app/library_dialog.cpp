@@ -43,7 +43,7 @@ QString linesWords(const std::vector<LineSettings>& lines) {
   QStringList others;
   for (std::size_t i = 1; i < lines.size(); ++i) others << lineSettingsShort(lines[i]);
   const QString first = lineSettingsShort(lines.front());
-  return others.isEmpty() ? first : LibraryDialog::tr("%1 (也可 %2)").arg(first, others.join(u", "_s));
+  return others.isEmpty() ? first : LibraryDialog::tr("%1 (also %2)").arg(first, others.join(u", "_s));
 }
 
 bool startsWith(const CommandBytes& bytes, const CommandBytes& prefix) {
@@ -65,14 +65,14 @@ void reportLibraryProblems(const CommandLibrary& library) {
 LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidget* parent)
     : QDialog(parent), prompter_(prompter), editor_(std::move(editor)) {
   setObjectName(u"LibraryDialog"_s);
-  setWindowTitle(tr("指令庫"));
+  setWindowTitle(tr("Command Library"));
   setModal(false);
 
   searchEdit = new QLineEdit(this);
   searchEdit->setObjectName(u"searchEdit"_s);
-  searchEdit->setPlaceholderText(tr("搜尋廠牌、系列、型號、類別或指令名稱"));
+  searchEdit->setPlaceholderText(tr("Search maker, family, model, category or command"));
   searchEdit->setClearButtonEnabled(true);
-  searchEdit->setAccessibleName(tr("搜尋"));
+  searchEdit->setAccessibleName(tr("Search"));
 
   results_ = new LibraryResults(this);
   resultsView = new QTreeView(this);
@@ -87,7 +87,7 @@ LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidg
   resultsView->header()->setStretchLastSection(false);
   resultsView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   resultsView->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  resultsView->setAccessibleName(tr("指令"));
+  resultsView->setAccessibleName(tr("Command"));
   resultsLabel = valueLabel(this, u"resultsLabel"_s);
 
   titleLabel = valueLabel(this, u"titleLabel"_s);
@@ -114,10 +114,10 @@ LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidg
   details->addRow(titleLabel);
   details->addRow(parameterBox);
   const std::pair<QString, QLabel*> rows[]{
-      {tr("十六進位:"), hexLabel},   {tr("文字:"), textLabel},     {tr("傳送字數:"), countLabel},
-      {tr("檢查碼:"), checksumLabel}, {tr("通訊設定:"), lineLabel}, {tr("接線:"), cableLabel},
-      {tr("預期回應:"), replyLabel},  {tr("資料來源:"), sourceLabel}, {tr("測試:"), testedLabel},
-      {tr("檔案:"), fromLabel},      {tr("說明:"), notesLabel}};
+      {tr("Hex:"), hexLabel},   {tr("Text:"), textLabel},     {tr("Count:"), countLabel},
+      {tr("Checksum:"), checksumLabel}, {tr("Line settings:"), lineLabel}, {tr("Cable:"), cableLabel},
+      {tr("Expected reply:"), replyLabel},  {tr("Source:"), sourceLabel}, {tr("Tested:"), testedLabel},
+      {tr("From:"), fromLabel},      {tr("Notes:"), notesLabel}};
   for (const auto& [caption, label] : rows) {
     details->addRow(caption, label);
     label->setAccessibleName(QString(caption).remove(u':').trimmed());
@@ -132,7 +132,7 @@ LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidg
   insertButton = new QPushButton(this);
   insertButton->setObjectName(u"insertButton"_s);
   insertButton->setDefault(true);
-  tryButton = new QPushButton(tr("試送..."), this);
+  tryButton = new QPushButton(tr("Try..."), this);
   tryButton->setObjectName(u"tryButton"_s);
   tryButton->setAutoDefault(false);
   auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -141,13 +141,13 @@ LibraryDialog::LibraryDialog(Prompter& prompter, LibraryEditorSide editor, QWidg
   triedLabel = valueLabel(this, u"triedLabel"_s);
   testedByEdit = new QLineEdit(defaultTester(), this);
   testedByEdit->setObjectName(u"testedByEdit"_s);
-  testedByEdit->setPlaceholderText(tr("測試者"));
-  testedByEdit->setAccessibleName(tr("測試者"));
+  testedByEdit->setPlaceholderText(tr("Tested by"));
+  testedByEdit->setAccessibleName(tr("Tested by"));
   testedModelEdit = new QLineEdit(this);
   testedModelEdit->setObjectName(u"testedModelEdit"_s);
-  testedModelEdit->setPlaceholderText(tr("設備型號"));
-  testedModelEdit->setAccessibleName(tr("設備型號"));
-  markTestedButton = new QPushButton(tr("標記為已測試"), this);
+  testedModelEdit->setPlaceholderText(tr("Equipment model"));
+  testedModelEdit->setAccessibleName(tr("Equipment model"));
+  markTestedButton = new QPushButton(tr("Mark as Tested"), this);
   markTestedButton->setObjectName(u"markTestedButton"_s);
   markTestedButton->setAutoDefault(false);
   auto* triedRow = new QWidget(this);
@@ -256,8 +256,8 @@ void LibraryDialog::showResults(const QString& keepId) {
   results_->setEntries(library.search(searchEdit->text()));
   for (int row = 0; row < results_->rowCount(); ++row)
     if (results_->isMakerRow(row)) resultsView->setFirstColumnSpanned(row, {}, true);
-  resultsLabel->setText(results_->entryCount() == 0 ? tr("沒有符合的指令。")
-                                                    : tr("%n 個指令", nullptr, results_->entryCount()));
+  resultsLabel->setText(results_->entryCount() == 0 ? tr("No command matches.")
+                                                    : tr("%n commands", nullptr, results_->entryCount()));
   QModelIndex current = results_->firstEntry();
   if (!keepId.isEmpty())
     if (const LibraryEntry* kept = library.find(keepId); kept && results_->indexOf(kept).isValid())
@@ -279,7 +279,7 @@ bool LibraryDialog::pick(const QString& id) {
 void LibraryDialog::showProblems() {
   QStringList lines;
   for (const LibraryProblem& problem : editor_.library().problems()) lines << problem.message();
-  problemsLabel->setText(lines.isEmpty() ? QString() : tr("無法載入的指令庫檔案:") + u'\n' + lines.join(u'\n'));
+  problemsLabel->setText(lines.isEmpty() ? QString() : tr("Library files left out:") + u'\n' + lines.join(u'\n'));
   problemsLabel->setVisible(!lines.isEmpty());
 }
 
@@ -338,12 +338,12 @@ std::optional<LineSettings> LibraryDialog::offeredLine(const FlashImage& image) 
 
 void LibraryDialog::showBytes() {
   const int key = editor_.shownKey();
-  insertButton->setText(tr("插入到 K%1").arg(key + 1));
+  insertButton->setText(tr("Insert into K%1").arg(key + 1));
   const bool any = entry_ != nullptr;
   insertButton->setEnabled(any);
   tryButton->setEnabled(any);
   if (!any) {
-    titleLabel->setText(results_->entryCount() == 0 ? tr("沒有符合的指令。") : QString());
+    titleLabel->setText(results_->entryCount() == 0 ? tr("No command matches.") : QString());
     for (QLabel* label : {hexLabel, textLabel, countLabel, checksumLabel, lineLabel, cableLabel, replyLabel, sourceLabel,
                           testedLabel, fromLabel, notesLabel})
       label->clear();
@@ -359,11 +359,13 @@ void LibraryDialog::showBytes() {
   hexLabel->setText(bytes ? commandHex(*bytes) : why);
   textLabel->setText(bytes ? commandEscaped(*bytes) : QString());
   countLabel->setText(bytes ? QString::number(bytes->size()) : QString());
-  checksumLabel->setText(bytes && command.checksum ? command.checksumWords(*bytes) : tr("無"));
-  cableLabel->setText(family.cable ? cableName(*family.cable) : QString());
+  checksumLabel->setText(bytes && command.checksum ? command.checksumWords(*bytes) : tr("none"));
+  cableLabel->setText(!family.cable                              ? QString()
+                      : *family.cable == LibraryCable::NullModem ? tr("null-modem")
+                                                                 : tr("straight"));
   replyLabel->setText(command.reply.empty() ? QString() : commandHex(command.expectedReply(chosen)));
   sourceLabel->setText(entry_->source().text());
-  testedLabel->setText(command.tested ? command.tested->text() : tr("從未在設備上試過"));
+  testedLabel->setText(command.tested ? command.tested->text() : tr("never tried on equipment"));
   fromLabel->setText(entry_->whereFrom());
   notesLabel->setText((family.notes + u' ' + command.notes).trimmed());
   // Only what the file says: no empty rows.
@@ -371,8 +373,8 @@ void LibraryDialog::showBytes() {
 
   const FlashImage image = editor_.image();
   const ImageLineSettings shown = imageLineSettings(image);
-  const QString imageLine = shown.bitRateKnown ? lineSettingsShort(shown.settings) : tr("未知");
-  lineLabel->setText(tr("%1; 影像: %2").arg(linesWords(family.lines), imageLine));
+  const QString imageLine = shown.bitRateKnown ? lineSettingsShort(shown.settings) : tr("unknown");
+  lineLabel->setText(tr("%1; image: %2").arg(linesWords(family.lines), imageLine));
   const bool differs = !shown.bitRateKnown || !shown.parityKnown ||
                        std::ranges::find(family.lines, shown.settings) == family.lines.end();
   const auto offered = offeredLine(image);
@@ -380,13 +382,13 @@ void LibraryDialog::showBytes() {
     QStringList holding;
     for (int other = 0; other < kKeyCount; ++other)
       if (other != key && !keypadBytes(image, other).empty()) holding << u"K%1"_s.arg(other + 1);
-    QString note = tr("這個指令的通訊設定是 %1,影像的是 %2。").arg(linesWords(family.lines), imageLine);
+    QString note = tr("This command runs at %1; the image is at %2.").arg(linesWords(family.lines), imageLine);
     if (!offered) {
-      note += u' ' + tr("鍵盤無法以 %1 送出。").arg(lineSettingsShort(family.lines.front()));
+      note += u' ' + tr("The keypad cannot send at %1.").arg(lineSettingsShort(family.lines.front()));
     } else {
-      note += u' ' + (holding.isEmpty() ? tr("通訊設定由所有按鍵共用;其他按鍵沒有指令。")
-                                        : tr("通訊設定由所有按鍵共用: %1 已有指令。").arg(holding.join(u", "_s)));
-      lineCheck->setText(tr("一併把影像的通訊設定改成 %1").arg(lineSettingsShort(*offered)));
+      note += u' ' + (holding.isEmpty() ? tr("The line settings are shared by all keys; no other key holds a command.")
+                                        : tr("The line settings are shared by all keys: %1 hold commands.").arg(holding.join(u", "_s)));
+      lineCheck->setText(tr("Also set the image's line settings to %1").arg(lineSettingsShort(*offered)));
     }
     lineNote->setText(note);
   }
@@ -394,7 +396,7 @@ void LibraryDialog::showBytes() {
   lineCheck->setVisible(differs && offered.has_value());
   if (!lineCheck->isVisible()) lineCheck->setChecked(false);
   const bool cut = image.flag(FlagAscii) && bytes && std::ranges::find(*bytes, std::uint8_t(0)) != bytes->end();
-  asciiNote->setText(tr("影像的按鍵資料是文字 (ASCII): K%1 只會送出第一個 00 之前的 bytes。").arg(key + 1));
+  asciiNote->setText(tr("The image's keys hold text (ASCII): K%1 would send only the bytes before the first 00.").arg(key + 1));
   asciiNote->setVisible(cut);
   insertButton->setEnabled(bytes.has_value());
 }
@@ -405,15 +407,15 @@ void LibraryDialog::insert() {
   QString why;
   const auto bytes = entry_->command->render(chosen, &why);
   if (!bytes) {
-    prompter_.warning(tr("指令無法插入。"), why);
+    prompter_.warning(tr("The command cannot be inserted."), why);
     return;
   }
   const std::optional<LineSettings> line =
       lineCheck->isVisible() && lineCheck->isChecked() ? offeredLine(editor_.image()) : std::nullopt;
-  const QString label = u"K%1: %2"_s.arg(editor_.shownKey() + 1).arg(entry_->title(chosen));
+  const QString label = tr("K%1: %2").arg(editor_.shownKey() + 1).arg(entry_->title(chosen));
   const QString refused = editor_.insert(*bytes, label, line);
   if (!refused.isEmpty()) {
-    prompter_.warning(tr("指令無法插入。"), refused);
+    prompter_.warning(tr("The command cannot be inserted."), refused);
     return;
   }
   lineCheck->setChecked(false);
@@ -441,7 +443,7 @@ void LibraryDialog::tried(const TryReport& report) {
   if (!bytes || report.request.bytes != *bytes || expected.empty() || !startsWith(report.reply, expected)) return;
   triedId_ = entry_->id();
   triedValues_ = chosen;
-  triedLabel->setText(tr("K%1 試送得到預期的回應 (%2)。").arg(*report.request.key + 1).arg(commandHex(report.reply)));
+  triedLabel->setText(tr("K%1's try got the expected reply (%2).").arg(*report.request.key + 1).arg(commandHex(report.reply)));
   row->show();
 }
 
@@ -456,7 +458,7 @@ void LibraryDialog::markTested() {
                         testedModelEdit->text().trimmed()};
   const LibraryWrite written = markLibraryTested(*entry, mark, personal);
   if (!written.ok) {
-    prompter_.warning(tr("無法標記為已測試。"), written.error);
+    prompter_.warning(tr("The command cannot be marked as tested."), written.error);
     return;
   }
   const QString id = triedId_;
@@ -467,7 +469,7 @@ void LibraryDialog::markTested() {
   entryId_ = id;
   libraryReloaded();
   showProblems();
-  prompter_.inform(tr("%1 已標記為已測試 (%2)。").arg(id, written.path));
+  prompter_.inform(tr("%1 is marked as tested (%2).").arg(id, written.path));
 }
 
 }  // namespace zelbrix

@@ -59,7 +59,7 @@ QVariant LibraryResults::data(const QModelIndex& index, int role) const {
   }
   const LibraryEntry* entry = row.entry;
   if (role == Qt::DisplayRole) {
-    if (index.column() == 1) return placeName(entry->file->place);
+    if (index.column() == 1) return placeName(entry->file->place, Wording::Shown);
     // Indented under its maker.
     QString name = u"    "_s + entry->family().family + u" › "_s + entry->command->name;
     for (const LibraryParameter& parameter : entry->command->parameters) name += u" {%1}"_s.arg(parameter.name);
@@ -71,7 +71,7 @@ QVariant LibraryResults::data(const QModelIndex& index, int role) const {
 
 QVariant LibraryResults::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  return section == 0 ? tr("指令") : tr("出處");
+  return section == 0 ? tr("Command") : tr("From");
 }
 
 Qt::ItemFlags LibraryResults::flags(const QModelIndex& index) const {

@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
     zelbrix::PortChoiceStore store;
     // Before any window is made: the windows take their texts as they are built.
     const zelbrix::LanguageTranslation translation(zelbrix::startLanguage(arguments.language, store.settings()));
-    if (!translation.loaded()) prompter.warning(u"The English texts could not be loaded; the window keeps its own."_s, {});
+    // Untranslated only when the translation itself is missing: no words of it to say so in.
+    if (!translation.loaded())
+      prompter.warning(u"The window's translation could not be loaded; its texts stay as the program holds them."_s, {});
     if (arguments.station) {
       // The station alone: no editor, and so no editor's port held open.
       zelbrix::StationWindow station(prompter, store);

@@ -19,6 +19,7 @@
 #include "../link/line_settings.h"
 #include "../link/run_report.h"
 #include "button_pictures.h"
+#include "cause_words.h"
 #include "designed_controls.h"
 #include "library_add_dialog.h"
 #include "library_dialog.h"
@@ -325,7 +326,7 @@ QString TForm1::libraryNote() {
 
 QString TForm1::insertFromLibrary(const CommandBytes& bytes, const QString& label,
                                   const std::optional<LineSettings>& line) {
-  if (runPanel_.active()) return tr("燒錄或讀取進行中,現在不能插入指令。");
+  if (runPanel_.active()) return tr("A run is active; the command cannot be inserted now.");
   commands_.insert(bytes, label, [&] {
     if (line) settings_.setSettings(withLineSettings(settings_.settings(), *line));
   });
@@ -357,12 +358,12 @@ void TForm1::addToLibrary() {
   const FlashImage image = collectedImage();
   const CommandBytes bytes = keypadBytes(image, ShownKey);
   if (bytes.empty()) {
-    prompter_.inform(tr("K%1 沒有要加入指令庫的指令。").arg(ShownKey + 1));
+    prompter_.inform(tr("K%1 has no command to add to the library.").arg(ShownKey + 1));
     return;
   }
   const ImageLineSettings line = imageLineSettings(image);
   if (image.flag(FlagInfrared) || !line.bitRateKnown || !line.parityKnown) {
-    prompter_.inform(tr("指令庫的指令以 RS-232 送出;影像的輸出設定不是清單中的 RS-232 設定。"));
+    prompter_.inform(tr("Library commands are sent over RS-232; the image's output settings are not RS-232 settings of the lists."));
     return;
   }
   CommandLibrary& shelf = library();
@@ -373,7 +374,7 @@ void TForm1::addToLibrary() {
   reportLibraryProblems(shelf);
   if (libraryDialog_) libraryDialog_->libraryReloaded();
   commands_.refreshNote();
-  prompter_.inform(tr("%1 已存入 %2。").arg(dialog.written().id, QDir::toNativeSeparators(dialog.written().path)));
+  prompter_.inform(tr("%1 is saved in %2.").arg(dialog.written().id, QDir::toNativeSeparators(dialog.written().path)));
 }
 
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
@@ -407,7 +408,7 @@ void TForm1::runFinished(const RunOutcome& outcome) {
       break;
     case RunOutcome::Compared: marks_.show({outcome.flash}); break;
     case RunOutcome::VerifyFailed:
-      marks_.show({outcome.flash, int(outcome.bytesReceived), false}, verificationDetail(outcome));
+      marks_.show({outcome.flash, int(outcome.bytesReceived), false}, outcomeWords(outcome));
       break;
     default: break;
   }

@@ -61,6 +61,9 @@ class TForm1 : public QMainWindow {
   // collected into a copy (the editor's own image stays as it is). Throws
   // as CollectSettings does.
   FlashImage collectedImage() const { return view_.collected(); }
+  // The image as the window shows it, for a sheet, with the library's names
+  // of its keys' commands; throws as a collect does.
+  SheetSource sheetSource();
   // The production station, opened from the Programmer menu; null until then.
   StationWindow* station() const { return station_.get(); }
   void openStation();
@@ -282,8 +285,6 @@ class TForm1 : public QMainWindow {
   // The end of a run: a read is a step, a comparison or failed verification
   // is shown in the grid.
   void runFinished(const RunOutcome& outcome);
-  // The image as the window shows it, for a sheet; throws as a collect does.
-  SheetSource sheetSource();
   // "= NEC projectors › Power On" when the shown key sends a library command.
   QString libraryNote();
   // The library dialog's insert: the bytes and the count, and the line

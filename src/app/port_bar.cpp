@@ -8,6 +8,7 @@
 #include "../files/prompter.h"
 #include "../link/port_choice.h"
 #include "../link/serial_port.h"
+#include "cause_words.h"
 #include "designed_controls.h"
 #include "device_words.h"
 
@@ -20,6 +21,18 @@ const char* const kPortErrorLines[] = {QT_TRANSLATE_NOOP("zelbrix::PortBar", "CO
                                        " ",
                                        QT_TRANSLATE_NOOP("zelbrix::PortBar", " 1 . 通訊埠設定是否正確 "),
                                        QT_TRANSLATE_NOOP("zelbrix::PortBar", " 2 . 別的應用程式是否正在使用 COM Port ")};
+
+// "COM1=/tmp/x in FILE stands under [ports], not [Ports]: it is not read,
+// and COM1 leads to /dev/ttyS0"
+QString misplacedWords(const PortChoiceStore::MisplacedEntry& entry, const QString& file, const QString& leadsTo) {
+  const QString where = entry.section.isEmpty() ? PortBar::tr("stands outside [Ports]")
+                        : entry.section == u"Ports"_s
+                            ? PortBar::tr("stands under [Ports] as %1, not %2").arg(entry.key, entry.portName)
+                            : PortBar::tr("stands under [%1], not [Ports]").arg(entry.section);
+  return PortBar::tr("%1=%2 in %3 %4: it is not read, and %5 leads to %6.")
+      .arg(entry.key, entry.value, file, where, entry.portName,
+           leadsTo.isEmpty() ? PortBar::tr("no device") : leadsTo);
+}
 
 }  // namespace
 
@@ -45,7 +58,7 @@ void PortBar::FillPortList() {
 void PortBar::updatePortTips() {
   for (int i = 0; i < ComboBox1->count(); ++i) {
     const PortChoiceStore::Target target = store_.target(ComboBox1->itemText(i));
-    const QString tip = !target.problem.isEmpty()     ? target.problem
+    const QString tip = !target.problem.isEmpty()     ? entryProblemWords(target.entry)
                         : target.devicePath.isEmpty() ? QString()
                                                       : deviceWords(target.devicePath);
     ComboBox1->setItemData(i, tip, Qt::ToolTipRole);
@@ -68,13 +81,15 @@ bool PortBar::LoadPara() {
 }
 
 bool PortBar::SavePara() {
-  QString error;
-  QString damage;
+  StoreFailure error;
+  StoreFailure damage;
   if (!store_.saveIndex(ComboBox1->currentIndex(), &error, &damage)) {
-    prompter_.warning(tr("The port choice could not be stored."), error);
+    prompter_.warning(tr("The port choice could not be stored."), storeFailureWords(error));
     return false;
   }
-  if (!damage.isEmpty()) prompter_.warning(tr("The port choice was stored, but the settings file had to be rewritten."), damage);
+  if (damage.kind != StoreFailure::Kind::None)
+    prompter_.warning(tr("The port choice was stored, but the settings file had to be rewritten."),
+                      storeFailureWords(damage));
   return true;
 }
 
@@ -90,19 +105,20 @@ void PortBar::OpenPort() {
   const QString& path = target.devicePath;
   const bool opened = !path.isEmpty() && port_.open(path);
   openedDevice_ = opened ? path : QString();
-  Label18->setToolTip(!target.problem.isEmpty() ? target.problem
+  Label18->setToolTip(!target.problem.isEmpty() ? entryProblemWords(target.entry)
                       : path.isEmpty()          ? PortName
                                                 : u"%1 → %2"_s.arg(PortName, deviceWords(path)));
   Label18->setText(shownStatus(opened ? kPortReady : kPortFailed));
   sayMisplacedEntries();
-  if (!opened) ShowPortError(path, target.problem);
+  if (!opened) ShowPortError(path, entryProblemWords(target.entry));
 }
 
 void PortBar::sayMisplacedEntries() {
   const auto misplaced = store_.misplacedPortEntries();
   if (misplaced.empty()) return;
   QStringList notes{Label18->toolTip()};
-  for (const PortChoiceStore::MisplacedEntry& entry : misplaced) notes << store_.misplacedText(entry) + u'.';
+  for (const PortChoiceStore::MisplacedEntry& entry : misplaced)
+    notes << misplacedWords(entry, store_.location(), store_.devicePath(entry.portName));
   notes << tr("Port entries go under [Ports], written so: section and port names are case-sensitive.");
   Label18->setToolTip(notes.join(u'\n'));
   if (misplacedSaid_) return;
@@ -131,7 +147,8 @@ void PortBar::ShowPortError(const QString& devicePath, const QString& entryProbl
   const QString details =
       !entryProblem.isEmpty() ? tr("%1 leads to no device: %2.").arg(PortName, entryProblem)
       : devicePath.isEmpty()  ? tr("%1 leads to no device: no port is selected in the list.").arg(PortName)
-                              : tr("%1 leads to the device %2.\n%3").arg(PortName, devicePath, port_.failureReason());
+                              : tr("%1 leads to the device %2.\n%3")
+                                    .arg(PortName, devicePath, openFailureWords(port_.openFailure()));
   QStringList lines;
   for (const char* line : kPortErrorLines) lines << tr(line);
   prompter_.warning(lines.join(u'\n'), details);

@@ -17,7 +17,7 @@ constexpr int kClockMs = 10000;
 }  // namespace
 
 StationCounters::StationCounters(ProductionStation& station, QWidget* parent)
-    : QGroupBox(tr("計數"), parent), station_(station), clock_(new QTimer(this)) {
+    : QGroupBox(tr("Counts"), parent), station_(station), clock_(new QTimer(this)) {
   setObjectName(u"countBox"_s);
   auto label = [this](const QString& name) {
     auto* l = new QLabel(this);
@@ -28,13 +28,13 @@ StationCounters::StationCounters(ProductionStation& station, QWidget* parent)
   okCount = label(u"okCount"_s);
   failedCount = label(u"failedCount"_s);
   noDeviceCount = label(u"noDeviceCount"_s);
-  noDeviceCount->setToolTip(tr("失敗之中，交握時沒有裝置回應的: 治具上可能沒有裝置。"));
+  noDeviceCount->setToolTip(tr("Of the failed, those where no device answered the handshake: the fixture may be empty."));
   perHour = label(u"perHour"_s);
   stoppedCount = label(u"stoppedCount"_s);
-  stoppedCount->setToolTip(tr("用 Esc 或關閉停止的執行: 不算裝置，也不算進每小時。"));
+  stoppedCount->setToolTip(tr("Runs stopped with Esc or by closing: not devices, and not counted per hour."));
   notStartedCount = label(u"notStartedCount"_s);
-  notStartedCount->setToolTip(tr("port 無法使用而沒有開始的執行: 不算裝置，也不算進每小時。"));
-  resetCountersButton = new QPushButton(tr("歸零"), this);
+  notStartedCount->setToolTip(tr("Runs that did not start because the port could not be used: not devices, and not counted per hour."));
+  resetCountersButton = new QPushButton(tr("Reset"), this);
   resetCountersButton->setObjectName(u"resetCountersButton"_s);
   // Space and Enter start slots, whatever has the focus.
   resetCountersButton->setFocusPolicy(Qt::NoFocus);
@@ -56,12 +56,12 @@ StationCounters::StationCounters(ProductionStation& station, QWidget* parent)
 
 void StationCounters::showCounts() {
   const RunCounts& counts = station_.counts();
-  okCount->setText(tr("成功: %1").arg(counts.ok));
-  failedCount->setText(tr("失敗: %1").arg(counts.failed));
-  noDeviceCount->setText(tr("無裝置回應: %1").arg(counts.noDeviceAnswered));
-  perHour->setText(tr("每小時: %1 台").arg(station_.devicesPerHour(), 0, 'f', 0));
-  stoppedCount->setText(tr("已停止: %1").arg(counts.stopped));
-  notStartedCount->setText(tr("未開始: %1").arg(counts.notStarted));
+  okCount->setText(tr("OK: %1").arg(counts.ok));
+  failedCount->setText(tr("Failed: %1").arg(counts.failed));
+  noDeviceCount->setText(tr("No device answered: %1").arg(counts.noDeviceAnswered));
+  perHour->setText(tr("Per hour: %1").arg(station_.devicesPerHour(), 0, 'f', 0));
+  stoppedCount->setText(tr("Stopped: %1").arg(counts.stopped));
+  notStartedCount->setText(tr("Not started: %1").arg(counts.notStarted));
 }
 
 }  // namespace zelbrix

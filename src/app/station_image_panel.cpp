@@ -27,8 +27,8 @@ QString imageSummaryText(const FlashImage& image) {
   QStringList keys;
   for (int key = 0; key < kKeyCount; ++key)
     if (image.at(key, kSendCountOffset) > 0) keys << u"K%1"_s.arg(key + 1);
-  const QString keyText = keys.isEmpty() ? StationImagePanel::tr("沒有按鍵有指令")
-                                         : StationImagePanel::tr("有指令的按鍵: %1").arg(keys.join(u' '));
+  const QString keyText = keys.isEmpty() ? StationImagePanel::tr("no key has a command")
+                                         : StationImagePanel::tr("keys with commands: %1").arg(keys.join(u' '));
   return StationImagePanel::tr("%1, %2 bit/s; %3").arg(words[0].value, words[1].value, keyText);
 }
 
@@ -36,7 +36,7 @@ QString imageSummaryText(const FlashImage& image) {
 
 StationImagePanel::StationImagePanel(Prompter& prompter, ProductionStation& station,
                                      std::optional<StationEditorSide> editor, QWidget* parent)
-    : QGroupBox(tr("燒錄檔"), parent),
+    : QGroupBox(tr("Image File"), parent),
       prompter_(prompter),
       station_(station),
       editor_(std::move(editor)),
@@ -68,10 +68,10 @@ StationImagePanel::StationImagePanel(Prompter& prompter, ProductionStation& stat
   editorNote = label(u"editorNote"_s);
   editorNote->setWordWrap(true);
   editorNote->hide();
-  openImageButton = button(u"openImageButton"_s, tr("開啟..."));
-  editorImageButton = button(u"editorImageButton"_s, tr("使用編輯器的檔案"));
+  openImageButton = button(u"openImageButton"_s, tr("Open..."));
+  editorImageButton = button(u"editorImageButton"_s, tr("Use the Editor's Image"));
   editorImageButton->setVisible(editor_.has_value());
-  reloadImageButton = button(u"reloadImageButton"_s, tr("重新載入"));
+  reloadImageButton = button(u"reloadImageButton"_s, tr("Reload"));
   grid->addWidget(imageName, 0, 0);
   grid->addWidget(imageSha, 0, 1);
   grid->addWidget(imageSummary, 1, 0, 1, 2);
@@ -97,14 +97,14 @@ StationImagePanel::StationImagePanel(Prompter& prompter, ProductionStation& stat
 
 void StationImagePanel::showImage() {
   if (!station_.hasImage()) {
-    imageName->setText(tr("(尚未載入燒錄檔)"));
+    imageName->setText(tr("(no image file loaded)"));
     imageSha->clear();
     imageSha->setToolTip({});
     imageSummary->clear();
   } else {
     const QString path = station_.imagePath();
-    QString name = path.isEmpty() ? tr("(編輯器中未存檔的內容)") : QFileInfo(path).fileName();
-    if (!imageFromFile_) name += tr(" (編輯器)");
+    QString name = path.isEmpty() ? tr("(unsaved content of the editor)") : QFileInfo(path).fileName();
+    if (!imageFromFile_) name += tr(" (editor)");
     imageName->setText(name);
     imageName->setToolTip(QDir::toNativeSeparators(path));
     imageSha->setText(u"SHA-256 %1"_s.arg(station_.imageSha256().left(kShaShown)));
@@ -114,11 +114,11 @@ void StationImagePanel::showImage() {
   QStringList note;
   if (station_.hasImage() && !imageFromFile_) {
     if (station_.imagePath().isEmpty())
-      note << tr("編輯器的內容沒有存成檔案: 記錄的 image 是空的，並標示 image_unsaved。");
+      note << tr("The editor's content is not saved to a file: records have an empty image and are marked image_unsaved.");
     else if (station_.imageUnsaved())
-      note << tr("編輯器的內容與 %1 不同 (有未存檔的編輯): 記錄標示 image_unsaved，SHA-256 是編輯器內容的。")
+      note << tr("The editor's content differs from %1 (unsaved edits): records are marked image_unsaved, and the SHA-256 is that of the editor's content.")
                   .arg(QFileInfo(station_.imagePath()).fileName());
-    note << tr("之後在編輯器中的修改不會傳到這裡: 要用新的內容，再按「使用編輯器的檔案」。");
+    note << tr("Later edits in the editor do not reach the station: to use them, press “Use the Editor's Image” again.");
   }
   editorNote->setText(note.join(u'\n'));
   editorNote->setVisible(!note.isEmpty());
@@ -134,7 +134,7 @@ void StationImagePanel::watchImageFile() {
 
 void StationImagePanel::fileChanged(const QString& path) {
   if (!imageFromFile_ || path != station_.imagePath()) return;
-  imageNotice->setText(tr("燒錄檔在磁碟上已變更: 仍使用載入時的內容 (SHA-256 %1)，按「重新載入」改用新的內容。")
+  imageNotice->setText(tr("The image file has changed on disk: the content as loaded is still used (SHA-256 %1); press “Reload” to use the new content.")
                            .arg(station_.imageSha256().left(kShaShown)));
   imageNotice->show();
   // A file replaced by a save (a rename) is watched no more.
@@ -145,7 +145,7 @@ bool StationImagePanel::openImage(const QString& path) {
   FlashImage image;
   QString error;
   if (!readWholeImageFile(path, image, &error)) {
-    prompter_.warning(tr("燒錄檔無法開啟。"), u"%1\n%2"_s.arg(QDir::toNativeSeparators(path), error));
+    prompter_.warning(tr("The image file could not be opened."), u"%1\n%2"_s.arg(QDir::toNativeSeparators(path), error));
     return false;
   }
   imageFromFile_ = true;
@@ -156,10 +156,10 @@ bool StationImagePanel::openImage(const QString& path) {
 }
 
 void StationImagePanel::chooseImage() {
-  QFileDialog dialog(this, tr("開啟燒錄檔"));
+  QFileDialog dialog(this, tr("Open Image File"));
   dialog.setObjectName(u"imageDialog"_s);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({u"*.232 (*.232)"_s, u"*.IR (*.IR)"_s, tr("所有檔案 (*)")});
+  dialog.setNameFilters({u"*.232 (*.232)"_s, u"*.IR (*.IR)"_s, tr("All files (*)")});
   if (station_.hasImage() && !station_.imagePath().isEmpty())
     dialog.setDirectory(QFileInfo(station_.imagePath()).absolutePath());
   if (const auto path = prompter_.chooseFile(dialog)) openImage(*path);

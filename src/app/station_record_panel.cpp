@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "../files/prompter.h"
+#include "cause_words.h"
 #include "production/production_station.h"
 #include "production/record_queue.h"
 #include "station_database.h"
@@ -28,7 +29,7 @@ constexpr int kDayClockMs = 10000;
 }  // namespace
 
 StationRecordPanel::StationRecordPanel(Prompter& prompter, ProductionStation& station, QWidget* parent)
-    : QGroupBox(tr("生產記錄"), parent), prompter_(prompter), station_(station), dayClock_(new QTimer(this)) {
+    : QGroupBox(tr("Production Record"), parent), prompter_(prompter), station_(station), dayClock_(new QTimer(this)) {
   setObjectName(u"recordBox"_s);
   auto button = [this](const QString& name, const QString& text) {
     auto* b = new QPushButton(text, this);
@@ -41,8 +42,8 @@ StationRecordPanel::StationRecordPanel(Prompter& prompter, ProductionStation& st
   recordPath = new QLabel(this);
   recordPath->setObjectName(u"recordPath"_s);
   recordPath->setWordWrap(true);
-  recordFileButton = button(u"recordFileButton"_s, tr("變更記錄檔..."));
-  recordFolderButton = button(u"recordFolderButton"_s, tr("開啟資料夾"));
+  recordFileButton = button(u"recordFileButton"_s, tr("Change Record File..."));
+  recordFolderButton = button(u"recordFolderButton"_s, tr("Open Folder"));
   column->addWidget(recordPath);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(recordFileButton);
@@ -74,39 +75,42 @@ StationRecordPanel::StationRecordPanel(Prompter& prompter, ProductionStation& st
 QString StationRecordPanel::warningText() const {
   QStringList lines;
   if (const int unwritten = station_.unwrittenCount(); unwritten > 0) {
-    lines << tr("%n 筆記錄未寫入", nullptr, unwritten) + u": "_s + station_.unwrittenReason();
+    lines << tr("%n records not written: %1", nullptr, unwritten)
+                 .arg(unwrittenWords(station_.unwrittenPath(), station_.unwrittenFailure()));
     const int seconds = kRecordRetryMs / 1000;
     lines << (station_.unwrittenKeptIn().isEmpty()
-                  ? tr("每 %1 秒再試一次; 它們現在只在記憶體中。").arg(seconds)
-                  : tr("每 %1 秒再試一次; 寫入之前保存在 %2。")
+                  ? tr("Tried again every %1 s; for now they are only in memory.").arg(seconds)
+                  : tr("Tried again every %1 s; until then they are kept in %2.")
                         .arg(seconds)
                         .arg(QDir::toNativeSeparators(station_.unwrittenKeptIn())));
   }
   // Said as long as records go into that file.
   if (!sharedPath_.isEmpty() && sharedPath_ == station_.recordPathNow())
-    lines << tr("記錄檔 %1 在網路檔案系統上，其中也有其他電腦 (%2) 的記錄: 兩台電腦附加到網路上的同一個檔案時可能互相覆蓋記錄。"
-                "每個燒錄站請用自己的記錄檔 (zelbrix-cli report 可以一起讀多個檔案)。")
+    lines << tr("The record file %1 is on a network file system and also holds records of other computers (%2): "
+                "two computers appending to one file on a network can overwrite each other's records. Give each "
+                "station a record file of its own (zelbrix-cli report reads many files together).")
                  .arg(QDir::toNativeSeparators(sharedPath_), otherHosts_.join(u", "_s));
   return lines.join(u'\n');
 }
 
 void StationRecordPanel::showRecordPath() {
   recordPath->setText(QDir::toNativeSeparators(station_.recordPathNow()));
-  recordPath->setToolTip(station_.recordFile().isEmpty() ? tr("每天一個檔案") : QString());
+  recordPath->setToolTip(station_.recordFile().isEmpty() ? tr("One file per day") : QString());
 }
 
 void StationRecordPanel::chooseRecordFile() {
-  QFileDialog dialog(this, tr("生產記錄檔"));
+  QFileDialog dialog(this, tr("Production Record File"));
   dialog.setObjectName(u"recordDialog"_s);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // Records are added to the file, never written over it.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilters({tr("生產記錄 (*.jsonl)"), tr("所有檔案 (*)")});
+  dialog.setNameFilters({tr("Production records (*.jsonl)"), tr("All files (*)")});
   dialog.setDirectory(QFileInfo(station_.recordPathNow()).absolutePath());
   const auto path = prompter_.chooseFile(dialog);
   if (!path) return;
-  QString error;
-  if (!station_.setRecordFile(*path, &error)) prompter_.warning(tr("生產記錄檔無法使用。"), error);
+  StationRefusal refusal;
+  if (!station_.setRecordFile(*path, &refusal))
+    prompter_.warning(tr("The production record file cannot be used."), stationRefusalWords(refusal));
 }
 
 void StationRecordPanel::openRecordFolder() {

@@ -25,11 +25,11 @@ StationSlotsDialog::StationSlotsDialog(Prompter& prompter, const QStringList& po
                                        std::function<QString(const QString&)> deviceOf, QWidget* parent)
     : QDialog(parent), prompter_(prompter), problem_(std::move(problem)), deviceOf_(std::move(deviceOf)) {
   setObjectName(u"StationSlotsDialog"_s);
-  setWindowTitle(tr("燒錄座"));
+  setWindowTitle(tr("Slots"));
   slotList = new QListWidget(this);
   slotList->setObjectName(u"slotList"_s);
   slotList->addItems(ports);
-  auto* listLabel = new QLabel(tr("燒錄座 (依序為第 1, 2, 3... 座):"), this);
+  auto* listLabel = new QLabel(tr("Slots (in order: slot 1, 2, 3...):"), this);
   listLabel->setBuddy(slotList);
 
   portEdit = new QComboBox(this);
@@ -37,7 +37,7 @@ StationSlotsDialog::StationSlotsDialog(Prompter& prompter, const QStringList& po
   portEdit->setEditable(true);
   portEdit->addItems(portListItems());
   portEdit->setCurrentIndex(-1);
-  portEdit->lineEdit()->setPlaceholderText(tr("COM1 或 /dev/serial/by-path/..."));
+  portEdit->lineEdit()->setPlaceholderText(tr("COM1 or /dev/serial/by-path/..."));
   auto* portLabel = new QLabel(tr("Port:"), this);
   portLabel->setBuddy(portEdit);
 
@@ -47,11 +47,11 @@ StationSlotsDialog::StationSlotsDialog(Prompter& prompter, const QStringList& po
     b->setAutoDefault(false);
     return b;
   };
-  addButton = button(u"addButton"_s, tr("新增"));
-  importButton = button(u"importButton"_s, tr("匯入..."));
-  removeButton = button(u"removeButton"_s, tr("移除"));
-  upButton = button(u"upButton"_s, tr("上移"));
-  downButton = button(u"downButton"_s, tr("下移"));
+  addButton = button(u"addButton"_s, tr("Add"));
+  importButton = button(u"importButton"_s, tr("Import..."));
+  removeButton = button(u"removeButton"_s, tr("Remove"));
+  upButton = button(u"upButton"_s, tr("Move Up"));
+  downButton = button(u"downButton"_s, tr("Move Down"));
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
   auto* grid = new QGridLayout(this);
@@ -98,7 +98,7 @@ bool StationSlotsDialog::append(const QStringList& added) {
   for (const QString& port : added) ports << portAsGiven(port);
   const QString problem = problem_(this->ports() + ports);
   if (!problem.isEmpty()) {
-    prompter_.warning(tr("這個 port 不能成為燒錄座。"), problem);
+    prompter_.warning(tr("This port cannot be a slot."), problem);
     return false;
   }
   slotList->addItems(ports);
@@ -114,16 +114,16 @@ void StationSlotsDialog::addPort() {
 }
 
 void StationSlotsDialog::importPorts() {
-  QFileDialog dialog(this, tr("匯入 ports 檔"));
+  QFileDialog dialog(this, tr("Import Ports File"));
   dialog.setObjectName(u"importDialog"_s);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({tr("Ports 檔 (*.ports *.txt)"), tr("所有檔案 (*)")});
+  dialog.setNameFilters({tr("Ports files (*.ports *.txt)"), tr("All files (*)")});
   const auto path = prompter_.chooseFile(dialog);
   if (!path) return;
   QString error;
   const auto ports = readPortsFile(*path, &error);
   if (!ports) {
-    prompter_.warning(tr("ports 檔無法讀取。"), u"%1: %2"_s.arg(QDir::toNativeSeparators(*path), error));
+    prompter_.warning(tr("The ports file could not be read."), u"%1: %2"_s.arg(QDir::toNativeSeparators(*path), error));
     return;
   }
   append(*ports);
@@ -142,7 +142,7 @@ void StationSlotsDialog::movePort(int by) {
 void StationSlotsDialog::accept() {
   const QString problem = problem_(ports());
   if (!problem.isEmpty()) {
-    prompter_.warning(tr("燒錄座無法使用。"), problem);
+    prompter_.warning(tr("The slots cannot be used."), problem);
     return;
   }
   QDialog::accept();

@@ -9,6 +9,7 @@
 #include "../link/port_choice.h"
 #include "../link/run_report.h"
 #include "../link/transfer_runs.h"
+#include "cause_words.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +29,7 @@ const QColor kFailed(0xc6, 0x28, 0x28);
 QString phaseText(const ProductionStation::Slot& slot) {
   if (slot.running) {
     switch (slot.phase) {
-      case RunPhase::Starting: return SlotTile::tr("連線中...");
+      case RunPhase::Starting: return SlotTile::tr("Connecting...");
       case RunPhase::Writing: return shownStatus(kStatusProgramming);
       case RunPhase::Verifying: return shownStatus(kStatusVerifying);
       case RunPhase::Reading: return shownStatus(kStatusReading);
@@ -40,7 +41,7 @@ QString phaseText(const ProductionStation::Slot& slot) {
     case RunResult::VerifyFailed: return shownStatus(kStatusVerifyFailed);
     case RunResult::NoResponse: return shownStatus(kStatusNoResponse);
     case RunResult::PortUnavailable: return shownStatus(kPortFailed);
-    case RunResult::Interrupted: return SlotTile::tr("已停止");
+    case RunResult::Interrupted: return SlotTile::tr("Stopped");
     case RunResult::OutputFailed: return shownStatus(kStatusReadDone);
   }
   return {};
@@ -93,7 +94,7 @@ SlotTile::SlotTile(int index, QWidget* parent) : QFrame(parent), index_(index) {
   // Long paths and messages never widen a tile: the grid decides its size.
   for (QLabel* l : {port, device, reason, phase, secondsLeft})
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  startButton = new QPushButton(tr("開始"), this);
+  startButton = new QPushButton(tr("Start"), this);
   startButton->setObjectName(u"startButton"_s);
   startButton->setFocusPolicy(Qt::NoFocus);
   connect(startButton, &QPushButton::clicked, this, [this] { emit startRequested(index_); });
@@ -117,13 +118,13 @@ SlotTile::SlotTile(int index, QWidget* parent) : QFrame(parent), index_(index) {
 void SlotTile::draw(const ProductionStation::Slot& slot) {
   running_ = slot.running;
   const QString word = slotStateWord(slot);
-  Look look{tr("待機"), kIdle};
+  Look look{tr("Idle"), kIdle};
   if (slot.running)
-    look = {tr("執行中"), kRunning};
+    look = {tr("Running"), kRunning};
   else if (slot.last && slot.last->result == RunResult::Ok)
-    look = {tr("成功"), kOk};
+    look = {tr("OK"), kOk};
   else if (slot.last)
-    look = {slot.last->result == RunResult::Interrupted ? tr("已停止") : tr("失敗"), kFailed};
+    look = {slot.last->result == RunResult::Interrupted ? tr("Stopped") : tr("Failed"), kFailed};
 
   const QString deviceText = slot.port == slot.devicePath ? QString() : slot.devicePath;
   if (slot.port != portText_ || deviceText != deviceText_) {
@@ -143,15 +144,16 @@ void SlotTile::draw(const ProductionStation::Slot& slot) {
   phase->setText(phaseText(slot));
   progress->setValue(slot.running ? slot.done : slot.last && slot.last->result == RunResult::Ok ? kProgressMax : 0);
   if (slot.running)
-    secondsLeft->setText(tr("剩 %1 秒").arg(std::ceil(zelbrix::secondsLeft(slot.command, slot.phase, slot.done)), 0, 'f', 0));
+    secondsLeft->setText(tr("%1 s left").arg(std::ceil(zelbrix::secondsLeft(slot.command, slot.phase, slot.done)), 0, 'f', 0));
   else if (slot.last)
-    secondsLeft->setText(tr("%1 秒").arg(slot.last->seconds, 0, 'f', 1));
+    secondsLeft->setText(tr("%1 s").arg(slot.last->seconds, 0, 'f', 1));
   else
     secondsLeft->clear();
 
   QStringList why;
-  if (slot.last && !slot.last->message.isEmpty()) why << slot.last->message;
-  if (!slot.recordError.isEmpty()) why << tr("記錄未寫入: %1").arg(slot.recordError);
+  if (slot.last && slot.last->cause.kind != RunCause::Kind::None) why << runCauseWords(slot.last->cause);
+  if (slot.recordFailure.kind != RecordWriteFailure::Kind::None)
+    why << tr("Record not written: %1").arg(unwrittenWords(slot.recordFailedPath, slot.recordFailure));
   const QString details = why.join(u'\n');
   // The first lines on the tile, all of them in the tooltip.
   reason->setText(details.section(u'\n', 0, 1));

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "../files/prompter.h"
+#include "cause_words.h"
 #include "station_counters.h"
 #include "station_record_panel.h"
 #include "station_slots_dialog.h"
@@ -41,7 +42,7 @@ StationWindow::StationWindow(Prompter& prompter, PortChoiceStore& store, std::op
                              PortRun::PortFactory makePort, QWidget* parent)
     : QWidget(parent, Qt::Window), prompter_(prompter), station_(store, std::move(makePort)), redraw_(new QTimer(this)) {
   setObjectName(u"StationWindow"_s);
-  setWindowTitle(tr("ZELBRIX 生產燒錄站"));
+  setWindowTitle(tr("ZELBRIX Production Station"));
 
   if (editor && editor->heldDevice) station_.setHeldDevice(editor->heldDevice);
   auto* layout = new QVBoxLayout(this);
@@ -64,7 +65,7 @@ StationWindow::StationWindow(Prompter& prompter, PortChoiceStore& store, std::op
   tileArea->setFrameShape(QFrame::NoFrame);
   tileArea->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(tileArea, 1);
-  auto* keys = new QLabel(tr("鍵盤: 1–9, 0 開始第 1–10 座   空白鍵 / Enter 開始所有待機的座   Esc 停止全部"), this);
+  auto* keys = new QLabel(tr("Keys: 1–9, 0 start slot 1–10   Space / Enter start all idle slots   Esc stops all"), this);
   keys->setObjectName(u"keys"_s);
   layout->addWidget(keys);
 
@@ -77,8 +78,10 @@ StationWindow::StationWindow(Prompter& prompter, PortChoiceStore& store, std::op
   connect(recordPanel, &StationRecordPanel::warningChanged, this, [this] { showWarning(notice_); });
 
   buildShortcuts();
-  const QString refused = station_.loadPorts();
-  if (!refused.isEmpty()) showWarning(tr("設定檔中的燒錄座有些不能使用:\n%1").arg(refused));
+  QStringList refused;
+  for (const PortProblem& problem : station_.loadPorts()) refused << portProblemWords(problem);
+  if (!refused.isEmpty())
+    showWarning(tr("Some slots in the settings file cannot be used:\n%1").arg(refused.join(u'\n')));
 
   // Sixteen tiles fit a 1366×768 screen; a larger one gets a larger window.
   resize(1340, 700);
@@ -102,16 +105,16 @@ QWidget* StationWindow::buildTop(std::optional<StationEditorSide> editor) {
   imagePanel = new StationImagePanel(prompter_, station_, std::move(editor), top);
   row->addWidget(imagePanel, 3);
 
-  auto* runBox = new QGroupBox(tr("工作"), top);
+  auto* runBox = new QGroupBox(tr("Job"), top);
   runBox->setObjectName(u"runBox"_s);
   auto* run = new QVBoxLayout(runBox);
-  programVerify = new QRadioButton(tr("燒錄並檢驗"), runBox);
+  programVerify = new QRadioButton(tr("Program and Verify"), runBox);
   programVerify->setObjectName(u"programVerify"_s);
   programVerify->setChecked(true);
-  verifyOnly = new QRadioButton(tr("只檢驗"), runBox);
+  verifyOnly = new QRadioButton(tr("Verify Only"), runBox);
   verifyOnly->setObjectName(u"verifyOnly"_s);
   for (QRadioButton* r : {programVerify, verifyOnly}) r->setFocusPolicy(Qt::NoFocus);
-  slotsButton = new QPushButton(tr("燒錄座..."), runBox);
+  slotsButton = new QPushButton(tr("Slots..."), runBox);
   slotsButton->setObjectName(u"slotsButton"_s);
   // Space and Enter start slots, whatever has the focus.
   slotsButton->setFocusPolicy(Qt::NoFocus);
@@ -165,7 +168,7 @@ void StationWindow::buildTiles() {
   }
   for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
   if (station_.slotCount() == 0) {
-    auto* none = new QLabel(tr("還沒有燒錄座: 按「燒錄座...」加入 port。"), tileGrid_);
+    auto* none = new QLabel(tr("No slots yet: press “Slots...” to add ports."), tileGrid_);
     none->setObjectName(u"noSlots"_s);
     none->setAlignment(Qt::AlignCenter);
     grid->addWidget(none, 0, 0);
@@ -190,22 +193,24 @@ bool StationWindow::openImage(const QString& path) { return imagePanel->openImag
 
 void StationWindow::editSlots() {
   if (station_.anyRunning()) {
-    prompter_.warning(tr("燒錄座執行中時不能變更燒錄座。"));
+    prompter_.warning(tr("The slots cannot be changed while slots are running."));
     return;
   }
   StationSlotsDialog dialog(
-      prompter_, station_.ports(), [this](const QStringList& ports) { return station_.portsProblem(ports); },
+      prompter_, station_.ports(),
+      [this](const QStringList& ports) { return portProblemWords(station_.portsProblem(ports)); },
       [this](const QString& port) { return station_.devicePathOf(port); }, this);
   prompter_.runModal(dialog);
   if (dialog.result() != QDialog::Accepted) return;
-  QString error;
-  if (!station_.setPorts(dialog.ports(), &error)) prompter_.warning(tr("燒錄座無法變更。"), error);
+  StationRefusal refusal;
+  if (!station_.setPorts(dialog.ports(), &refusal))
+    prompter_.warning(tr("The slots could not be changed."), stationRefusalWords(refusal));
 }
 
 void StationWindow::startSlot(int index) {
   if (index >= station_.slotCount()) return;
   if (!station_.hasImage()) {
-    showWarning(tr("尚未載入燒錄檔: 先開啟燒錄檔。"));
+    showWarning(tr("No image file loaded: open an image file first."));
     return;
   }
   station_.start(index);  // a running slot ignores it
@@ -213,7 +218,7 @@ void StationWindow::startSlot(int index) {
 
 void StationWindow::startIdleSlots() {
   if (!station_.hasImage()) {
-    showWarning(tr("尚未載入燒錄檔: 先開啟燒錄檔。"));
+    showWarning(tr("No image file loaded: open an image file first."));
     return;
   }
   station_.startIdle();
@@ -222,8 +227,8 @@ void StationWindow::startIdleSlots() {
 void StationWindow::stopAllSlots() {
   const int running = station_.runningCount();
   if (running == 0 || station_.closing()) return;  // closing stops them anyway
-  if (!prompter_.ask(tr("停止所有執行中的燒錄座 (%1 座)?").arg(running),
-                     tr("燒錄中的裝置會只燒錄了一部分，要重新燒錄。")))
+  if (!prompter_.ask(tr("Stop all running slots (%n)?", nullptr, running),
+                     tr("Devices being programmed are left half-programmed and must be programmed again.")))
     return;
   station_.stopAll();
 }
@@ -241,8 +246,8 @@ void StationWindow::stopAndWait() {
       loop.quit();
     } else if (waited.elapsed() >= kClosingNoteMs) {
       const int running = station_.runningCount();
-      closingNote->setText(running > 0 ? tr("正在關閉: 等待 %1 座停止並寫入記錄...").arg(running)
-                                       : tr("正在關閉: 等待生產記錄寫入 %1 ...")
+      closingNote->setText(running > 0 ? tr("Closing: waiting for %n slots to stop and their records to be written...", nullptr, running)
+                                       : tr("Closing: waiting for the records to be written to %1 ...")
                                              .arg(QDir::toNativeSeparators(station_.recordPathNow())));
       closingNote->show();
     }
@@ -256,8 +261,8 @@ bool StationWindow::readyToClose() {
   // A close already waiting decides; this one goes nowhere.
   if (closingNow_) return false;
   const int running = station_.runningCount();
-  if (running > 0 && !prompter_.ask(tr("有 %1 座正在執行。停止它們並關閉生產燒錄站?").arg(running),
-                                    tr("燒錄中的裝置會只燒錄了一部分，要重新燒錄。")))
+  if (running > 0 && !prompter_.ask(tr("%n slots are running. Stop them and close the production station?", nullptr, running),
+                                    tr("Devices being programmed are left half-programmed and must be programmed again.")))
     return false;
   closingNow_ = true;
   station_.setClosing(true);
@@ -271,10 +276,10 @@ bool StationWindow::readyToClose() {
   if (const int unwritten = station_.unwrittenCount(); unwritten > 0) {
     const QString kept = station_.unwrittenKeptIn();
     leave = prompter_.ask(
-        tr("%n 筆記錄未寫入。仍要關閉生產燒錄站?", nullptr, unwritten),
-        station_.unwrittenReason() + u"\n"_s +
-            (kept.isEmpty() ? tr("它們只在記憶體中: 關閉之後就遺失了。")
-                            : tr("它們保存在 %1，下次開啟生產燒錄站時會再寫入記錄檔。")
+        tr("%n records not written. Close the production station anyway?", nullptr, unwritten),
+        unwrittenWords(station_.unwrittenPath(), station_.unwrittenFailure()) + u"\n"_s +
+            (kept.isEmpty() ? tr("They are only in memory: once the station is closed they are lost.")
+                            : tr("They are kept in %1 and written to the record file when the production station is opened next.")
                                   .arg(QDir::toNativeSeparators(kept))));
   }
   return leave;

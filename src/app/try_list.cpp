@@ -4,6 +4,7 @@
 
 #include "../link/line_settings.h"
 #include "../link/port_names.h"
+#include "cause_words.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,22 +20,22 @@ TryList::TryList(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setHeaderLabels({tr("時間"), tr("按鍵"), tr("送出"), tr("回應")});
+  setHeaderLabels({tr("Time"), tr("Key"), tr("Sent"), tr("Reply")});
   header()->setStretchLastSection(true);
-  setAccessibleName(tr("試送記錄"));
+  setAccessibleName(tr("Tries"));
 }
 
 QString TryList::replyWords(const TryReport& r) {
   switch (r.result) {
     case TryResult::Ok: {
-      QString words = tr("%1 (%n bytes,第一個 byte 在送出後 %2 ms)", nullptr, int(r.reply.size()))
+      QString words = tr("%1 (%n bytes, the first %2 ms after sending)", nullptr, int(r.reply.size()))
                           .arg(bothForms(r.reply))
                           .arg(*r.firstByteMs);
-      if (r.replyCut) words += tr(" (之後還有 bytes)");
+      if (r.replyCut) words += tr(" (more bytes followed)");
       return words;
     }
-    case TryResult::NoReply: return tr("沒有回應 (等待 %1 ms)").arg(r.request.waitMs);
-    case TryResult::PortUnavailable: return tr("Port 無法使用: %1").arg(r.message);
+    case TryResult::NoReply: return tr("No reply within %1 ms").arg(r.request.waitMs);
+    case TryResult::PortUnavailable: return tr("Port unavailable: %1").arg(tryCauseWords(r.cause));
   }
   return {};
 }
@@ -48,7 +49,7 @@ void TryList::add(const TryReport& r) {
   item->setToolTip(3, reply);
   scrollToItem(item);
   lines_ << u"%1\t%2\t%3 (%4), %5\t%6\t%7"_s.arg(time, key, shown(r.request.port), r.request.devicePath,
-                                                 lineSettingsWords(r.request.settings), sent, reply);
+                                                 lineSettingsShown(r.request.settings), sent, reply);
 }
 
 QString TryList::text() const { return lines_.isEmpty() ? QString() : lines_.join(u'\n') + u'\n'; }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "../image/settings_codec.h"
+#include "cause_words.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +24,7 @@ int parityIndex(LineParity parity) {
 
 }  // namespace
 
-TrySettingsBox::TrySettingsBox(QWidget* parent) : QGroupBox(tr("試送的設定"), parent) {
+TrySettingsBox::TrySettingsBox(QWidget* parent) : QGroupBox(tr("Settings for the Try"), parent) {
   setObjectName(u"settingsBox"_s);
   auto list = [this](const QString& name, const QStringList& items) {
     auto* box = new QComboBox(this);
@@ -44,7 +45,7 @@ TrySettingsBox::TrySettingsBox(QWidget* parent) : QGroupBox(tr("試送的設定"
   settingsWords->setObjectName(u"settingsWords"_s);
   useButton = new QPushButton(tr("use these in the image"), this);
   useButton->setObjectName(u"useButton"_s);
-  imageButton = new QPushButton(tr("取回影像的設定"), this);
+  imageButton = new QPushButton(tr("Take the Image's Settings"), this);
   imageButton->setObjectName(u"imageButton"_s);
   for (QPushButton* button : {useButton, imageButton}) button->setAutoDefault(false);
 
@@ -108,7 +109,7 @@ void TrySettingsBox::setIdle(bool idle) {
 
 void TrySettingsBox::showWords() {
   const auto settings = chosen();
-  settingsWords->setText(settings ? lineSettingsWords(*settings) : tr("請選擇 bit rate。"));
+  settingsWords->setText(settings ? lineSettingsShown(*settings) : tr("Choose a bit rate."));
 }
 
 }  // namespace zelbrix

@@ -51,7 +51,7 @@ TryWindow::TryWindow(Prompter& prompter, PortChoiceStore& store, TryEditorSide e
       port_(port ? std::move(port) : std::make_unique<QtSerialPort>()),
       attempt_(*port_) {
   setObjectName(u"TryWindow"_s);
-  setWindowTitle(tr("在設備上試送按鍵指令"));
+  setWindowTitle(tr("Try Key on Equipment"));
   setModal(false);
   buildControls();
 
@@ -92,7 +92,7 @@ void TryWindow::buildControls() {
   portList->setEditable(true);
   // Enter sends; it must not add the typed port to the list.
   portList->setInsertPolicy(QComboBox::NoInsert);
-  portList->lineEdit()->setPlaceholderText(tr("COM1 或 /dev/serial/by-id/..."));
+  portList->lineEdit()->setPlaceholderText(tr("COM1 or /dev/serial/by-id/..."));
   QStringList keys;
   for (int i = 1; i <= kKeyCount; ++i) keys << u"K%1"_s.arg(i);
   keyList = new QComboBox(this);
@@ -126,7 +126,7 @@ void TryWindow::buildControls() {
   replyText->setObjectName(u"replyText"_s);
   for (QLineEdit* edit : {replyHex, replyText}) edit->setReadOnly(true);
   tryList = new TryList(this);
-  copyButton = new QPushButton(tr("複製清單"), this);
+  copyButton = new QPushButton(tr("Copy List"), this);
   copyButton->setObjectName(u"copyButton"_s);
   copyButton->setAutoDefault(false);
 
@@ -144,10 +144,10 @@ void TryWindow::buildControls() {
     ++row;
   };
   labelled(tr("Port:"), portList, true);
-  labelled(tr("按鍵:"), keyList, false, infraredNote);
+  labelled(tr("Key:"), keyList, false, infraredNote);
   grid->addWidget(settingsBox, row++, 0, 1, 4);
-  labelled(tr("等待回應:"), waitSpin, false);
-  labelled(tr("按鍵間隔:"), pauseSpin, false);
+  labelled(tr("Wait for a reply:"), waitSpin, false);
+  labelled(tr("Pause between keys:"), pauseSpin, false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(sendButton);
   buttons->addWidget(sendAllButton);
@@ -155,8 +155,8 @@ void TryWindow::buildControls() {
   grid->addLayout(buttons, row++, 0, 1, 4);
   grid->addWidget(sentLabel, row++, 0, 1, 4);
   grid->addWidget(resultLabel, row++, 0, 1, 4);
-  labelled(tr("十六進位:"), replyHex, true);
-  labelled(tr("文字:"), replyText, true);
+  labelled(tr("Hex:"), replyHex, true);
+  labelled(tr("Text:"), replyText, true);
   grid->addWidget(tryList, row++, 0, 1, 4);
   auto* listButtons = new QHBoxLayout;
   listButtons->addStretch();
@@ -224,7 +224,7 @@ void TryWindow::useSettingsInImage() {
   if (!settings || !editor_.useSettings) return;
   const QString refused = editor_.useSettings(*settings);
   if (!refused.isEmpty()) {
-    prompter_.warning(tr("設定無法寫入影像。"), refused);
+    prompter_.warning(tr("The settings could not be written into the image."), refused);
     return;
   }
   settingsBox->settingsTaken();
@@ -232,7 +232,7 @@ void TryWindow::useSettingsInImage() {
 
 void TryWindow::showInfraredNote(const FlashImage& image) {
   infraredNote->setText(
-      tr("鍵盤以紅外線送出 K%1 的指令;這裡的試送以序列資料送出同樣的 bytes (有些紅外線發射器接受序列輸入)。")
+      tr("The keypad sends K%1's command as infrared; this try sends the same bytes as serial data (some IR blasters take serial input).")
           .arg(keyList->currentIndex() + 1));
   infraredNote->setVisible(image.flag(FlagInfrared));
 }
@@ -253,7 +253,7 @@ void TryWindow::sendAllKeys() {
   if (trying()) return;
   walking_ = true;
   walkKey_ = 0;
-  sendAllButton->setText(tr("停止"));
+  sendAllButton->setText(tr("Stop"));
   walkOn();
 }
 
@@ -289,27 +289,32 @@ bool TryWindow::startTry(int key) {
   request.key = key;
   request.bytes = keypadBytes(image, key);
   if (request.bytes.empty()) {
-    resultLabel->setText(tr("K%1 沒有要送出的 bytes。").arg(key + 1));
+    resultLabel->setText(tr("K%1 has no bytes to send.").arg(key + 1));
     return false;
   }
   const auto settings = settingsBox->chosen();
   if (!settings) {
-    resultLabel->setText(tr("請選擇 bit rate。"));
+    resultLabel->setText(tr("Choose a bit rate."));
     return false;
   }
   request.settings = *settings;
   request.waitMs = waitSpin->value();
   request.programmingDevice = editor_.heldDevice ? editor_.heldDevice() : QString();
   request.port = portAsGiven(portList->currentText());
-  QString error;
-  const auto device = resolvePort(request.port, store_, &error);
-  if (device && device->isEmpty()) error = tr("%1 leads to no device.").arg(shown(request.port));
+  TryCause refused;
+  refused.kind = TryCause::Kind::PortProblem;
+  const auto device = resolvePort(request.port, store_, nullptr, &refused.port);
+  if (device && device->isEmpty()) {
+    refused.port.kind = PortProblem::Kind::LeadsNowhere;
+    refused.port.given = request.port;
+  }
   if (!device || device->isEmpty()) {
     // Nothing was opened; the try still ends with its reason in the list.
     TryReport report;
     report.request = request;
     report.result = TryResult::PortUnavailable;
-    report.message = error;
+    report.cause = refused;
+    report.message = refused.english();
     report.startedAt = QDateTime::currentDateTime();
     showReport(report);
     return true;
@@ -319,9 +324,9 @@ bool TryWindow::startTry(int key) {
   // written does not stand in the way of the try.
   store_.saveTryPort(request.port);
   setBusy(true);
-  sentLabel->setText(tr("送出 %n bytes: %1  \"%2\"", nullptr, int(request.bytes.size()))
+  sentLabel->setText(tr("Sent %n bytes: %1  \"%2\"", nullptr, int(request.bytes.size()))
                          .arg(commandHex(request.bytes), commandEscaped(request.bytes)));
-  resultLabel->setText(tr("等待回應..."));
+  resultLabel->setText(tr("Waiting for a reply..."));
   replyHex->clear();
   replyText->clear();
   if (attempt_.start(request))
@@ -381,7 +386,7 @@ std::unique_ptr<TryWindow> editorTryWindow(Prompter& prompter, PortChoiceStore& 
   side.image = [&editor] { return editor.collectedImage(); };
   side.heldDevice = [&editor] { return editor.portBar().heldDevice(); };
   side.useSettings = [&editor](const LineSettings& line) -> QString {
-    if (editor.runPanel().active()) return TryWindow::tr("燒錄或讀取進行中,設定現在不能變更。");
+    if (editor.runPanel().active()) return TryWindow::tr("A programming or read run is under way; the settings cannot change now.");
     SettingsPanel& settings = editor.settingsPanel();
     settings.setSettings(withLineSettings(settings.settings(), line));
     // One undo step, named after the first setting that changed.

@@ -177,7 +177,7 @@ namespace {
 QString actionText(const QString& verb, const QString& label) {
   if (label.isEmpty()) return verb;
   // A file name such as "a&b.232" must not turn into a mnemonic.
-  return verb + u": "_s + QString(label).replace(u'&', u"&&"_s);
+  return translated(QT_TRANSLATE_NOOP("zelbrix::EditHistory", "%1: %2")).arg(verb, QString(label).replace(u'&', u"&&"_s));
 }
 
 }  // namespace

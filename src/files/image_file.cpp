@@ -1,5 +1,6 @@
 #include "image_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,10 +21,16 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
-const QString kNotRegular = u"Not a regular file."_s;
+// Why a file is no image, in the installed translation: the window's
+// language, English for the command line (which installs none).
+struct ImageFileText {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::ImageFileText)
+};
+
+QString notRegular() { return ImageFileText::tr("Not a regular file."); }
 
 QString notRegularReason(const QFileInfo& info) {
-  return info.isDir() ? u"Not a regular file: it is a folder."_s : kNotRegular;
+  return info.isDir() ? ImageFileText::tr("Not a regular file: it is a folder.") : notRegular();
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ bool openRegularFile(const QString& path, QFile& file, qint64* size, QString* er
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    if (error) *error = kNotRegular;
+    if (error) *error = notRegular();
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -86,13 +93,13 @@ bool readWholeImageFile(const QString& path, FlashImage& image, QString* error) 
   qint64 size = 0;
   if (!openRegularFile(path, file, &size, error)) return false;
   if (size != kImageSize) {
-    if (error) *error = u"It holds %1 bytes; an image holds %2."_s.arg(size).arg(kImageSize);
+    if (error) *error = ImageFileText::tr("It holds %1 bytes; an image holds %2.").arg(size).arg(kImageSize);
     return false;
   }
   FlashImage read;
   if (!readInto(file, read, error)) return false;
   if (file.pos() != kImageSize) {
-    if (error) *error = u"Only %1 of its bytes could be read."_s.arg(file.pos());
+    if (error) *error = ImageFileText::tr("Only %1 of its bytes could be read.").arg(file.pos());
     return false;
   }
   image = read;

@@ -1,5 +1,6 @@
 #include "ports_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -10,6 +11,12 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 
 namespace {
+
+// In the installed translation: the window's language, English for the
+// command line (which installs none).
+struct PortsFileText {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::PortsFileText)
+};
 
 // The first line (from 1) that is no UTF-8 text or holds a NUL.
 int firstLineThatIsNoText(const QByteArray& bytes) {
@@ -39,7 +46,7 @@ std::optional<std::vector<ListedPort>> readPortsFileLines(const QString& path, Q
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString text = utf8(bytes);
   if (utf8.hasError() || bytes.contains('\0')) {
-    if (error) *error = u"not a UTF-8 text file (line %1)"_s.arg(firstLineThatIsNoText(bytes));
+    if (error) *error = PortsFileText::tr("not a UTF-8 text file (line %1)").arg(firstLineThatIsNoText(bytes));
     return std::nullopt;
   }
   std::vector<ListedPort> ports;
@@ -52,7 +59,7 @@ std::optional<std::vector<ListedPort>> readPortsFileLines(const QString& path, Q
     if (!line.isEmpty()) ports.push_back({line, number});
   }
   if (ports.empty()) {
-    if (error) *error = u"it names no port"_s;
+    if (error) *error = PortsFileText::tr("it names no port");
     return std::nullopt;
   }
   return ports;

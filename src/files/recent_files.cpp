@@ -1,5 +1,6 @@
 #include "recent_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -8,6 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 namespace {
+
+// For the window, in its language.
+struct RecentFilesText {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::RecentFilesText)
+};
 
 const QString kArray = u"RecentFiles"_s;
 const QString kPathKey = u"path"_s;
@@ -50,7 +56,7 @@ bool RecentFiles::add(const QString& path, QString* error) {
 
 bool RecentFiles::store(const QStringList& paths, QString* error) {
   if (!settings_.isWritable()) {
-    if (error) *error = u"%1 cannot be written"_s.arg(settings_.fileName());
+    if (error) *error = RecentFilesText::tr("%1 cannot be written").arg(settings_.fileName());
     return false;
   }
   // The whole array is rewritten so that no entry of a longer old list stays behind.
@@ -65,7 +71,7 @@ bool RecentFiles::store(const QStringList& paths, QString* error) {
   // The status keeps the first error met: a file that could not be read
   // whole (FormatError) is rewritten by the sync all the same.
   if (settings_.status() == QSettings::AccessError) {
-    if (error) *error = u"%1 could not be written"_s.arg(settings_.fileName());
+    if (error) *error = RecentFilesText::tr("%1 could not be written").arg(settings_.fileName());
     return false;
   }
   return true;

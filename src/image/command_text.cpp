@@ -1,5 +1,7 @@
 #include "command_text.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 #include "key_cells.h"
@@ -9,12 +11,18 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
+// Refusals and notes in the installed translation: the window's language,
+// English where none is installed (the command line).
+struct CommandText {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::CommandText)
+};
+
 int hexValue(QChar c) { return hexDigitValue(c); }
 
 // A character as the user sees it in a message; a space or a control
 // character has no face of its own.
 QString shownChar(QChar c) {
-  if (c == u' ') return u"a space"_s;
+  if (c == u' ') return CommandText::tr("a space");
   if (c.unicode() < 0x20 || c.unicode() == 0x7F) return u"U+%1"_s.arg(uint(c.unicode()), 4, 16, QChar(u'0')).toUpper();
   return QString(c);
 }
@@ -29,7 +37,7 @@ CommandParse checkLength(CommandParse result) {
   if (result.ok() && result.bytes.size() > std::size_t(kCommandMax)) {
     const auto count = result.bytes.size();
     result.bytes.clear();
-    result.error = CommandError{0, u"%1 bytes; a key holds %2"_s.arg(count).arg(kCommandMax)};
+    result.error = CommandError{0, CommandText::tr("%1 bytes; a key holds %2").arg(count).arg(kCommandMax)};
   }
   return result;
 }
@@ -62,14 +70,14 @@ CommandParse parseHex(const QString& text, qsizetype start) {
       // Text typed or pasted as it stands in a manual is the usual cause:
       // say how text is marked.
       const QString hint = text[i].isLetter() || text[i].isPunct()
-                               ? u" (text is given as \"PWR ON\\r\" or text:PWR ON\\r)"_s
+                               ? CommandText::tr(" (text is given as \"PWR ON\\r\" or text:PWR ON\\r)")
                                : QString();
-      return failAt(i, u"%1 is not a hexadecimal digit%2"_s.arg(shownChar(text[i]), hint));
+      return failAt(i, CommandText::tr("%1 is not a hexadecimal digit%2").arg(shownChar(text[i]), hint));
     }
     const qsizetype digits = digitsEnd - digitsStart;
-    if (digits == 0) return failAt(tokenStart, u"%1 has no hexadecimal digits"_s.arg(text.mid(tokenStart, i - tokenStart)));
+    if (digits == 0) return failAt(tokenStart, CommandText::tr("%1 has no hexadecimal digits").arg(text.mid(tokenStart, i - tokenStart)));
     if (digits % 2 != 0)
-      return failAt(tokenStart, u"%1 has an odd number of hexadecimal digits; a byte takes two"_s.arg(
+      return failAt(tokenStart, CommandText::tr("%1 has an odd number of hexadecimal digits; a byte takes two").arg(
                                     text.mid(digitsStart, digits)));
     for (qsizetype d = digitsStart; d < digitsEnd; d += 2)
       result.bytes.push_back(std::uint8_t(hexValue(text[d]) * 16 + hexValue(text[d + 1])));
@@ -84,13 +92,13 @@ CommandParse parseEscaped(const QString& text, qsizetype start, qsizetype end) {
   while (i < end) {
     const QChar c = text[i];
     if (c.unicode() >= 0x80)
-      return failAt(i, u"%1 is not an ASCII character; write its bytes as \\xHH"_s.arg(c));
+      return failAt(i, CommandText::tr("%1 is not an ASCII character; write its bytes as \\xHH").arg(c));
     if (c != u'\\') {
       result.bytes.push_back(std::uint8_t(c.unicode()));
       ++i;
       continue;
     }
-    if (i + 1 >= end) return failAt(i, u"\\ ends the line; write \\\\ for a backslash"_s);
+    if (i + 1 >= end) return failAt(i, CommandText::tr("\\ ends the line; write \\\\ for a backslash"));
     const QChar e = text[i + 1];
     switch (e.unicode()) {
       case u'r': result.bytes.push_back(0x0D); break;
@@ -101,13 +109,13 @@ CommandParse parseEscaped(const QString& text, qsizetype start, qsizetype end) {
       case u'x': {
         const int high = i + 2 < end ? hexValue(text[i + 2]) : -1;
         const int low = i + 3 < end ? hexValue(text[i + 3]) : -1;
-        if (high < 0 || low < 0) return failAt(i, u"\\x needs two hexadecimal digits"_s);
+        if (high < 0 || low < 0) return failAt(i, CommandText::tr("\\x needs two hexadecimal digits"));
         result.bytes.push_back(std::uint8_t(high * 16 + low));
         i += 4;
         continue;
       }
       default:
-        return failAt(i, u"\\%1 is not an escape"_s.arg(shownChar(e)));
+        return failAt(i, CommandText::tr("\\%1 is not an escape").arg(shownChar(e)));
     }
     i += 2;
   }
@@ -129,7 +137,7 @@ constexpr std::array<const char16_t*, 33> kControlNames{
 }  // namespace
 
 QString CommandError::message() const {
-  return position > 0 ? u"position %1: %2"_s.arg(position).arg(reason) : reason;
+  return position > 0 ? CommandText::tr("position %1: %2").arg(position).arg(reason) : reason;
 }
 
 bool readsAsText(const QString& text, CommandView view) {
@@ -169,12 +177,12 @@ TextPart textPart(const QString& text) {
       }
     }
     if (close < 0) {
-      part.error = CommandError{1, u"the quote is not closed"_s};
+      part.error = CommandError{1, CommandText::tr("the quote is not closed")};
       return part;
     }
     for (qsizetype i = close + 1; i < text.size(); ++i) {
       if (text[i] != u' ') {
-        part.error = CommandError{int(i) + 1, u"%1 follows the closing quote"_s.arg(shownChar(text[i]))};
+        part.error = CommandError{int(i) + 1, CommandText::tr("%1 follows the closing quote").arg(shownChar(text[i]))};
         return part;
       }
     }
@@ -268,10 +276,10 @@ std::optional<ChecksumResult> appendChecksum(const CommandBytes& bytes, Checksum
     return std::nullopt;
   };
   const int size = int(bytes.size());
-  if (size == 0) return fail(u"the command is empty"_s);
+  if (size == 0) return fail(CommandText::tr("the command is empty"));
   if (range.from < 1 || range.to > size || range.from > range.to)
-    return fail(u"bytes %1–%2 are not within the command's %3 bytes"_s.arg(range.from).arg(range.to).arg(size));
-  if (size + 1 > kCommandMax) return fail(u"%1 bytes; a key holds %2"_s.arg(size + 1).arg(kCommandMax));
+    return fail(CommandText::tr("bytes %1–%2 are not within the command's %3 bytes").arg(range.from).arg(range.to).arg(size));
+  if (size + 1 > kCommandMax) return fail(CommandText::tr("%1 bytes; a key holds %2").arg(size + 1).arg(kCommandMax));
   unsigned value = 0;
   for (int i = range.from - 1; i < range.to; ++i) {
     switch (kind) {
@@ -291,7 +299,7 @@ std::optional<ChecksumResult> appendChecksum(const CommandBytes& bytes, Checksum
 }
 
 QString checksumLine(const ChecksumResult& result, ChecksumKind kind) {
-  return u"checksum: %1 (%2 of bytes %3–%4)"_s.arg(hexDigits(result.value), checksumKindName(kind))
+  return CommandText::tr("checksum: %1 (%2 of bytes %3–%4)").arg(hexDigits(result.value), checksumKindName(kind))
       .arg(result.range.from)
       .arg(result.range.to);
 }

@@ -49,7 +49,8 @@ std::optional<ByteDifference> ComparisonMarks::cell(int key, int cell) const {
 QString ComparisonMarks::cellText(int key, int cell, bool asciiView) const {
   const auto d = this->cell(key, cell);
   if (!d) return {};
-  return u"expected %1, found %2"_s.arg(byteWords(d->expected, asciiView), byteWords(d->found, asciiView));
+  return QCoreApplication::translate("zelbrix::ComparisonMarks", "expected %1, found %2")
+      .arg(byteWords(d->expected, asciiView), byteWords(d->found, asciiView));
 }
 
 void ComparisonMarks::clearCell(int key, int cell) {
@@ -82,9 +83,10 @@ QStringList ComparisonMarks::outsideCellLines() const {
   const auto outside = outsideCells();
   QStringList lines;
   for (std::size_t i = 0; i < outside.size() && i < std::size_t(kListedOutsideDifferences); ++i)
-    lines << differenceLine(outside[i]);
+    lines << differenceLine(outside[i], Wording::Shown);
   if (outside.size() > std::size_t(kListedOutsideDifferences))
-    lines << u"and %1 more"_s.arg(outside.size() - std::size_t(kListedOutsideDifferences));
+    lines << QCoreApplication::translate("zelbrix::ComparisonMarks", "and %1 more")
+                 .arg(outside.size() - std::size_t(kListedOutsideDifferences));
   return lines;
 }
 

@@ -18,8 +18,8 @@
 namespace zelbrix {
 
 // Status line texts of a comparison (marked for translation: status_texts.h).
-inline const QString kStatusCompareEqual = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "比對相同"));
-inline const QString kStatusCompareDiffer = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "比對不同"));
+inline const QString kStatusCompareEqual = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "Identical"));
+inline const QString kStatusCompareDiffer = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "Differences:"));
 
 // How many differences outside the key commands the list gives in full.
 inline constexpr int kListedOutsideDifferences = 20;
@@ -39,7 +39,7 @@ class ComparisonMarks {
   // Ascending by offset.
   const std::vector<ByteDifference>& differences() const { return differences_; }
 
-  // "比對相同", or "比對不同" and the number of differing bytes after a space,
+  // "Identical", or "Differences:" and the number of differing bytes after a space,
   // in the chosen language.
   QString statusText() const;
 

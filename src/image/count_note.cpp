@@ -1,11 +1,20 @@
 #include "count_note.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
 namespace {
+
+// In the installed translation: the window's language, and English where
+// none is installed (the command line). The singular stands in the code, so
+// that the English is whole without a translation.
+struct CountNotes {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::CountNotes)
+};
 
 // A cut-off tail is named byte by byte while it is short enough to read.
 constexpr int kNamedBytes = 8;
@@ -41,18 +50,21 @@ CommandBytes storedCommand(const FlashImage& image, int key) { return storedComm
 QString countNote(int key, std::span<const std::uint8_t> data, int count) {
   const int stored = storedLength(data);
   if (count > kKeyDataLength)
-    return u"%1 sends %2 bytes; a key holds %3"_s.arg(keyName(key)).arg(count).arg(kKeyDataLength);
+    return CountNotes::tr("%1 sends %2 bytes; a key holds %3").arg(keyName(key)).arg(count).arg(kKeyDataLength);
   if (count == stored) return {};
   if (count > stored) {
-    const QString bytes =
-        count == stored + 1 ? u"byte %1 is 00"_s.arg(count) : u"bytes %1–%2 are 00"_s.arg(stored + 1).arg(count);
-    return u"%1 sends %2 %3; %4"_s.arg(keyName(key)).arg(count).arg(count == 1 ? u"byte"_s : u"bytes"_s, bytes);
+    const QString bytes = count == stored + 1 ? CountNotes::tr("byte %1 is 00").arg(count)
+                                              : CountNotes::tr("bytes %1–%2 are 00").arg(stored + 1).arg(count);
+    return (count == 1 ? CountNotes::tr("%1 sends 1 byte; %2").arg(keyName(key), bytes)
+                       : CountNotes::tr("%1 sends %2 bytes; %3").arg(keyName(key)).arg(count).arg(bytes));
   }
-  if (count <= 0) return u"%1 sends none of its %2 bytes: its count is 0"_s.arg(keyName(key)).arg(stored);
+  if (count <= 0)
+    return CountNotes::tr("%1 sends none of its %2 bytes: its count is 0").arg(keyName(key)).arg(stored);
   const auto cut = data.subspan(std::size_t(count), std::size_t(stored - count));
-  const QString tail = cut.size() == 1 ? u"the last, %1, is cut off"_s.arg(namedBytes(cut))
-                                       : u"the last %1, %2, are cut off"_s.arg(cut.size()).arg(namedBytes(cut));
-  return u"%1 sends %2 of its %3 bytes: %4"_s.arg(keyName(key)).arg(count).arg(stored).arg(tail);
+  const QString tail = cut.size() == 1
+                           ? CountNotes::tr("the last, %1, is cut off").arg(namedBytes(cut))
+                           : CountNotes::tr("the last %1, %2, are cut off").arg(cut.size()).arg(namedBytes(cut));
+  return CountNotes::tr("%1 sends %2 of its %3 bytes: %4").arg(keyName(key)).arg(count).arg(stored).arg(tail);
 }
 
 QString countNote(const FlashImage& image, int key) {
@@ -75,7 +87,7 @@ CommandBytes bytesPastCount(std::span<const std::uint8_t> data, int count) {
 
 QString lineEndHint(int key, const CommandBytes& command) {
   if (command.empty() || command.back() == 0x0D || command.back() == 0x0A) return {};
-  return u"%1 does not end in \\r or \\n, which most equipment waits for"_s.arg(keyName(key));
+  return CountNotes::tr("%1 does not end in \\r or \\n, which most equipment waits for").arg(keyName(key));
 }
 
 }  // namespace zelbrix

@@ -18,14 +18,23 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
+constexpr char kPlaces[] = "zelbrix::Places";
+
+// The image's settings and keys in words, for the sheet and the station's
+// window in the installed translation, and in English for the command line
+// (which installs none).
+struct ImageWords {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::ImageWords)
+};
+
 // Name of a shared field by its offset within a block, or null for a per-key byte.
-const char16_t* sharedFieldName(int offsetInBlock) {
+const char* sharedFieldName(int offsetInBlock) {
   switch (offsetInBlock) {
-    case kParityIndexOffset: return u"parity";
-    case kPconOffset: return u"bit rate doubler";
-    case kSconOffset: return u"serial mode code";
-    case kBaudReloadOffset: return u"bit rate code";
-    case kModeFlagsOffset: return u"mode flags";
+    case kParityIndexOffset: return QT_TRANSLATE_NOOP("zelbrix::Places", "parity");
+    case kPconOffset: return QT_TRANSLATE_NOOP("zelbrix::Places", "bit rate doubler");
+    case kSconOffset: return QT_TRANSLATE_NOOP("zelbrix::Places", "serial mode code");
+    case kBaudReloadOffset: return QT_TRANSLATE_NOOP("zelbrix::Places", "bit rate code");
+    case kModeFlagsOffset: return QT_TRANSLATE_NOOP("zelbrix::Places", "mode flags");
     default: return nullptr;
   }
 }
@@ -35,23 +44,35 @@ struct Place {
   QString words;
 };
 
-Place placeOf(int offset) {
-  if (offset < 0 || offset >= kImageSize) return {u"outside the image"_s, u"outside the image (offset %1)"_s.arg(offset)};
+Place placeOf(int offset, Wording wording) {
+  auto say = [wording](const char* source) { return worded(wording, kPlaces, source); };
+  if (offset < 0 || offset >= kImageSize)
+    return {say(QT_TRANSLATE_NOOP("zelbrix::Places", "outside the image")),
+            say(QT_TRANSLATE_NOOP("zelbrix::Places", "outside the image (offset %1)")).arg(offset)};
   const int block = offset / kBlockSize;
   const int o = offset % kBlockSize;
   if (block >= kKeyCount) {
-    const QString field = u"block %1"_s.arg(block);
-    return {field, u"%1 byte %2"_s.arg(field).arg(o)};
+    const QString field = say(QT_TRANSLATE_NOOP("zelbrix::Places", "block %1")).arg(block);
+    return {field, say(QT_TRANSLATE_NOOP("zelbrix::Places", "%1 byte %2")).arg(field).arg(o)};
   }
-  if (const char16_t* name = sharedFieldName(o)) {
-    const QString field = u"shared %1 (block %2)"_s.arg(QString::fromUtf16(name)).arg(block);
+  if (const char* name = sharedFieldName(o)) {
+    const QString field = say(QT_TRANSLATE_NOOP("zelbrix::Places", "shared %1 (block %2)")).arg(say(name)).arg(block);
     return {field, field};
   }
   const QString key = u"K%1"_s.arg(block + 1);
-  if (o == kSendCountOffset) return {key + u" send count"_s, key + u" send count"_s};
-  if (o == kRelayLinkOffset) return {key + u" relay"_s, key + u" relay"_s};
-  if (o < kKeyDataOffset) return {key + u" reserved"_s, u"%1 reserved byte %2"_s.arg(key).arg(o)};
-  return {key + u" command"_s, u"%1 command byte %2"_s.arg(key).arg(o - kKeyDataOffset + 1)};
+  if (o == kSendCountOffset) {
+    const QString field = say(QT_TRANSLATE_NOOP("zelbrix::Places", "%1 send count")).arg(key);
+    return {field, field};
+  }
+  if (o == kRelayLinkOffset) {
+    const QString field = say(QT_TRANSLATE_NOOP("zelbrix::Places", "%1 relay")).arg(key);
+    return {field, field};
+  }
+  if (o < kKeyDataOffset)
+    return {say(QT_TRANSLATE_NOOP("zelbrix::Places", "%1 reserved")).arg(key),
+            say(QT_TRANSLATE_NOOP("zelbrix::Places", "%1 reserved byte %2")).arg(key).arg(o)};
+  return {say(QT_TRANSLATE_NOOP("zelbrix::Places", "%1 command")).arg(key),
+          say(QT_TRANSLATE_NOOP("zelbrix::Places", "%1 command byte %2")).arg(key).arg(o - kKeyDataOffset + 1)};
 }
 
 QString plural(qsizetype n, const QString& one, const QString& many) {
@@ -76,7 +97,7 @@ std::optional<QString> relayOf(const FlashImage& image, int key) {
   return QString::fromUtf16(kRelayTexts[std::size_t(relay)]);
 }
 
-QString yesNo(bool on) { return on ? u"yes"_s : u"no"_s; }
+QString yesNo(bool on) { return on ? ImageWords::tr("yes") : ImageWords::tr("no"); }
 
 }  // namespace
 
@@ -90,9 +111,9 @@ std::vector<ByteDifference> sharedDisagreements(const FlashImage& image) {
 
 QString hexByteText(std::uint8_t value) { return u"0x"_s + ByteToHex(value); }
 
-QString describeOffset(int offset) { return placeOf(offset).words; }
+QString describeOffset(int offset, Wording wording) { return placeOf(offset, wording).words; }
 
-QString fieldOf(int offset) { return placeOf(offset).field; }
+QString fieldOf(int offset, Wording wording) { return placeOf(offset, wording).field; }
 
 std::vector<ByteDifference> differingBytes(const FlashImage& a, const FlashImage& b) {
   return differingBytes(a, std::span<const std::uint8_t>(b.bytes()));
@@ -106,9 +127,10 @@ std::vector<ByteDifference> differingBytes(const FlashImage& expected, std::span
   return out;
 }
 
-QString differenceLine(const ByteDifference& d) {
-  return u"offset %1 (%2): expected %3, found %4"_s.arg(d.offset).arg(describeOffset(d.offset), hexByteText(d.expected),
-                                                                     hexByteText(d.found));
+QString differenceLine(const ByteDifference& d, Wording wording) {
+  return worded(wording, kPlaces, QT_TRANSLATE_NOOP("zelbrix::Places", "offset %1 (%2): expected %3, found %4"))
+      .arg(d.offset)
+      .arg(describeOffset(d.offset, wording), hexByteText(d.expected), hexByteText(d.found));
 }
 
 QString diffText(const std::vector<ByteDifference>& differences) {
@@ -120,7 +142,7 @@ QString diffText(const std::vector<ByteDifference>& differences) {
   };
   std::vector<Group> groups;
   for (const ByteDifference& d : differences) {
-    const Place place = placeOf(d.offset);
+    const Place place = placeOf(d.offset, Wording::English);
     auto group = std::ranges::find(groups, place.field, &Group::field);
     if (group == groups.end()) group = groups.insert(groups.end(), Group{place.field, {}});
     group->lines << u"  offset %1: %2 -> %3  %4"_s.arg(d.offset).arg(hexByteText(d.expected), hexByteText(d.found), place.words);
@@ -154,16 +176,18 @@ QJsonObject differenceJson(const ByteDifference& d) {
 std::vector<SettingWords> sharedSettingsWords(const FlashImage& image) {
   const auto baud = baudOf(image);
   return {
-      {u"Output"_s, QString::fromUtf16(kTypeTexts[image.flag(FlagInfrared) ? kTypeInfrared : kTypeRs232])},
-      {u"Bit rate"_s, baud ? QString::number(*baud)
-                           : u"unknown (reload %1, pcon %2)"_s.arg(hexByteText(image.at(0, kBaudReloadOffset)),
-                                                                   hexByteText(image.at(0, kPconOffset)))},
-      {u"Parity"_s, parityOf(image).value_or(u"unknown (%1)"_s.arg(hexByteText(image.at(0, kParityIndexOffset))))},
-      {u"Data bits"_s, image.flag(FlagSevenBits) ? u"7"_s : u"8"_s},
-      {u"Stop bits"_s, image.flag(FlagTwoStopBits) ? u"2"_s : u"1"_s},
-      {u"12 keys"_s, yesNo(!image.flag(FlagNineKeys))},
-      {u"Relay trigger"_s, yesNo(image.flag(FlagRelayTrigger))},
-      {u"Key data"_s, image.flag(FlagAscii) ? u"ASCII"_s : u"hex"_s},
+      {ImageWords::tr("Output"), QString::fromUtf16(kTypeTexts[image.flag(FlagInfrared) ? kTypeInfrared : kTypeRs232])},
+      {ImageWords::tr("Bit rate"),
+       baud ? QString::number(*baud)
+            : ImageWords::tr("unknown (reload %1, pcon %2)")
+                  .arg(hexByteText(image.at(0, kBaudReloadOffset)), hexByteText(image.at(0, kPconOffset)))},
+      {ImageWords::tr("Parity"),
+       parityOf(image).value_or(ImageWords::tr("unknown (%1)").arg(hexByteText(image.at(0, kParityIndexOffset))))},
+      {ImageWords::tr("Data bits"), image.flag(FlagSevenBits) ? u"7"_s : u"8"_s},
+      {ImageWords::tr("Stop bits"), image.flag(FlagTwoStopBits) ? u"2"_s : u"1"_s},
+      {ImageWords::tr("12 keys"), yesNo(!image.flag(FlagNineKeys))},
+      {ImageWords::tr("Relay trigger"), yesNo(image.flag(FlagRelayTrigger))},
+      {ImageWords::tr("Key data"), image.flag(FlagAscii) ? u"ASCII"_s : ImageWords::tr("hex")},
   };
 }
 
@@ -172,8 +196,10 @@ KeyWords keyWords(const FlashImage& image, int key) {
   const bool ascii = image.flag(FlagAscii);
   KeyWords words;
   words.count = QString::number(count);
-  if (count > kKeyDataLength) words.countNote = u"more than the %1 command bytes; all shown"_s.arg(kKeyDataLength);
-  words.relay = relayOf(image, key).value_or(u"none (%1)"_s.arg(hexByteText(image.at(key, kRelayLinkOffset))));
+  if (count > kKeyDataLength)
+    words.countNote = ImageWords::tr("more than the %1 command bytes; all shown").arg(kKeyDataLength);
+  words.relay =
+      relayOf(image, key).value_or(ImageWords::tr("none (%1)").arg(hexByteText(image.at(key, kRelayLinkOffset))));
   const CommandBytes command = keyCommand(image, key, ascii ? CommandView::Ascii : CommandView::Hex);
   words.hex = commandHex(command);
   words.text = commandEscaped(command);
@@ -195,8 +221,9 @@ QString imageSha256(const FlashImage& image) {
 QStringList sharedDisagreementLines(const FlashImage& image) {
   QStringList lines;
   for (const ByteDifference& d : sharedDisagreements(image))
-    lines << u"offset %1 (%2): %3, block 0 has %4"_s.arg(d.offset).arg(describeOffset(d.offset), hexByteText(d.found),
-                                                                      hexByteText(d.expected));
+    lines << ImageWords::tr("offset %1 (%2): %3, block 0 has %4")
+                 .arg(d.offset)
+                 .arg(describeOffset(d.offset, Wording::Shown), hexByteText(d.found), hexByteText(d.expected));
   return lines;
 }
 

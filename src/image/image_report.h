@@ -12,20 +12,22 @@
 #include <vector>
 
 #include "flash_image.h"
+#include "wording.h"
 
 namespace zelbrix {
 
 // Where an offset lies, in words a user understands: "K3 command byte 17"
 // (command bytes counted from 1, as the grid cells are), "K1 send count",
-// "shared bit rate code (block 0)", "block 12 byte 40".
-QString describeOffset(int offset);
+// "shared bit rate code (block 0)", "block 12 byte 40". In English for
+// files and the command line; Wording::Shown in the window's language.
+QString describeOffset(int offset, Wording wording = Wording::English);
 
 // A byte as "0x" and two upper-case hexadecimal digits.
 QString hexByteText(std::uint8_t value);
 
 // The field an offset belongs to, without the byte number ("K3 command",
 // "K1 reserved", "block 12"); differences are grouped by it.
-QString fieldOf(int offset);
+QString fieldOf(int offset, Wording wording = Wording::English);
 
 // expected is the byte of the first image, found that of the second.
 struct ByteDifference {
@@ -41,7 +43,7 @@ std::vector<ByteDifference> differingBytes(const FlashImage& a, const FlashImage
 std::vector<ByteDifference> differingBytes(const FlashImage& expected, std::span<const std::uint8_t> found);
 
 // "offset 288 (K3 command byte 17): expected 0x12, found 0x00"
-QString differenceLine(const ByteDifference& difference);
+QString differenceLine(const ByteDifference& difference, Wording wording = Wording::English);
 
 // Grouped by field, a heading with its count above the group's bytes, then the
 // total ("The images are equal." when there is nothing).

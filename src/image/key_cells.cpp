@@ -1,5 +1,7 @@
 #include "key_cells.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -87,7 +89,9 @@ std::optional<std::uint8_t> asciiCellByte(const QString& text) {
   return std::uint8_t(first);
 }
 
-QString cellName(int key, int cell) { return u"K%1 byte %2"_s.arg(key + 1).arg(cell + 1); }
+QString cellName(int key, int cell) {
+  return QCoreApplication::translate("zelbrix::KeyCells", "K%1 byte %2").arg(key + 1).arg(cell + 1);
+}
 
 KeyFields renderKey(const FlashImage& image, int key, bool asciiMode) {
   KeyFields fields;

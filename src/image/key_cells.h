@@ -65,7 +65,7 @@ struct KeyFields {
 };
 
 // How the editor names cell `cell` (0 to 111) of key `key` (0 to 8) to the
-// user, bytes counted from 1: "K3 byte 18".
+// user, bytes counted from 1: "K3 byte 18" (in the installed translation).
 QString cellName(int key, int cell);
 
 KeyFields renderKey(const FlashImage& image, int key, bool asciiMode);

@@ -18,6 +18,12 @@
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
+
+// The library's reports for people, in the installed translation: the
+// window's language, English for the command line (which installs none).
+struct LibraryShelfText {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::LibraryText)
+};
 namespace {
 
 const QString kFoldersKey = u"Library/Folders"_s;
@@ -41,11 +47,12 @@ QString haystackOf(const LibraryEntry& entry) {
 
 }  // namespace
 
-QString placeName(LibraryPlace place) {
+QString placeName(LibraryPlace place, Wording wording) {
   switch (place) {
-    case LibraryPlace::Shipped: return u"shipped"_s;
-    case LibraryPlace::Site: return u"site"_s;
-    case LibraryPlace::Personal: return u"personal"_s;
+    case LibraryPlace::Shipped: return worded(wording, "zelbrix::LibraryText", QT_TRANSLATE_NOOP("zelbrix::LibraryText", "shipped"));
+    case LibraryPlace::Site: return worded(wording, "zelbrix::LibraryText", QT_TRANSLATE_NOOP("zelbrix::LibraryText", "site"));
+    case LibraryPlace::Personal:
+      return worded(wording, "zelbrix::LibraryText", QT_TRANSLATE_NOOP("zelbrix::LibraryText", "personal"));
   }
   return {};
 }
@@ -64,8 +71,8 @@ QString LibraryEntry::title(const std::vector<int>& values) const {
 const LibrarySource& LibraryEntry::source() const { return command->source ? *command->source : family().source; }
 
 QString LibraryEntry::whereFrom() const {
-  QString text = u"%1, %2, line %3"_s.arg(placeName(file->place), QDir::toNativeSeparators(file->path)).arg(command->line);
-  if (!replaces.isEmpty()) text += u" (in place of %1)"_s.arg(QDir::toNativeSeparators(replaces));
+  QString text = LibraryShelfText::tr("%1, %2, line %3").arg(placeName(file->place, Wording::Shown), QDir::toNativeSeparators(file->path)).arg(command->line);
+  if (!replaces.isEmpty()) text += LibraryShelfText::tr(" (in place of %1)").arg(QDir::toNativeSeparators(replaces));
   return text;
 }
 
@@ -119,7 +126,7 @@ void CommandLibrary::loadFolder(const LibraryFolder& folder, std::vector<std::un
     paths << info;
   } else if (info.isDir()) {
     if (!info.isReadable() || !info.isExecutable()) {
-      problems_.push_back({folder.path, 0, 0, u"the %1 library folder cannot be read"_s.arg(placeName(folder.place))});
+      problems_.push_back({folder.path, 0, 0, LibraryShelfText::tr("the %1 library folder cannot be read").arg(placeName(folder.place, Wording::Shown))});
       return;
     }
     paths = QDir(folder.path).entryInfoList({u"*.json"_s}, QDir::Files, QDir::Name);
@@ -127,8 +134,8 @@ void CommandLibrary::loadFolder(const LibraryFolder& folder, std::vector<std::un
     // No personal folder is made until something is added to it.
     if (folder.place != LibraryPlace::Personal)
       problems_.push_back({folder.path, 0, 0,
-                           info.exists() ? u"is not a library folder or file"_s
-                                         : u"the %1 library folder is missing"_s.arg(placeName(folder.place))});
+                           info.exists() ? LibraryShelfText::tr("is not a library folder or file")
+                                         : LibraryShelfText::tr("the %1 library folder is missing").arg(placeName(folder.place, Wording::Shown))});
     return;
   }
   // Ids of this place: the same id twice in one place is a fault, not a choice.
@@ -136,11 +143,11 @@ void CommandLibrary::loadFolder(const LibraryFolder& folder, std::vector<std::un
   for (const QFileInfo& path : paths) {
     QFile file(path.filePath());
     if (path.size() > kLibraryFileMax) {
-      problems_.push_back({path.filePath(), 1, 1, u"%1 bytes: too large for a library file (at most %2)"_s.arg(path.size()).arg(kLibraryFileMax)});
+      problems_.push_back({path.filePath(), 1, 1, LibraryShelfText::tr("%1 bytes: too large for a library file (at most %2)").arg(path.size()).arg(kLibraryFileMax)});
       continue;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-      problems_.push_back({path.filePath(), 0, 0, u"cannot be read: "_s + file.errorString()});
+      problems_.push_back({path.filePath(), 0, 0, LibraryShelfText::tr("cannot be read: ") + file.errorString()});
       continue;
     }
     // Its size is known to be small enough: read as it is.
@@ -153,7 +160,7 @@ void CommandLibrary::loadFolder(const LibraryFolder& folder, std::vector<std::un
       const QString id = read.family->id + u'/' + command.id;
       if (const auto it = ids.constFind(id); it != ids.constEnd()) {
         problems_.push_back({path.filePath(), command.line, command.column,
-                             u"%1 is also in %2 (line %3); ids are unique in a place"_s.arg(id, it->first).arg(it->second)});
+                             LibraryShelfText::tr("%1 is also in %2 (line %3); ids are unique in a place").arg(id, it->first).arg(it->second)});
         clash = true;
       }
     }

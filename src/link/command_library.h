@@ -18,13 +18,15 @@
 #include <vector>
 
 #include "../image/flash_image.h"
+#include "../image/wording.h"
 #include "library_command.h"
 
 namespace zelbrix {
 
 enum class LibraryPlace { Shipped, Site, Personal };
-// "shipped", "site", "personal"
-QString placeName(LibraryPlace place);
+// "shipped", "site", "personal": the words of the command line's JSON, or
+// as the window shows them.
+QString placeName(LibraryPlace place, Wording wording = Wording::English);
 
 struct LibraryFolder {
   LibraryPlace place = LibraryPlace::Site;

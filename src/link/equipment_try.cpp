@@ -30,6 +30,23 @@ QString tryResultName(TryResult result) {
   return {};
 }
 
+QString TryCause::english() const {
+  switch (kind) {
+    case Kind::None: return {};
+    case Kind::PortProblem: return port.english();
+    case Kind::ProgrammingPort:
+      return u"The editor holds %1 open as its programming port: its device is the keypad, not the equipment. "
+             u"Pick the port the equipment is on."_s.arg(device);
+    case Kind::PortNotOpened: return u"it could not be opened: "_s + open.english();
+    case Kind::VanishedWhileSending:
+      return u"the device vanished while the command was sent (at byte %1 of %2)"_s.arg(at).arg(of);
+    case Kind::VanishedWhileAwaited: return u"the device vanished while the reply was awaited"_s;
+    case Kind::VanishedDuringReply: return u"the device vanished during the reply (%1 had come)"_s.arg(bytesWord(at));
+    case Kind::NoReply: return u"no reply within %1 ms"_s.arg(waitMs);
+  }
+  return {};
+}
+
 CommandBytes keypadBytes(const FlashImage& image, int key) {
   return keyCommand(image, key, image.flag(FlagAscii) ? CommandView::Ascii : CommandView::Hex);
 }
@@ -50,22 +67,29 @@ bool EquipmentTry::start(const TryRequest& request) {
   active_ = true;
 
   if (!request.programmingDevice.isEmpty() && deviceKey(request.programmingDevice) == deviceKey(request.devicePath)) {
-    end(TryResult::PortUnavailable,
-        u"The editor holds %1 open as its programming port: its device is the keypad, not the equipment. "
-        u"Pick the port the equipment is on."_s.arg(request.programmingDevice));
+    TryCause held;
+    held.kind = TryCause::Kind::ProgrammingPort;
+    held.device = request.programmingDevice;
+    end(TryResult::PortUnavailable, held);
     return false;
   }
   port_.setLostHandler([this] { lost_ = true; });
   port_.setLineSettings(request.settings);
   if (!port_.open(request.devicePath)) {
-    end(TryResult::PortUnavailable, u"it could not be opened: "_s + port_.failureReason());
+    TryCause failed;
+    failed.kind = TryCause::Kind::PortNotOpened;
+    failed.open = port_.openFailure();
+    end(TryResult::PortUnavailable, failed);
     return false;
   }
   for (std::size_t i = 0; i < request.bytes.size(); ++i) {
     port_.WritePortByte(request.bytes[i]);
     if (lost_ || !port_.isOpen()) {
-      end(TryResult::PortUnavailable,
-          u"the device vanished while the command was sent (at byte %1 of %2)"_s.arg(i + 1).arg(request.bytes.size()));
+      TryCause vanished;
+      vanished.kind = TryCause::Kind::VanishedWhileSending;
+      vanished.at = i + 1;
+      vanished.of = request.bytes.size();
+      end(TryResult::PortUnavailable, vanished);
       return false;
     }
   }
@@ -86,9 +110,10 @@ void EquipmentTry::take(std::uint8_t byte) {
 bool EquipmentTry::listen() {
   if (!active_) return true;
   const auto vanished = [this] {
-    end(TryResult::PortUnavailable, report_.reply.empty() ? u"the device vanished while the reply was awaited"_s
-                                                          : u"the device vanished during the reply (%1 had come)"_s.arg(
-                                                                bytesWord(report_.reply.size())));
+    TryCause cause;
+    cause.kind = report_.reply.empty() ? TryCause::Kind::VanishedWhileAwaited : TryCause::Kind::VanishedDuringReply;
+    cause.at = report_.reply.size();
+    end(TryResult::PortUnavailable, cause);
     return true;
   };
   if (lost_ || !port_.isOpen()) return vanished();
@@ -98,10 +123,13 @@ bool EquipmentTry::listen() {
     return true;
   }
   if (now >= report_.request.waitMs) {
+    TryCause none;
+    none.kind = TryCause::Kind::NoReply;
+    none.waitMs = report_.request.waitMs;
     if (report_.firstByteMs)
       end(TryResult::Ok);
     else
-      end(TryResult::NoReply, u"no reply within %1 ms"_s.arg(report_.request.waitMs));
+      end(TryResult::NoReply, none);
     return true;
   }
   // A one-byte read returns as soon as a byte comes, so a byte's time is the
@@ -120,9 +148,10 @@ bool EquipmentTry::listen() {
   return false;
 }
 
-void EquipmentTry::end(TryResult result, const QString& message) {
+void EquipmentTry::end(TryResult result, const TryCause& cause) {
   report_.result = result;
-  report_.message = message;
+  report_.cause = cause;
+  report_.message = cause.english();
   report_.endedMs = clock_();
   active_ = false;
   port_.ClosePort();

@@ -13,6 +13,7 @@
 
 #include "../image/command_text.h"
 #include "../image/flash_image.h"
+#include "port_names.h"
 #include "serial_port.h"
 
 namespace zelbrix {
@@ -43,6 +44,29 @@ struct TryRequest {
   QString programmingDevice;
 };
 
+// Why a try ended without a reply, for the window to word in its language;
+// a report's message says the same in English, for the command line.
+struct TryCause {
+  enum class Kind {
+    None,
+    PortProblem,           // the port leads to no device: `port`
+    ProgrammingPort,       // it is the editor's programming port, `device`
+    PortNotOpened,         // `open` tells why
+    VanishedWhileSending,  // at byte `at` of `of`
+    VanishedWhileAwaited,  // before any reply came
+    VanishedDuringReply,   // after `at` bytes of the reply
+    NoReply,               // within `waitMs`
+  };
+  Kind kind = Kind::None;
+  PortProblem port;
+  PortOpenFailure open;
+  QString device;
+  std::size_t at = 0;
+  std::size_t of = 0;
+  int waitMs = 0;
+  QString english() const;
+};
+
 struct TryReport {
   TryRequest request;
   TryResult result = TryResult::NoReply;
@@ -51,7 +75,8 @@ struct TryReport {
   bool replyCut = false;
   // Milliseconds from the end of sending to the reply's first byte.
   std::optional<qint64> firstByteMs;
-  // Why the try failed, in words; empty when a reply came.
+  // Why the try failed, and the same in English words; empty when a reply came.
+  TryCause cause;
   QString message;
   QDateTime startedAt;
   // The try's clock (QElapsedTimer's reference unless given another) when
@@ -91,7 +116,7 @@ class EquipmentTry {
   const TryReport& report() const { return report_; }
 
  private:
-  void end(TryResult result, const QString& message = {});
+  void end(TryResult result, const TryCause& cause = {});
   void take(std::uint8_t byte);
 
   // Milliseconds since the command's last byte was sent.

@@ -1,12 +1,19 @@
 #include "library_command.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
-
 
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
+
+// The library's reports for people, in the installed translation: the
+// window's language, English for the command line (which installs none).
+struct LibraryCommandText {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::LibraryText)
+};
 namespace {
 
 template <class Enum, std::size_t N>
@@ -156,7 +163,7 @@ std::optional<int> LibraryParameter::decode(std::span<const std::uint8_t> bytes)
 // ---------------------------------------------------------------- templates
 
 QString TemplateError::message() const {
-  return position > 0 ? u"position %1: %2"_s.arg(position).arg(reason) : reason;
+  return position > 0 ? LibraryCommandText::tr("position %1: %2").arg(position).arg(reason) : reason;
 }
 
 std::optional<std::vector<TemplatePiece>> compileTemplate(const QString& text,
@@ -190,15 +197,15 @@ std::optional<std::vector<TemplatePiece>> compileTemplate(const QString& text,
       ++i;  // an escaped character is never a brace
       continue;
     }
-    if (text[i] == u'}') return fail(int(i) + 1, u"} closes no parameter; write \\x7D for the character"_s);
+    if (text[i] == u'}') return fail(int(i) + 1, LibraryCommandText::tr("} closes no parameter; write \\x7D for the character"));
     if (text[i] != u'{') continue;
     qsizetype close = i + 1;
     while (close < end && isNameChar(text[close])) ++close;
     if (close >= end || text[close] != u'}' || close == i + 1)
-      return fail(int(i) + 1, u"{ starts no parameter: {name}, or \\x7B for the character"_s);
+      return fail(int(i) + 1, LibraryCommandText::tr("{ starts no parameter: {name}, or \\x7B for the character"));
     const QString name = text.mid(i + 1, close - i - 1);
     const int index = parameterIndex ? parameterIndex(name) : -1;
-    if (index < 0) return fail(int(i) + 1, u"{%1} is not one of the command's parameters"_s.arg(name));
+    if (index < 0) return fail(int(i) + 1, LibraryCommandText::tr("{%1} is not one of the command's parameters").arg(name));
     if (!takeLiteral(i)) return std::nullopt;
     pieces.push_back({{}, index});
     pieceStart = close + 1;
@@ -219,9 +226,9 @@ QString LibrarySource::text() const {
 
 QString TestedMark::text() const {
   QStringList parts;
-  if (!by.isEmpty()) parts << u"by "_s + by;
-  if (!date.isEmpty()) parts << u"on "_s + date;
-  if (!model.isEmpty()) parts << u"with "_s + model;
+  if (!by.isEmpty()) parts << LibraryCommandText::tr("by %1").arg(by);
+  if (!date.isEmpty()) parts << LibraryCommandText::tr("on %1").arg(date);
+  if (!model.isEmpty()) parts << LibraryCommandText::tr("with %1").arg(model);
   return parts.join(u' ');
 }
 
@@ -261,22 +268,22 @@ std::optional<CommandBytes> LibraryCommand::render(const std::vector<int>& value
     return std::nullopt;
   };
   if (values.size() != parameters.size())
-    return fail(u"%1 takes %2 parameter values, not %3"_s.arg(id).arg(parameters.size()).arg(values.size()));
+    return fail(LibraryCommandText::tr("%1 takes %2 parameter values, not %3").arg(id).arg(parameters.size()).arg(values.size()));
   for (std::size_t i = 0; i < parameters.size(); ++i)
     if (!parameters[i].accepts(values[i]))
-      return fail(u"%1 is not a value of %2 (%3)"_s.arg(values[i]).arg(parameters[i].name, parameters[i].choices()));
-  if (length() > kCommandMax) return fail(u"%1 bytes; a key holds %2"_s.arg(length()).arg(kCommandMax));
+      return fail(LibraryCommandText::tr("%1 is not a value of %2 (%3)").arg(values[i]).arg(parameters[i].name, parameters[i].choices()));
+  if (length() > kCommandMax) return fail(LibraryCommandText::tr("%1 bytes; a key holds %2").arg(length()).arg(kCommandMax));
   CommandBytes bytes = joined(pieces, parameters, values);
   if (!checksum) return bytes;
   const int at = int(bytes.size()) - checksum->beforeLast;
   const int to = checksum->to.value_or(at);
   if (at < 1 || to > at)
-    return fail(u"the checksum would go before byte %1 but covers bytes %2–%3"_s.arg(at + 1).arg(checksum->from).arg(to));
+    return fail(LibraryCommandText::tr("the checksum would go before byte %1 but covers bytes %2–%3").arg(at + 1).arg(checksum->from).arg(to));
   // The rule over the bytes before where it goes; it is then placed there.
   const CommandBytes before(bytes.begin(), bytes.begin() + at);
   QString why;
   const auto sum = appendChecksum(before, checksum->kind, {checksum->from, to}, &why);
-  if (!sum) return fail(u"checksum: "_s + why);
+  if (!sum) return fail(LibraryCommandText::tr("checksum: %1").arg(why));
   bytes.insert(bytes.begin() + at, sum->value);
   return bytes;
 }

@@ -1,5 +1,6 @@
 #include "library_reader.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
@@ -17,6 +18,12 @@
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
+
+// The library's reports for people, in the installed translation: the
+// window's language, English for the command line (which installs none).
+struct LibraryReaderText {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::LibraryText)
+};
 namespace {
 
 constexpr int kFormat = 1;
@@ -211,7 +218,7 @@ class Reader {
     attempt([&] {
       const QJsonValue format = need(root, top, u"format"_s, u"; a library file starts with \"format\": 1"_s);
       if (!format.isDouble() || format.toDouble() != kFormat)
-        fail(top.member(u"format"_s), u"%1 is not a format this program reads (it reads %2)"_s
+        fail(top.member(u"format"_s), LibraryReaderText::tr("%1 is not a format this program reads (it reads %2)")
                                           .arg(format.isDouble() ? QString::number(format.toDouble()) : u"this"_s)
                                           .arg(kFormat));
     });
@@ -224,14 +231,14 @@ class Reader {
       const QJsonValue value = need(root, top, u"category"_s);
       const auto category = categoryNamed(value.toString());
       if (!value.isString() || !category)
-        fail(field, u"must be projector, display, switcher, amplifier, camera or other"_s);
+        fail(field, LibraryReaderText::tr("must be projector, display, switcher, amplifier, camera or other"));
       family.category = *category;
     });
     attempt([&] { family.lines = lines(root, top); });
     attempt([&] {
       if (!root.contains(u"cable"_s)) return;
       const auto cable = cableNamed(root.value(u"cable"_s).toString());
-      if (!root.value(u"cable"_s).isString() || !cable) fail(top.member(u"cable"_s), u"must be straight or null-modem"_s);
+      if (!root.value(u"cable"_s).isString() || !cable) fail(top.member(u"cable"_s), LibraryReaderText::tr("must be straight or null-modem"));
       family.cable = cable;
     });
     attempt([&] {
@@ -242,7 +249,7 @@ class Reader {
     attempt([&] {
       const QJsonValue commands = need(root, top, u"commands"_s);
       const Field field = top.member(u"commands"_s);
-      if (!commands.isArray() || commands.toArray().isEmpty()) fail(field, u"must be an array of one or more commands"_s);
+      if (!commands.isArray() || commands.toArray().isEmpty()) fail(field, LibraryReaderText::tr("must be an array of one or more commands"));
       const QJsonArray items = commands.toArray();
       QHash<QString, qsizetype> ids;
       for (qsizetype i = 0; i < items.size(); ++i) {
@@ -255,7 +262,7 @@ class Reader {
           command.line = place.line;
           command.column = place.column;
           if (ids.contains(command.id))
-            fail(at.member(u"id"_s), u"is also the id of commands[%1]; ids are unique in a file"_s.arg(ids.value(command.id)));
+            fail(at.member(u"id"_s), LibraryReaderText::tr("is also the id of commands[%1]; ids are unique in a file").arg(ids.value(command.id)));
           ids.insert(command.id, i);
           family.commands.push_back(std::move(command));
         });
@@ -313,13 +320,13 @@ class Reader {
 
   void onlyFields(const QJsonObject& object, const Field& at, const QStringList& known) const {
     for (auto it = object.begin(); it != object.end(); ++it)
-      if (!known.contains(it.key())) fail(at.member(it.key()), u"is not a field here (misspelt?)"_s, true);
+      if (!known.contains(it.key())) fail(at.member(it.key()), LibraryReaderText::tr("is not a field here (misspelt?)"), true);
   }
 
   QJsonValue need(const QJsonObject& object, const Field& at, const QString& name, const QString& hint = {}) const {
     if (!object.contains(name)) {
       const Field field = at.member(name);
-      throw Fault{offsetOf(at), field.words() + u" is missing"_s + hint};
+      throw Fault{offsetOf(at), field.words() + LibraryReaderText::tr(" is missing") + hint};
     }
     return object.value(name);
   }
@@ -328,8 +335,8 @@ class Reader {
     if (!required && !object.contains(name)) return {};
     const QJsonValue value = need(object, at, name);
     const QString given = value.toString();
-    if (!value.isString() || given.trimmed().isEmpty()) fail(at.member(name), u"must be a text that is not empty"_s);
-    if (given.size() > kTextMax) fail(at.member(name), u"is longer than %1 characters"_s.arg(kTextMax));
+    if (!value.isString() || given.trimmed().isEmpty()) fail(at.member(name), LibraryReaderText::tr("must be a text that is not empty"));
+    if (given.size() > kTextMax) fail(at.member(name), LibraryReaderText::tr("is longer than %1 characters").arg(kTextMax));
     return given;
   }
 
@@ -337,12 +344,12 @@ class Reader {
     if (!object.contains(name)) return {};
     const Field field = at.member(name);
     const QJsonValue value = object.value(name);
-    if (!value.isArray()) fail(field, u"must be an array of texts"_s);
+    if (!value.isArray()) fail(field, LibraryReaderText::tr("must be an array of texts"));
     QStringList out;
     const QJsonArray items = value.toArray();
     for (qsizetype i = 0; i < items.size(); ++i) {
       if (!items[i].isString() || items[i].toString().trimmed().isEmpty())
-        fail(field.item(i), u"must be a text that is not empty"_s);
+        fail(field.item(i), LibraryReaderText::tr("must be a text that is not empty"));
       out << items[i].toString();
     }
     return out;
@@ -353,14 +360,14 @@ class Reader {
     const QString given = value.toString();
     if (!value.isString() || given.size() > kIdMax || !idPattern().match(given).hasMatch())
       fail(at.member(name),
-           u"must be lower-case letters and digits in words joined by '-' (\"power-on\"), at most %1"_s.arg(kIdMax));
+           LibraryReaderText::tr("must be lower-case letters and digits in words joined by '-' (\"power-on\"), at most %1").arg(kIdMax));
     return given;
   }
 
   int integer(const QJsonValue& value, const Field& field, int min, int max) const {
     const double number = value.toDouble();
     if (!value.isDouble() || number != std::floor(number) || number < min || number > max)
-      fail(field, u"must be a whole number from %1 to %2"_s.arg(min).arg(max));
+      fail(field, LibraryReaderText::tr("must be a whole number from %1 to %2").arg(min).arg(max));
     return int(number);
   }
 
@@ -371,7 +378,7 @@ class Reader {
       bool number = false;
       const int given = value.toString().mid(2).toInt(&number, 16);
       if (!number || given < min || given > max)
-        fail(field, u"must be a whole number from %1 to %2 (0x%3 to 0x%4)"_s.arg(min).arg(max).arg(min, 0, 16).arg(max, 0, 16));
+        fail(field, LibraryReaderText::tr("must be a whole number from %1 to %2 (0x%3 to 0x%4)").arg(min).arg(max).arg(min, 0, 16).arg(max, 0, 16));
       return given;
     }
     return integer(value, field, min, max);
@@ -380,8 +387,8 @@ class Reader {
   std::optional<LibrarySource> source(const QJsonObject& object, const Field& at, bool required) const {
     if (!required && !object.contains(u"source"_s)) return std::nullopt;
     const Field field = at.member(u"source"_s);
-    const QJsonValue value = need(object, at, u"source"_s, u" (the maker's document: title, section, url)"_s);
-    if (!value.isObject()) fail(field, u"must be an object with title, section and url"_s);
+    const QJsonValue value = need(object, at, u"source"_s, LibraryReaderText::tr(" (the maker's document: title, section, url)"));
+    if (!value.isObject()) fail(field, LibraryReaderText::tr("must be an object with title, section and url"));
     const QJsonObject given = value.toObject();
     onlyFields(given, field, {u"title"_s, u"section"_s, u"url"_s});
     return LibrarySource{text(given, field, u"title"_s, true), text(given, field, u"section"_s, false),
@@ -389,15 +396,15 @@ class Reader {
   }
 
   LineSettings lineOf(const QJsonValue& value, const Field& field) const {
-    if (!value.isObject()) fail(field, u"must be an object with bit_rate, parity, data_bits and stop_bits"_s);
+    if (!value.isObject()) fail(field, LibraryReaderText::tr("must be an object with bit_rate, parity, data_bits and stop_bits"));
     const QJsonObject given = value.toObject();
     onlyFields(given, field, {u"bit_rate"_s, u"parity"_s, u"data_bits"_s, u"stop_bits"_s});
     LineSettings line;
     line.bitRate = integer(need(given, field, u"bit_rate"_s), field.member(u"bit_rate"_s), 1, 10000000);
     if (!isLibraryBitRate(line.bitRate))
-      fail(field.member(u"bit_rate"_s), u"%1 is not a bit rate RS-232 equipment uses"_s.arg(line.bitRate));
+      fail(field.member(u"bit_rate"_s), LibraryReaderText::tr("%1 is not a bit rate RS-232 equipment uses").arg(line.bitRate));
     const auto parity = parityNamed(need(given, field, u"parity"_s).toString());
-    if (!parity) fail(field.member(u"parity"_s), u"must be none, even or odd"_s);
+    if (!parity) fail(field.member(u"parity"_s), LibraryReaderText::tr("must be none, even or odd"));
     line.parity = *parity;
     line.dataBits = integer(need(given, field, u"data_bits"_s), field.member(u"data_bits"_s), 5, 8);
     line.stopBits = integer(need(given, field, u"stop_bits"_s), field.member(u"stop_bits"_s), 1, 2);
@@ -409,66 +416,66 @@ class Reader {
     const QJsonValue value = need(root, top, u"line"_s);
     if (value.isObject()) return {lineOf(value, field)};
     if (!value.isArray() || value.toArray().isEmpty())
-      fail(field, u"must be the line settings, or an array of them (the maker's first)"_s);
+      fail(field, LibraryReaderText::tr("must be the line settings, or an array of them (the maker's first)"));
     std::vector<LineSettings> out;
     const QJsonArray items = value.toArray();
     for (qsizetype i = 0; i < items.size(); ++i) {
       const LineSettings line = lineOf(items[i], field.item(i));
-      if (std::ranges::find(out, line) != out.end()) fail(field.item(i), u"is given twice"_s);
+      if (std::ranges::find(out, line) != out.end()) fail(field.item(i), LibraryReaderText::tr("is given twice"));
       out.push_back(line);
     }
     return out;
   }
 
   LibraryParameter parameter(const QJsonValue& value, const Field& field) const {
-    if (!value.isObject()) fail(field, u"must be an object with name and encoding"_s);
+    if (!value.isObject()) fail(field, LibraryReaderText::tr("must be an object with name and encoding"));
     const QJsonObject given = value.toObject();
     onlyFields(given, field, {u"name"_s, u"encoding"_s, u"width"_s, u"align"_s, u"min"_s, u"max"_s, u"values"_s});
     LibraryParameter parameter;
     parameter.name = need(given, field, u"name"_s).toString();
     if (!parameterPattern().match(parameter.name).hasMatch())
-      fail(field.member(u"name"_s), u"must be letters, digits, '_' and '-' (as it is written in {name})"_s);
+      fail(field.member(u"name"_s), LibraryReaderText::tr("must be letters, digits, '_' and '-' (as it is written in {name})"));
     const auto encoding = encodingNamed(need(given, field, u"encoding"_s).toString());
-    if (!encoding) fail(field.member(u"encoding"_s), u"must be byte, decimal, hex or hex-lower"_s);
+    if (!encoding) fail(field.member(u"encoding"_s), LibraryReaderText::tr("must be byte, decimal, hex or hex-lower"));
     parameter.encoding = *encoding;
     if (parameter.encoding == ParameterEncoding::Byte) {
       if (given.contains(u"width"_s) && integer(given.value(u"width"_s), field.member(u"width"_s), 1, 1) != 1)
-        fail(field.member(u"width"_s), u"a byte is one byte wide"_s);
+        fail(field.member(u"width"_s), LibraryReaderText::tr("a byte is one byte wide"));
     } else {
-      parameter.width = integer(need(given, field, u"width"_s, u" (how many characters the value takes)"_s),
+      parameter.width = integer(need(given, field, u"width"_s, LibraryReaderText::tr(" (how many characters the value takes)")),
                                 field.member(u"width"_s), 1, kWidthMax);
     }
     if (given.contains(u"align"_s)) {
       const QString align = given.value(u"align"_s).toString();
       if (parameter.encoding != ParameterEncoding::Decimal)
-        fail(field.member(u"align"_s), u"only a decimal value is aligned"_s);
-      if (align != u"left"_s && align != u"right"_s) fail(field.member(u"align"_s), u"must be left or right"_s);
+        fail(field.member(u"align"_s), LibraryReaderText::tr("only a decimal value is aligned"));
+      if (align != u"left"_s && align != u"right"_s) fail(field.member(u"align"_s), LibraryReaderText::tr("must be left or right"));
       parameter.alignLeft = align == u"left"_s;
     }
     const int largest = parameter.encodingMax();
     const bool named = given.contains(u"values"_s);
     const bool ranged = given.contains(u"min"_s) || given.contains(u"max"_s);
     if (named == ranged)
-      fail(field, u"needs either values (named values) or min and max (a range), not both"_s);
+      fail(field, LibraryReaderText::tr("needs either values (named values) or min and max (a range), not both"));
     if (ranged) {
       parameter.min = this->value(need(given, field, u"min"_s), field.member(u"min"_s), 0, largest);
       parameter.max = this->value(need(given, field, u"max"_s), field.member(u"max"_s), 0, largest);
-      if (parameter.min > parameter.max) fail(field.member(u"max"_s), u"is below min"_s);
+      if (parameter.min > parameter.max) fail(field.member(u"max"_s), LibraryReaderText::tr("is below min"));
     } else {
       const Field list = field.member(u"values"_s);
       const QJsonValue values = given.value(u"values"_s);
-      if (!values.isArray() || values.toArray().isEmpty()) fail(list, u"must be an array of one or more {name, value}"_s);
+      if (!values.isArray() || values.toArray().isEmpty()) fail(list, LibraryReaderText::tr("must be an array of one or more {name, value}"));
       const QJsonArray items = values.toArray();
       for (qsizetype i = 0; i < items.size(); ++i) {
         const Field at = list.item(i);
-        if (!items[i].isObject()) fail(at, u"must be an object with name and value"_s);
+        if (!items[i].isObject()) fail(at, LibraryReaderText::tr("must be an object with name and value"));
         const QJsonObject item = items[i].toObject();
         onlyFields(item, at, {u"name"_s, u"value"_s});
         NamedValue namedValue{text(item, at, u"name"_s, true),
                               this->value(need(item, at, u"value"_s), at.member(u"value"_s), 0, largest)};
         for (const NamedValue& earlier : parameter.values) {
-          if (earlier.name.compare(namedValue.name, Qt::CaseInsensitive) == 0) fail(at.member(u"name"_s), u"is given twice"_s);
-          if (earlier.value == namedValue.value) fail(at.member(u"value"_s), u"is also %1's value"_s.arg(earlier.name));
+          if (earlier.name.compare(namedValue.name, Qt::CaseInsensitive) == 0) fail(at.member(u"name"_s), LibraryReaderText::tr("is given twice"));
+          if (earlier.value == namedValue.value) fail(at.member(u"value"_s), LibraryReaderText::tr("is also %1's value").arg(earlier.name));
         }
         parameter.values.push_back(namedValue);
       }
@@ -492,7 +499,7 @@ class Reader {
   }
 
   LibraryCommand command(const QJsonValue& value, const Field& at) const {
-    if (!value.isObject()) fail(at, u"must be an object with id, name and bytes"_s);
+    if (!value.isObject()) fail(at, LibraryReaderText::tr("must be an object with id, name and bytes"));
     const QJsonObject given = value.toObject();
     onlyFields(given, at,
                {u"id"_s, u"name"_s, u"bytes"_s, u"parameters"_s, u"checksum"_s, u"reply"_s, u"notes"_s, u"models"_s,
@@ -506,12 +513,12 @@ class Reader {
 
     if (given.contains(u"parameters"_s)) {
       const Field list = at.member(u"parameters"_s);
-      if (!given.value(u"parameters"_s).isArray()) fail(list, u"must be an array of parameters"_s);
+      if (!given.value(u"parameters"_s).isArray()) fail(list, LibraryReaderText::tr("must be an array of parameters"));
       const QJsonArray items = given.value(u"parameters"_s).toArray();
       for (qsizetype i = 0; i < items.size(); ++i) {
         LibraryParameter parameter = this->parameter(items[i], list.item(i));
         for (const LibraryParameter& earlier : command.parameters)
-          if (earlier.name == parameter.name) fail(list.item(i).member(u"name"_s), u"is given twice"_s);
+          if (earlier.name == parameter.name) fail(list.item(i).member(u"name"_s), LibraryReaderText::tr("is given twice"));
         command.parameters.push_back(std::move(parameter));
       }
     }
@@ -521,18 +528,18 @@ class Reader {
     command.pieces = pieces(command.bytesText, bytesField, command.parameters);
     for (std::size_t i = 0; i < command.parameters.size(); ++i)
       if (std::ranges::none_of(command.pieces, [i](const TemplatePiece& piece) { return piece.parameter == int(i); }))
-        fail(bytesField, u"does not use the parameter {%1}"_s.arg(command.parameters[i].name));
+        fail(bytesField, LibraryReaderText::tr("does not use the parameter {%1}").arg(command.parameters[i].name));
 
     if (given.contains(u"checksum"_s)) {
       const Field field = at.member(u"checksum"_s);
-      if (!given.value(u"checksum"_s).isObject()) fail(field, u"must be an object with kind, from, to and before_last"_s);
+      if (!given.value(u"checksum"_s).isObject()) fail(field, LibraryReaderText::tr("must be an object with kind, from, to and before_last"));
       const QJsonObject rule = given.value(u"checksum"_s).toObject();
       onlyFields(rule, field, {u"kind"_s, u"from"_s, u"to"_s, u"before_last"_s});
       LibraryChecksum checksum;
       const QJsonValue kind = need(rule, field, u"kind"_s);
       const auto named = checksumKindNamed(kind.toString());
       if (!named)
-        fail(field.member(u"kind"_s), u"%1 is not a checksum kind (sum, xor, or, negsum)"_s.arg(kind.isString() ? kind.toString() : u"this"_s));
+        fail(field.member(u"kind"_s), LibraryReaderText::tr("%1 is not a checksum kind (sum, xor, or, negsum)").arg(kind.isString() ? kind.toString() : u"this"_s));
       checksum.kind = *named;
       if (rule.contains(u"from"_s)) checksum.from = integer(rule.value(u"from"_s), field.member(u"from"_s), 1, kCommandMax);
       if (rule.contains(u"to"_s)) checksum.to = integer(rule.value(u"to"_s), field.member(u"to"_s), 1, kCommandMax);
@@ -544,8 +551,8 @@ class Reader {
     // Every value gives a command of this one length, and the checksum's
     // range does not depend on them: the first values stand for all.
     if (command.length() > kCommandMax)
-      fail(bytesField, u"%1 bytes with its checksum; a key holds %2"_s.arg(command.length()).arg(kCommandMax));
-    if (command.length() == 0) fail(bytesField, u"is empty"_s);
+      fail(bytesField, LibraryReaderText::tr("%1 bytes with its checksum; a key holds %2").arg(command.length()).arg(kCommandMax));
+    if (command.length() == 0) fail(bytesField, LibraryReaderText::tr("is empty"));
     QString why;
     if (!command.render(command.firstValues(), &why)) fail(command.checksum ? at.member(u"checksum"_s) : bytesField, why);
 
@@ -557,15 +564,15 @@ class Reader {
     if (given.contains(u"tested"_s) && !given.value(u"tested"_s).isNull()) {
       const Field field = at.member(u"tested"_s);
       if (!given.value(u"tested"_s).isObject())
-        fail(field, u"must be null (never tried on equipment) or an object with by, date and model"_s);
+        fail(field, LibraryReaderText::tr("must be null (never tried on equipment) or an object with by, date and model"));
       const QJsonObject mark = given.value(u"tested"_s).toObject();
       onlyFields(mark, field, {u"by"_s, u"date"_s, u"model"_s});
       TestedMark tested{text(mark, field, u"by"_s, false), text(mark, field, u"date"_s, false),
                         text(mark, field, u"model"_s, false)};
       if (tested.by.isEmpty() && tested.date.isEmpty() && tested.model.isEmpty())
-        fail(field, u"says by whom, when or with which model; null when the command was never tried"_s);
+        fail(field, LibraryReaderText::tr("says by whom, when or with which model; null when the command was never tried"));
       if (!tested.date.isEmpty() && !QDate::fromString(tested.date, Qt::ISODate).isValid())
-        fail(field.member(u"date"_s), u"must be a day as YYYY-MM-DD"_s);
+        fail(field.member(u"date"_s), LibraryReaderText::tr("must be a day as YYYY-MM-DD"));
       command.tested = tested;
     }
     return command;
@@ -584,7 +591,7 @@ QByteArray withoutBom(const QByteArray& text) { return text.startsWith("\xEF\xBB
 LibraryRead readLibraryText(const QByteArray& given) {
   LibraryRead read;
   if (given.size() > kLibraryFileMax) {
-    read.issues.push_back({1, 1, u"%1 bytes: too large for a library file (at most %2)"_s.arg(given.size()).arg(kLibraryFileMax)});
+    read.issues.push_back({1, 1, LibraryReaderText::tr("%1 bytes: too large for a library file (at most %2)").arg(given.size()).arg(kLibraryFileMax)});
     return read;
   }
   const QByteArray text = withoutBom(given);
@@ -593,7 +600,7 @@ LibraryRead readLibraryText(const QByteArray& given) {
   if (parseError.error != QJsonParseError::NoError) {
     // Qt's offset is mostly one past the character at fault (the token after
     // a missing comma, the brace after a comma too many).
-    read.issues.push_back(issueAt(text, parseError.offset - 1, u"not JSON: "_s + parseError.errorString()));
+    read.issues.push_back(issueAt(text, parseError.offset - 1, LibraryReaderText::tr("not JSON: %1").arg(parseError.errorString())));
     return read;
   }
   if (!document.isObject()) {
@@ -604,7 +611,7 @@ LibraryRead readLibraryText(const QByteArray& given) {
   // Qt keeps one of a key given twice: the text has more members than it read.
   if (positions.members != membersOf(document.object())) {
     for (const auto& [path, offset] : Positions(text, Positions::Full).duplicates)
-      read.issues.push_back(issueAt(text, offset, u"%1 is given twice in one object"_s.arg(path)));
+      read.issues.push_back(issueAt(text, offset, LibraryReaderText::tr("%1 is given twice in one object").arg(path)));
   }
   Reader reader(text, positions);
   LibraryFamily family = reader.family(document.object());

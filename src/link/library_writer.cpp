@@ -1,5 +1,6 @@
 #include "library_writer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,12 @@
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
+
+// The library's reports for people, in the installed translation: the
+// window's language, English for the command line (which installs none).
+struct LibraryWriterText {
+  Q_DECLARE_TR_FUNCTIONS(zelbrix::LibraryText)
+};
 namespace {
 
 // A value as JSON text, escaped as Qt writes it.
@@ -99,13 +106,13 @@ QString firstIssue(const QString& path, const QByteArray& text) {
 // that `holds` what was meant.
 LibraryWrite saved(LibraryWrite write, const QByteArray& text, const std::function<bool(const LibraryFamily&)>& holds) {
   const LibraryRead read = readLibraryText(text);
-  if (!read.family) return refused(write, u"the file would not load: "_s + firstIssue(write.path, text));
-  if (!holds(*read.family)) return refused(write, u"the file would not hold the command as meant"_s);
+  if (!read.family) return refused(write, LibraryWriterText::tr("the file would not load: ") + firstIssue(write.path, text));
+  if (!holds(*read.family)) return refused(write, LibraryWriterText::tr("the file would not hold the command as meant"));
   if (!QDir().mkpath(QFileInfo(write.path).absolutePath()))
-    return refused(write, u"%1 cannot be made"_s.arg(QDir::toNativeSeparators(QFileInfo(write.path).absolutePath())));
+    return refused(write, LibraryWriterText::tr("%1 cannot be made").arg(QDir::toNativeSeparators(QFileInfo(write.path).absolutePath())));
   QSaveFile file(write.path);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-    return refused(write, u"%1 cannot be written: %2"_s.arg(QDir::toNativeSeparators(write.path), file.errorString()));
+    return refused(write, LibraryWriterText::tr("%1 cannot be written: %2").arg(QDir::toNativeSeparators(write.path), file.errorString()));
   write.ok = true;
   return write;
 }
@@ -113,7 +120,7 @@ LibraryWrite saved(LibraryWrite write, const QByteArray& text, const std::functi
 std::optional<QByteArray> readText(const QString& path, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    *error = u"%1 cannot be read: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString());
+    *error = LibraryWriterText::tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
     return std::nullopt;
   }
   return file.read(kLibraryFileMax + 1);
@@ -151,12 +158,12 @@ QString librarySlug(const QString& name) {
 
 LibraryWrite addLibraryCommand(const NewLibraryCommand& command) {
   LibraryWrite write;
-  if (command.bytes.empty()) return refused(write, u"there is no command to add"_s);
+  if (command.bytes.empty()) return refused(write, LibraryWriterText::tr("there is no command to add"));
   const QString familyId = librarySlug(command.maker + u' ' + command.family);
   const QString commandId = librarySlug(command.name);
   if (command.maker.trimmed().isEmpty() || command.family.trimmed().isEmpty() || familyId.isEmpty())
-    return refused(write, u"the maker and the family need a name with letters or digits"_s);
-  if (commandId.isEmpty()) return refused(write, u"the command needs a name with letters or digits"_s);
+    return refused(write, LibraryWriterText::tr("the maker and the family need a name with letters or digits"));
+  if (commandId.isEmpty()) return refused(write, LibraryWriterText::tr("the command needs a name with letters or digits"));
   write.path = QDir(command.folder).filePath(familyId + u".json"_s);
   write.id = familyId + u'/' + commandId;
 
@@ -173,7 +180,7 @@ LibraryWrite addLibraryCommand(const NewLibraryCommand& command) {
   };
 
   if (!exists) {
-    if (command.source.title.trimmed().isEmpty()) return refused(write, u"a new family needs its source (the maker's document)"_s);
+    if (command.source.title.trimmed().isEmpty()) return refused(write, LibraryWriterText::tr("a new family needs its source (the maker's document)"));
     LibraryFamily family;
     family.id = familyId;
     family.maker = command.maker.trimmed();
@@ -190,13 +197,13 @@ LibraryWrite addLibraryCommand(const NewLibraryCommand& command) {
   if (!text) return refused(write, error);
   const auto layout = libraryTextLayout(*text);
   const LibraryRead read = readLibraryText(*text);
-  if (!layout || !read.family) return refused(write, firstIssue(write.path, *text) + u"; mend the file first"_s);
+  if (!layout || !read.family) return refused(write, firstIssue(write.path, *text) + LibraryWriterText::tr("; mend the file first"));
   if (std::ranges::find(read.family->lines, command.line) == read.family->lines.end())
-    return refused(write, u"%1 is at %2; the image is at %3: name another family, or add these settings to the file"_s
+    return refused(write, LibraryWriterText::tr("%1 is at %2; the image is at %3: name another family, or add these settings to the file")
                               .arg(QDir::toNativeSeparators(write.path), settingsWords(read.family->lines),
                                    lineSettingsShort(command.line)));
   if (commandNamed(*read.family, commandId))
-    return refused(write, u"%1 already has %2: give the command another name"_s.arg(QDir::toNativeSeparators(write.path), commandId));
+    return refused(write, LibraryWriterText::tr("%1 already has %2: give the command another name").arg(QDir::toNativeSeparators(write.path), commandId));
   return saved(write, withCommand(*text, *layout, commandJson), holds);
 }
 
@@ -214,7 +221,7 @@ LibraryWrite markLibraryTested(const LibraryEntry& entry, const TestedMark& mark
   // The file as it is now must still be the one loaded.
   if (!layout || !read.family || index >= layout->commands.size() || !commandNamed(*read.family, entry.command->id) ||
       read.family->commands[index].id != entry.command->id)
-    return refused(write, u"%1 has changed since it was loaded; try again"_s.arg(QDir::toNativeSeparators(entry.file->path)));
+    return refused(write, LibraryWriterText::tr("%1 has changed since it was loaded; try again").arg(QDir::toNativeSeparators(entry.file->path)));
 
   // The command's object with its mark, whatever it held before.
   const LibraryTextLayout::Command& place = layout->commands[index];
@@ -251,13 +258,13 @@ LibraryWrite markLibraryTested(const LibraryEntry& entry, const TestedMark& mark
   if (!personal) return refused(write, error);
   const auto personalLayout = libraryTextLayout(*personal);
   const LibraryRead personalRead = readLibraryText(*personal);
-  if (!personalLayout || !personalRead.family) return refused(write, firstIssue(write.path, *personal) + u"; mend the file first"_s);
+  if (!personalLayout || !personalRead.family) return refused(write, firstIssue(write.path, *personal) + LibraryWriterText::tr("; mend the file first"));
   if (personalRead.family->lines != entry.family().lines)
-    return refused(write, u"%1 is at %2, %3 at %4: the copy would change the command's line settings"_s.arg(
+    return refused(write, LibraryWriterText::tr("%1 is at %2, %3 at %4: the copy would change the command's line settings").arg(
                               QDir::toNativeSeparators(write.path), settingsWords(personalRead.family->lines),
                               QDir::toNativeSeparators(entry.file->path), settingsWords(entry.family().lines)));
   if (commandNamed(*personalRead.family, entry.command->id))
-    return refused(write, u"%1 cannot be written"_s.arg(QDir::toNativeSeparators(write.path)));
+    return refused(write, LibraryWriterText::tr("%1 cannot be written").arg(QDir::toNativeSeparators(write.path)));
   return saved(write, withCommand(*personal, *personalLayout, QString::fromUtf8(object)), holds);
 }
 

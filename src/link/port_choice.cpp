@@ -16,14 +16,6 @@ const QString kTryPort = u"Try/Port"_s;
 const QString kStationDatabase = u"Station/Database"_s;
 const QString kPortPrefix = u"COM"_s;
 
-QString statusText(QSettings::Status status) {
-  switch (status) {
-    case QSettings::AccessError: return u"the settings store cannot be written"_s;
-    case QSettings::FormatError: return u"the settings store is damaged"_s;
-    default: return u"unknown error"_s;
-  }
-}
-
 // Whether the settings file holds `key=value` in `[section]`, the value
 // exactly as given (spaces around the '=' and at the ends aside, which the
 // file's reader drops too).
@@ -54,13 +46,48 @@ bool fileHoldsEntry(const QString& fileName, const QString& section, const QStri
 
 }  // namespace
 
-QString devicePathFault(const QString& path) {
+PathFault pathFaultOf(const QString& path) {
   // A device is opened by its path's bytes up to the first NUL; bytes that
   // were no UTF-8 were read as U+FFFD and would be written back otherwise.
   // Either way the path opened would not be the one written.
-  if (path.contains(QChar(0))) return u"holds a NUL character, which no device path has"_s;
-  if (path.contains(QChar(QChar::ReplacementCharacter)))
-    return u"holds bytes that are no UTF-8 text (read as U+FFFD)"_s;
+  if (path.contains(QChar(0))) return PathFault::NulCharacter;
+  if (path.contains(QChar(QChar::ReplacementCharacter))) return PathFault::NotUtf8;
+  return PathFault::None;
+}
+
+QString pathFaultText(PathFault fault) {
+  switch (fault) {
+    case PathFault::None: return {};
+    case PathFault::NulCharacter: return u"holds a NUL character, which no device path has"_s;
+    case PathFault::NotUtf8: return u"holds bytes that are no UTF-8 text (read as U+FFFD)"_s;
+  }
+  return {};
+}
+
+QString devicePathFault(const QString& path) { return pathFaultText(pathFaultOf(path)); }
+
+QString EntryProblem::english() const {
+  switch (kind) {
+    case Kind::None: return {};
+    case Kind::BadPath: return u"the [Ports] entry %1 in %2 %3"_s.arg(portName, file, pathFaultText(fault));
+    case Kind::SplitAtCommas:
+      return u"the [Ports] entry %1 in %2 is split at its commas and cannot be read back exactly as "
+             u"written; put the whole path in double quotes: %1=\"...\""_s.arg(portName, file);
+    case Kind::NotAPath: return u"the [Ports] entry %1 in %2 is not a device path"_s.arg(portName, file);
+  }
+  return {};
+}
+
+QString StoreFailure::english() const {
+  switch (kind) {
+    case Kind::None: return {};
+    case Kind::NotWritable: return u"%1 cannot be written"_s.arg(file);
+    case Kind::AccessError: return u"%1: the settings store cannot be written"_s.arg(file);
+    case Kind::FormatError: return u"%1: the settings store is damaged"_s.arg(file);
+    case Kind::Rewritten:
+      return u"%1 was damaged: it has been rewritten, and the lines that could not be read are gone. "
+             u"Check its [Ports] entries."_s.arg(file);
+  }
   return {};
 }
 
@@ -116,7 +143,14 @@ void PortChoiceStore::keepPortEntriesExact() {
   }
 }
 
-bool PortChoiceStore::saveIndex(int listIndex, QString* error, QString* damage) {
+StoreFailure PortChoiceStore::failure() const {
+  if (!settings_->isWritable()) return {StoreFailure::Kind::NotWritable, settings_->fileName()};
+  return {settings_->status() == QSettings::FormatError ? StoreFailure::Kind::FormatError
+                                                         : StoreFailure::Kind::AccessError,
+          settings_->fileName()};
+}
+
+bool PortChoiceStore::saveIndex(int listIndex, StoreFailure* error, StoreFailure* damage) {
   keepPortEntriesExact();
   settings_->setValue(QLatin1StringView(kIndexKey), listIndex);
   settings_->sync();
@@ -125,18 +159,12 @@ bool PortChoiceStore::saveIndex(int listIndex, QString* error, QString* damage) 
   // The status keeps the first error met, a damaged file read as much as a
   // failed write: only what the file holds now tells whether it was stored.
   if (indexOnDisk() != listIndex) {
-    if (error) {
-      *error = settings_->isWritable() ? u"%1: %2"_s.arg(settings_->fileName(), statusText(status))
-                                       : u"%1 cannot be written"_s.arg(settings_->fileName());
-    }
+    if (error) *error = failure();
     return false;
   }
   if (status == QSettings::FormatError && !rewriteReported_) {
     rewriteReported_ = true;
-    if (damage) {
-      *damage = u"%1 was damaged: it has been rewritten, and the lines that could not be read are gone. "
-                u"Check its [Ports] entries."_s.arg(settings_->fileName());
-    }
+    if (damage) *damage = {StoreFailure::Kind::Rewritten, settings_->fileName()};
   }
   return true;
 }
@@ -164,7 +192,7 @@ bool PortChoiceStore::saveTryPort(const QString& port) {
 
 QString PortChoiceStore::stationRecordFile() const { return settings_->value(kStationRecordFile).toString(); }
 
-bool PortChoiceStore::saveStation(const QStringList& ports, const QString& recordFile, QString* error) {
+bool PortChoiceStore::saveStation(const QStringList& ports, const QString& recordFile, StoreFailure* error) {
   keepPortEntriesExact();
   settings_->remove(kStationSlots);
   settings_->beginWriteArray(kStationSlots, int(ports.size()));
@@ -192,9 +220,7 @@ bool PortChoiceStore::saveStation(const QStringList& ports, const QString& recor
     disk->endArray();
     if (stored == ports && disk->value(kStationRecordFile).toString() == recordFile) return true;
   }
-  if (error)
-    *error = settings_->isWritable() ? u"%1: %2"_s.arg(settings_->fileName(), statusText(settings_->status()))
-                                     : u"%1 cannot be written"_s.arg(settings_->fileName());
+  if (error) *error = failure();
   return false;
 }
 
@@ -240,20 +266,18 @@ std::vector<PortChoiceStore::MisplacedEntry> PortChoiceStore::misplacedPortEntri
   return found;
 }
 
-QString PortChoiceStore::misplacedText(const MisplacedEntry& entry) const {
-  const QString where = entry.section.isEmpty()       ? u"stands outside [Ports]"_s
-                        : entry.section == u"Ports"_s ? u"stands under [Ports] as %1, not %2"_s.arg(entry.key, entry.portName)
-                                                      : u"stands under [%1], not [Ports]"_s.arg(entry.section);
-  const QString leads = devicePath(entry.portName);
-  return u"%1=%2 in %3 %4: it is not read, and %5 leads to %6"_s.arg(
-      entry.key, entry.value, settings_->fileName(), where, entry.portName,
-      leads.isEmpty() ? u"no device"_s : leads);
+PortChoiceStore::Target PortChoiceStore::refused(const QString& portName, EntryProblem::Kind kind,
+                                                 PathFault fault) const {
+  Target target;
+  target.entry = {kind, fault, portName, settings_->fileName()};
+  target.problem = target.entry.english();
+  return target;
 }
 
 PortChoiceStore::Target PortChoiceStore::target(const QString& portName) const {
   Target found = targetAsWritten(portName);
-  if (const QString why = devicePathFault(found.devicePath); !why.isEmpty())
-    return {{}, u"the [Ports] entry %1 in %2 %3"_s.arg(portName, settings_->fileName(), why)};
+  if (const PathFault fault = pathFaultOf(found.devicePath); fault != PathFault::None)
+    return refused(portName, EntryProblem::Kind::BadPath, fault);
   return found;
 }
 
@@ -267,29 +291,25 @@ PortChoiceStore::Target PortChoiceStore::targetAsWritten(const QString& portName
     // a guess could open a device the user never named.
     // (The registry has no file to look at: a list there is always refused.)
     const QString joined = entry.toStringList().join(u',');
-    if (fileHoldsEntry(settings_->fileName(), u"Ports"_s, portName, joined)) return {joined, {}};
-    return {{},
-            u"the [Ports] entry %1 in %2 is split at its commas and cannot be read back exactly as "
-            u"written; put the whole path in double quotes: %1=\"...\""_s.arg(portName, settings_->fileName())};
+    if (fileHoldsEntry(settings_->fileName(), u"Ports"_s, portName, joined)) return {joined, {}, {}};
+    return refused(portName, EntryProblem::Kind::SplitAtCommas);
   }
-  if (entry.isValid() && !entry.canConvert<QString>()) {
-    return {{}, u"the [Ports] entry %1 in %2 is not a device path"_s.arg(portName, settings_->fileName())};
-  }
+  if (entry.isValid() && !entry.canConvert<QString>()) return refused(portName, EntryProblem::Kind::NotAPath);
   const QString override = entry.toString().trimmed();
-  if (!override.isEmpty()) return {override, {}};
+  if (!override.isEmpty()) return {override, {}, {}};
   bool ok = false;
   const int number = portName.mid(kPortPrefix.size()).toInt(&ok);
   if (!ok || number < 1) return {};
 #ifdef Q_OS_WIN
-  return {portName, {}};
+  return {portName, {}, {}};
 #else
-  return {u"/dev/ttyS%1"_s.arg(number - 1), {}};
+  return {u"/dev/ttyS%1"_s.arg(number - 1), {}, {}};
 #endif
 }
 
 QString PortChoiceStore::stationDatabase() const { return settings_->value(kStationDatabase).toString(); }
 
-bool PortChoiceStore::saveStationDatabase(const QString& url, QString* error) {
+bool PortChoiceStore::saveStationDatabase(const QString& url, StoreFailure* error) {
   keepPortEntriesExact();
   if (url.isEmpty())
     settings_->remove(kStationDatabase);
@@ -299,9 +319,7 @@ bool PortChoiceStore::saveStationDatabase(const QString& url, QString* error) {
   if (settings_->status() == QSettings::NoError) return true;
   QTemporaryDir dir;
   if (const auto disk = readAfresh(dir); disk && disk->value(kStationDatabase).toString() == url) return true;
-  if (error)
-    *error = settings_->isWritable() ? u"%1: %2"_s.arg(settings_->fileName(), statusText(settings_->status()))
-                                     : u"%1 cannot be written"_s.arg(settings_->fileName());
+  if (error) *error = failure();
   return false;
 }
 

@@ -22,10 +22,46 @@ inline constexpr int kPortCount = 18;
 inline const QString kPortReady = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "COM Port 準備燒錄"));
 inline const QString kPortFailed = QStringLiteral(QT_TRANSLATE_NOOP("zelbrix::Status", "COM Port 無法開啟"));
 
-// Why a device path could not be opened as it is written (a NUL, bytes that
-// were no UTF-8), in words that follow what it is ("holds a NUL character,
+// Why a device path could not be opened as it is written: the device is
+// opened by its bytes up to the first NUL, and bytes that were no UTF-8 were
+// read as U+FFFD.
+enum class PathFault { None, NulCharacter, NotUtf8 };
+PathFault pathFaultOf(const QString& path);
+// The same in English words that follow what it is ("holds a NUL character,
 // which..."); empty when it can.
 QString devicePathFault(const QString& path);
+QString pathFaultText(PathFault fault);
+
+// Why a [Ports] entry cannot be used: the window words it, english() for
+// the command line.
+struct EntryProblem {
+  enum class Kind {
+    None,
+    BadPath,        // its path has a `fault`
+    SplitAtCommas,  // the file's reader split it at unquoted commas
+    NotAPath,       // a value that is no text
+  };
+  Kind kind = Kind::None;
+  PathFault fault = PathFault::None;
+  QString portName;  // "COM1"
+  QString file;      // the settings file
+  QString english() const;
+};
+
+// Why a settings file did not take what was stored: the window words it,
+// english() for the command line.
+struct StoreFailure {
+  enum class Kind {
+    None,
+    NotWritable,  // the file cannot be written at all
+    AccessError,  // writing it failed
+    FormatError,  // it is damaged
+    Rewritten,    // it was damaged and has been rewritten; lines that could not be read are gone
+  };
+  Kind kind = Kind::None;
+  QString file;
+  QString english() const;
+};
 
 // "COM1" to "COM18", in list order.
 QStringList portListItems();
@@ -45,13 +81,14 @@ class PortChoiceStore {
   std::optional<int> loadIndex() const;
   // False, with the reason, when the value could not be stored. A damaged
   // file is rewritten without the lines that could not be read; the value is
-  // then stored and `damage` (once per store) says what happened.
-  bool saveIndex(int listIndex, QString* error, QString* damage = nullptr);
+  // then stored and `damage` (once per store, kind Rewritten) says what happened.
+  bool saveIndex(int listIndex, StoreFailure* error, StoreFailure* damage = nullptr);
 
   // Where a port name leads: the device path, or why it leads nowhere.
   struct Target {
     QString devicePath;  // empty when the name leads nowhere
-    QString problem;     // why, for a "Ports/<name>" entry that cannot be used
+    EntryProblem entry;  // why, for a "Ports/<name>" entry that cannot be used
+    QString problem;     // the same in English; empty when it can be used
   };
   // The user's "Ports/<name>" entry when there is one, else on Windows the
   // name itself and elsewhere /dev/ttyS(n-1); "COM0" leads nowhere. An entry
@@ -73,9 +110,6 @@ class PortChoiceStore {
     QString portName;  // the name it was meant for ("COM1")
   };
   std::vector<MisplacedEntry> misplacedPortEntries() const;
-  // "COM1=/tmp/x in FILE stands under [ports], not [Ports]: it is not read,
-  // and COM1 leads to /dev/ttyS0"
-  QString misplacedText(const MisplacedEntry& entry) const;
 
   QString location() const { return settings_->fileName(); }
   // The settings file itself, for what else the editor keeps there.
@@ -86,11 +120,11 @@ class PortChoiceStore {
   QStringList stationPorts() const;
   QString stationRecordFile() const;
   // False, with the reason, when they could not be stored.
-  bool saveStation(const QStringList& ports, const QString& recordFile, QString* error);
+  bool saveStation(const QStringList& ports, const QString& recordFile, StoreFailure* error);
   // The plant's database the station ships its records to (a URL without a
   // password); empty: none.
   QString stationDatabase() const;
-  bool saveStationDatabase(const QString& url, QString* error);
+  bool saveStationDatabase(const QString& url, StoreFailure* error);
 
   // The port last used to try a command on the equipment, as given.
   QString tryPort() const;
@@ -102,6 +136,9 @@ class PortChoiceStore {
   void keepPortEntriesExact();
   // target() before the checks of what any device path must be.
   Target targetAsWritten(const QString& portName) const;
+  // Why storing failed, for status() after a sync.
+  StoreFailure failure() const;
+  Target refused(const QString& portName, EntryProblem::Kind kind, PathFault fault = PathFault::None) const;
   // The stored index as the file itself holds it.
   std::optional<int> indexOnDisk() const;
   // A reader of what the file itself holds (a copy in `dir`); null when

@@ -59,7 +59,10 @@ void PortRun::start() {
   clock_.start();
   port_ = makePort_();
   if (!port_->open(request_.devicePath)) {
-    finish(RunResult::PortUnavailable, port_->failureReason().replace(u'\n', u". "_s));
+    RunCause cause;
+    cause.kind = RunCause::Kind::PortNotOpened;
+    cause.open = port_->openFailure();
+    finish(RunResult::PortUnavailable, cause);
     return;
   }
   port_->setLostHandler([this] { deviceVanished(); });
@@ -89,22 +92,17 @@ void PortRun::interrupt() {
   if (runs_ && runs_->active())
     runs_->stop();  // ends through runEnded
   else
-    finish(RunResult::Interrupted, {});
-}
-
-QString PortRun::whereNow() const {
-  switch (phase_) {
-    case RunPhase::Starting: return u"before the run began"_s;
-    case RunPhase::Writing: return u"at write frame %1 of %2"_s.arg(done_ + 1).arg(kFrameCount);
-    case RunPhase::Verifying: return u"during the verification, at tick %1 of %2"_s.arg(done_).arg(kAnswerTick);
-    case RunPhase::Reading: return u"during the read, at tick %1 of %2"_s.arg(done_).arg(kAnswerTick);
-  }
-  return {};
+    finish(RunResult::Interrupted);
 }
 
 void PortRun::deviceVanished() {
-  if (ended_ || !vanished_.isEmpty()) return;
-  vanished_ = u"the device vanished %1"_s.arg(whereNow());
+  if (ended_ || vanished_) return;
+  RunCause where;
+  where.kind = RunCause::Kind::DeviceVanished;
+  where.phase = phase_;
+  // Writing: the frame under way; the read-back: the ticks counted.
+  where.step = phase_ == RunPhase::Writing ? done_ + 1 : done_;
+  vanished_ = where;
   // Called from inside a port operation when a tick finds the device gone:
   // that tick ends first, and its outcome gives way to this.
   QMetaObject::invokeMethod(
@@ -114,7 +112,7 @@ void PortRun::deviceVanished() {
         if (runs_ && runs_->active())
           runs_->stop();
         else
-          finish(RunResult::PortUnavailable, vanished_);
+          finish(RunResult::PortUnavailable, *vanished_);
       },
       Qt::QueuedConnection);
 }
@@ -169,48 +167,47 @@ void PortRun::runEnded(const RunOutcome& outcome) {
   const bool answered = (outcome.end == RunOutcome::Verified || outcome.end == RunOutcome::VerifyFailed ||
                          outcome.end == RunOutcome::ReadDone || outcome.end == RunOutcome::Compared) &&
                         outcome.bytesReceived == std::size_t(kImageSize);
-  if (!vanished_.isEmpty() && !answered) {
-    finish(RunResult::PortUnavailable, vanished_);
+  if (vanished_ && !answered) {
+    finish(RunResult::PortUnavailable, *vanished_);
     return;
   }
+  RunCause answers;
+  answers.kind = RunCause::Kind::DeviceAnswers;
+  answers.outcome = outcome;
   switch (outcome.end) {
     case RunOutcome::HandshakeUnanswered:
     case RunOutcome::NoAcknowledgement:
-      finish(RunResult::NoResponse, failureSummary(outcome));
+      finish(RunResult::NoResponse, answers);
       return;
     case RunOutcome::Verified:
-      finish(RunResult::Ok, {});
+      finish(RunResult::Ok);
       return;
     case RunOutcome::VerifyFailed:
       report_.differences = outcome.differences;
-      finish(RunResult::VerifyFailed, verificationDetail(outcome));
+      finish(RunResult::VerifyFailed, answers);
       return;
     case RunOutcome::ShortAnswer:
-      if (request_.command == RunCommand::Verify) {
-        finish(RunResult::VerifyFailed, failureSummary(outcome));
-      } else {
-        finish(RunResult::NoResponse, failureSummary(outcome));
-      }
+      finish(request_.command == RunCommand::Verify ? RunResult::VerifyFailed : RunResult::NoResponse, answers);
       return;
     case RunOutcome::ReadDone:
       report_.flash = image_;
-      finish(RunResult::Ok, {});
+      finish(RunResult::Ok);
       return;
     case RunOutcome::Compared:
       report_.flash = outcome.flash;
       report_.differences = outcome.differences;
       if (outcome.differences.empty())
-        finish(RunResult::Ok, {});
+        finish(RunResult::Ok);
       else
-        finish(RunResult::VerifyFailed, verificationDetail(outcome));
+        finish(RunResult::VerifyFailed, answers);
       return;
     case RunOutcome::Stopped:
-      finish(RunResult::Interrupted, {});
+      finish(RunResult::Interrupted);
       return;
   }
 }
 
-void PortRun::finish(RunResult result, const QString& message) {
+void PortRun::finish(RunResult result, const RunCause& cause) {
   if (ended_) return;
   ended_ = true;
   if (timers_) timers_->stopAll();
@@ -218,7 +215,8 @@ void PortRun::finish(RunResult result, const QString& message) {
     for (RunTimer timer : {RunTimer::Write, RunTimer::Verify, RunTimer::Read}) pacer_->stop(timer);
   if (port_) port_->ClosePort();
   report_.result = result;
-  report_.message = message;
+  report_.cause = cause;
+  report_.message = runCauseText(cause);
   report_.seconds = double(clock_.nsecsElapsed()) / 1e9;
   report_.endedAt = QDateTime::currentDateTimeUtc();
   emit finished(report_);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../image/flash_image.h"
@@ -35,6 +36,26 @@ QString commandName(RunCommand command);  // "program", "verify", "read"
 QString resultName(RunResult result);     // "ok", "port-unavailable", ...
 QString phaseName(RunPhase phase);        // "starting", "writing", ...
 
+// Why a run ended as it did, for the window to word in its language; a
+// report's message says the same in English (runCauseText), for records,
+// JSON and the command line.
+struct RunCause {
+  enum class Kind {
+    None,              // it ended well, or was stopped by whoever stopped it
+    PortNotOpened,     // `open` tells why
+    DeviceVanished,    // in `phase`, at `step` (the write frame, or the tick of the read-back)
+    DeviceAnswers,     // the device's answers tell (`outcome`): none, a wrong one, a short one, bytes that differ
+    PortHeldByEditor,  // the editor holds `device` open as its programming port
+    NoThread,          // no thread could be started for the port
+  };
+  Kind kind = Kind::None;
+  PortOpenFailure open;
+  RunPhase phase = RunPhase::Starting;
+  int step = 0;
+  RunOutcome outcome;
+  QString device;
+};
+
 struct PortRunRequest {
   QString port;        // as the user gave it
   QString devicePath;  // what it leads to
@@ -53,7 +74,8 @@ struct PortRunReport {
   std::size_t bytesReceived = 0;
   // Bytes of the flash that differ from the image (program and verify).
   std::vector<ByteDifference> differences;
-  // Why it failed, in words; empty when it succeeded.
+  // Why it failed, and the same in English words; empty when it succeeded.
+  RunCause cause;
   QString message;
   // The flash read (read, and verify).
   FlashImage flash;
@@ -134,11 +156,10 @@ class PortRun final : public QObject, public RunHost {
   void runEnded(const RunOutcome& outcome) override;
 
  private:
-  void finish(RunResult result, const QString& message);
+  void finish(RunResult result, const RunCause& cause = {});
   // The port found its device gone: the run ends as soon as the tick under
   // way (if any) is over, as port-unavailable, whatever the tick made of it.
   void deviceVanished();
-  QString whereNow() const;
 
   PortRunRequest request_;
   PortFactory makePort_;
@@ -154,8 +175,8 @@ class PortRun final : public QObject, public RunHost {
   RunPhase phase_ = RunPhase::Starting;
   int done_ = 0;
   bool ended_ = false;
-  // Why the port became unavailable under the run; empty while it is there.
-  QString vanished_;
+  // Where the run was when its port became unavailable; none while it is there.
+  std::optional<RunCause> vanished_;
 };
 
 }  // namespace zelbrix

@@ -13,31 +13,24 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
-QString accessHint(const QString& path, QSerialPort::SerialPortError error) {
-  switch (error) {
-    case QSerialPort::DeviceNotFoundError:
-      return u"There is no such device. Check that the adapter is plugged in, or point the port "
-             u"name at the right device (see the README)."_s;
+// Why the port could not be opened.
+PortOpenFailure openFailureOf(const QSerialPort& port, const QString& path) {
+  PortOpenFailure failure{PortOpenFailure::Kind::NotSerial, port.errorString(), std::nullopt};
+  switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError: failure.kind = PortOpenFailure::Kind::NoSuchDevice; break;
     case QSerialPort::PermissionError:
-      if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
-        return u"Permission denied. Give your user access to the device, for example: "
-               u"sudo usermod -aG dialout $USER, then log out and in again."_s;
-      return u"The device is busy: another program (or another copy of this one) holds it."_s;
-    default:
-      return u"The device could not be set up as a serial port."_s;
+      if (QFileInfo::exists(path) && !QFileInfo(path).isWritable()) {
+        failure.kind = PortOpenFailure::Kind::PermissionDenied;
+        break;
+      }
+      // A port another program has locked is no matter of permission, whatever
+      // Qt calls it: the holder is named where its lock file tells it.
+      failure.holder = QFileInfo(path).isWritable() ? portLockHolder(path) : std::nullopt;
+      failure.kind = failure.holder ? PortOpenFailure::Kind::HeldBy : PortOpenFailure::Kind::Busy;
+      break;
+    default: break;
   }
-}
-
-// Why the port could not be opened, and what to do.
-QString openFailure(const QSerialPort& port, const QString& path) {
-  // A port another program has locked is no matter of permission, whatever
-  // Qt calls it: the holder is named where its lock file tells it.
-  if (port.error() == QSerialPort::PermissionError && QFileInfo(path).isWritable())
-    if (const auto holder = portLockHolder(path))
-      return u"the device is busy: process %1%2 holds it, lock file %3\n"
-             u"Close that program, or wait for its run to end, and try again."_s.arg(holder->pid)
-          .arg(holder->program.isEmpty() ? QString() : u" (%1)"_s.arg(holder->program), holder->lockFile);
-  return u"%1\n%2"_s.arg(port.errorString(), accessHint(path, port.error()));
+  return failure;
 }
 
 }  // namespace
@@ -81,7 +74,7 @@ void QtSerialPort::takeReceived() {
 }
 
 bool QtSerialPort::open(const QString& devicePath) {
-  failure_.clear();
+  failure_ = {};
   lost_ = false;
   received_.clear();
   if (port_.isOpen()) port_.close();
@@ -102,7 +95,7 @@ bool QtSerialPort::open(const QString& devicePath) {
   port_.setStopBits(line.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
   if (!port_.open(QIODevice::ReadWrite)) {
-    failure_ = openFailure(port_, devicePath);
+    failure_ = openFailureOf(port_, devicePath);
     port_.clearError();
     return false;
   }

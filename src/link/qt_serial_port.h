@@ -10,7 +10,7 @@ class QtSerialPort final : public SerialPort {
  public:
   QtSerialPort();
   bool open(const QString& devicePath) override;
-  QString failureReason() const override { return failure_; }
+  PortOpenFailure openFailure() const override { return failure_; }
   bool isOpen() const override { return port_.isOpen(); }
   void ClosePort() override;
   void WritePortByte(std::uint8_t byte) override;
@@ -34,7 +34,7 @@ class QtSerialPort final : public SerialPort {
   // wait saw it), and that time for the last read's first byte.
   std::chrono::steady_clock::time_point receivedSince_;
   std::optional<std::chrono::steady_clock::time_point> lastReadArrival_;
-  QString failure_;
+  PortOpenFailure failure_;
   bool lost_ = false;
 };
 

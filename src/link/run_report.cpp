@@ -78,6 +78,33 @@ QString failureSummary(const RunOutcome& outcome) {
   }
 }
 
+QString runCauseText(const RunCause& cause) {
+  switch (cause.kind) {
+    case RunCause::Kind::None: return {};
+    case RunCause::Kind::PortNotOpened: return cause.open.english().replace(u'\n', u". "_s);
+    case RunCause::Kind::DeviceVanished:
+      switch (cause.phase) {
+        case RunPhase::Starting: return u"the device vanished before the run began"_s;
+        case RunPhase::Writing:
+          return u"the device vanished at write frame %1 of %2"_s.arg(cause.step).arg(kFrameCount);
+        case RunPhase::Verifying:
+          return u"the device vanished during the verification, at tick %1 of %2"_s.arg(cause.step).arg(kAnswerTick);
+        case RunPhase::Reading:
+          return u"the device vanished during the read, at tick %1 of %2"_s.arg(cause.step).arg(kAnswerTick);
+      }
+      return {};
+    case RunCause::Kind::DeviceAnswers: {
+      const QString summary = failureSummary(cause.outcome);
+      return summary.isEmpty() ? verificationDetail(cause.outcome) : summary;
+    }
+    case RunCause::Kind::PortHeldByEditor:
+      return u"The device is busy: the editor holds it open (%1). Pick another port in the editor to "
+             u"use this one here."_s.arg(cause.device);
+    case RunCause::Kind::NoThread: return u"could not start a thread for this port"_s;
+  }
+  return {};
+}
+
 QJsonObject reportJson(const PortRunReport& report) {
   QJsonArray first;
   for (std::size_t i = 0; i < report.differences.size() && i < std::size_t(kListedDifferences); ++i)

@@ -1,4 +1,5 @@
-// Words for how a run ended, shared by the editor and the command line.
+// How a run ended in English words, for files, records and the command line
+// (the window words the causes itself).
 #pragma once
 
 #include <QJsonObject>
@@ -23,6 +24,11 @@ QString verificationLine(std::size_t bytesReceived, const std::vector<ByteDiffer
 // One line for a run that ended without a usable answer ("no answer to the
 // handshake", "write frame 5 was not acknowledged", ...); empty otherwise.
 QString failureSummary(const RunOutcome& outcome);
+
+// A run's cause in English, as a report's message gives it: one line for
+// the port (its failure's lines joined with ". "), the device's answers,
+// where it vanished; the lines of a failed verification.
+QString runCauseText(const RunCause& cause);
 
 // One port's report as a JSON object: port, device, command, result,
 // seconds, bytes_received, differences, first_differences and message (and

@@ -11,6 +11,8 @@
 #include <span>
 #include <utility>
 
+#include "port_lock.h"
+
 namespace zelbrix {
 
 inline constexpr int kLineBitRate = 19200;
@@ -32,16 +34,38 @@ struct LineSettings {
 // unasked cannot make the program grow without bound.
 inline constexpr std::size_t kInputBound = 64 * 1024;
 
+// Why a port could not be opened: the window words it in its language,
+// english() for files, records and the command line.
+struct PortOpenFailure {
+  enum class Kind {
+    None,
+    Other,             // only the system's words tell
+    NoSuchDevice,      // nothing at the path
+    PermissionDenied,  // the user may not open the device
+    Busy,              // another program (or another copy of this one) holds it
+    HeldBy,            // `holder` holds it, as its lock file tells
+    NotSerial,         // it could not be set up as a serial port
+  };
+  Kind kind = Kind::None;
+  // The system's own words (for Other, all there is).
+  QString systemText;
+  std::optional<PortLockHolder> holder;
+
+  // The system's words, then on a line of its own what to do.
+  QString english() const;
+};
+
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
 
   // Opens the device exclusively at lineSettings() (19200 bit/s, 8 data
   // bits, no parity, 1 stop bit unless set otherwise), no flow control, with
-  // both directions discarded. On failure failureReason() tells why in words
-  // a user can act on.
+  // both directions discarded. On failure openFailure() tells why.
   virtual bool open(const QString& devicePath) = 0;
-  virtual QString failureReason() const = 0;
+  virtual PortOpenFailure openFailure() const = 0;
+  // openFailure() in English.
+  QString failureReason() const { return openFailure().english(); }
   virtual bool isOpen() const = 0;
 
   // On a port that is not open these return at once without effect.

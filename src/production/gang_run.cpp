@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "link/run_report.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
@@ -92,7 +94,8 @@ void GangRun::launch(int index, const PortRunRequest& request) {
   port.thread = nullptr;
   PortRunReport report = PortRun::reportFor(request);
   report.result = RunResult::PortUnavailable;
-  report.message = u"could not start a thread for this port"_s;
+  report.cause.kind = RunCause::Kind::NoThread;
+  report.message = runCauseText(report.cause);
   report.endedAt = QDateTime::currentDateTimeUtc();
   runFinished(index, report);
 }

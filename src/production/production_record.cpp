@@ -26,16 +26,30 @@ using namespace Qt::StringLiterals;
 namespace zelbrix {
 namespace {
 
-const QString kNotRegular = u"not a regular file"_s;
+RecordWriteFailure failureOf(RecordWriteFailure::Kind kind, const QString& systemText = {}) {
+  RecordWriteFailure failure;
+  failure.kind = kind;
+  failure.systemText = systemText;
+  return failure;
+}
+
+// Sets the reason in both forms; false.
+bool failed(const RecordWriteFailure& why, QString* error, RecordWriteFailure* failure) {
+  if (error) *error = why.english();
+  if (failure) *failure = why;
+  return false;
+}
 
 #ifdef Q_OS_UNIX
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+RecordWriteFailure systemError(int error) {
+  return failureOf(RecordWriteFailure::Kind::System, QString::fromLocal8Bit(std::strerror(error)));
+}
 
 // Opened for appending without waiting (a FIFO would otherwise hang until a
 // reader came), and only when it is a regular file; -1 with the reason.
 // Opened for reading too where it may be, so that its last byte can be
 // looked at.
-int openForAppending(const QString& path, QString* error) {
+int openForAppending(const QString& path, RecordWriteFailure* error) {
   constexpr int kFlags = O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   const QByteArray name = QFile::encodeName(path);
   int fd = ::open(name.constData(), O_RDWR | kFlags, 0666);
@@ -47,7 +61,7 @@ int openForAppending(const QString& path, QString* error) {
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    if (error) *error = kNotRegular;
+    if (error) *error = failureOf(RecordWriteFailure::Kind::NotRegular);
     return -1;
   }
   return fd;
@@ -64,6 +78,16 @@ bool endsWithNewline(int fd, off_t size) {
 #endif
 
 }  // namespace
+
+QString RecordWriteFailure::english() const {
+  switch (kind) {
+    case Kind::None: return {};
+    case Kind::System: return systemText;
+    case Kind::NotRegular: return u"not a regular file"_s;
+    case Kind::Short: return u"only %1 of the line's %2 bytes were written (is the disk full?)"_s.arg(written).arg(size);
+  }
+  return {};
+}
 
 QJsonObject recordJson(const PortRunReport& report, const RecordContext& context) {
   QJsonObject record = reportJson(report);
@@ -83,10 +107,11 @@ bool appendRecord(const QString& path, const QJsonObject& record, QString* error
   return appendRecordLine(path, QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n', error);
 }
 
-bool appendRecordLine(const QString& path, QByteArray line, QString* error) {
+bool appendRecordLine(const QString& path, QByteArray line, QString* error, RecordWriteFailure* failure) {
 #ifdef Q_OS_UNIX
-  const int fd = openForAppending(path, error);
-  if (fd < 0) return false;
+  RecordWriteFailure why;
+  const int fd = openForAppending(path, &why);
+  if (fd < 0) return failed(why, error, failure);
   // Between looking at the file's end and appending, no other writer of
   // ours appends: its line half written would look like a cut one. Where the
   // file system has no locks, the look is taken as it comes.
@@ -112,43 +137,33 @@ bool appendRecordLine(const QString& path, QByteArray line, QString* error) {
   const bool closed = ::close(fd) == 0;
   const int closeError = errno;
   if (written != line.size()) {
-    if (error)
-      *error = written < 0 ? systemError(writeError)
-                           : u"only %1 of the line's %2 bytes were written (is the disk full?)"_s.arg(written).arg(
-                                 line.size());
-    return false;
+    if (written < 0) return failed(systemError(writeError), error, failure);
+    RecordWriteFailure cut = failureOf(RecordWriteFailure::Kind::Short);
+    cut.written = written;
+    cut.size = line.size();
+    return failed(cut, error, failure);
   }
-  if (!closed) {
-    if (error) *error = systemError(closeError);
-    return false;
-  }
+  if (!closed) return failed(systemError(closeError), error, failure);
   return true;
 #else
   QFile file(path);
-  if (!file.open(QIODevice::Append | QIODevice::Unbuffered)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  if (file.write(line) != line.size()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
+  if (!file.open(QIODevice::Append | QIODevice::Unbuffered) || file.write(line) != line.size())
+    return failed(failureOf(RecordWriteFailure::Kind::System, file.errorString()), error, failure);
   return true;
 #endif
 }
 
-bool recordFileUsable(const QString& path, QString* error) {
+bool recordFileUsable(const QString& path, QString* error, RecordWriteFailure* failure) {
 #ifdef Q_OS_UNIX
-  const int fd = openForAppending(path, error);
-  if (fd < 0) return false;
+  RecordWriteFailure why;
+  const int fd = openForAppending(path, &why);
+  if (fd < 0) return failed(why, error, failure);
   ::close(fd);
   return true;
 #else
   QFile file(path);
-  if (!file.open(QIODevice::Append)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
+  if (!file.open(QIODevice::Append))
+    return failed(failureOf(RecordWriteFailure::Kind::System, file.errorString()), error, failure);
   return true;
 #endif
 }

@@ -32,6 +32,23 @@ struct RecordContext {
 // `image_unsaved` when set) and `program_version`.
 QJsonObject recordJson(const PortRunReport& report, const RecordContext& context);
 
+// Why a record line could not be written: the window words it in its
+// language, english() for the command line.
+struct RecordWriteFailure {
+  enum class Kind {
+    None,
+    System,      // the system's own words, `systemText`
+    NotRegular,  // the path is no regular file
+    Short,       // only `written` of the line's `size` bytes were written
+  };
+  Kind kind = Kind::None;
+  QString systemText;
+  qint64 written = 0;
+  qint64 size = 0;
+  QString english() const;
+  friend bool operator==(const RecordWriteFailure&, const RecordWriteFailure&) = default;
+};
+
 // Appends the record as one line, in a single write to the file opened for
 // appending, so that several programs appending to one file never mix parts
 // of their lines. When the file ends in a line cut short, the record starts
@@ -39,12 +56,13 @@ QJsonObject recordJson(const PortRunReport& report, const RecordContext& context
 // regular file is refused. False, with the reason, when the line was not
 // written whole; what was written of it is then cut off again.
 bool appendRecord(const QString& path, const QJsonObject& record, QString* error);
-// The same with the record's line already made (newline included).
-bool appendRecordLine(const QString& path, QByteArray line, QString* error);
+// The same with the record's line already made (newline included); the
+// reason also as a cause.
+bool appendRecordLine(const QString& path, QByteArray line, QString* error, RecordWriteFailure* failure = nullptr);
 
 // Whether records can be appended to `path` (it is created when missing);
 // false with the reason. Nothing is written.
-bool recordFileUsable(const QString& path, QString* error);
+bool recordFileUsable(const QString& path, QString* error, RecordWriteFailure* failure = nullptr);
 
 // The station's record of a day: production-YYYY-MM-DD.jsonl in `folder`,
 // by default the user's application data folder.

@@ -10,6 +10,7 @@
 #include "link/port_choice.h"
 #include "link/port_names.h"
 #include "link/qt_serial_port.h"
+#include "link/run_report.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +24,34 @@ PortRun::PortFactory serialPorts() {
   return [] { return std::make_unique<QtSerialPort>(); };
 }
 
+// Refuses with `refusal`; false.
+bool refuse(StationRefusal why, StationRefusal* refusal) {
+  if (refusal) *refusal = std::move(why);
+  return false;
+}
+
+StationRefusal refusalOf(StationRefusal::Kind kind) {
+  StationRefusal refusal;
+  refusal.kind = kind;
+  return refusal;
+}
+
 }  // namespace
+
+QString StationRefusal::english() const {
+  switch (kind) {
+    case Kind::None: return {};
+    case Kind::SlotsRunning: return u"The slots cannot be changed while slots are running."_s;
+    case Kind::Port: return port.english();
+    case Kind::SlotsNotStored: return u"The slots could not be stored: %1"_s.arg(store.english());
+    case Kind::RecordFile:
+      return u"%1: the record file cannot be written: %2"_s.arg(QDir::toNativeSeparators(file), record.english());
+    case Kind::RecordFileNotStored: return u"The record file setting could not be stored: %1"_s.arg(store.english());
+    case Kind::Database: return url.english();
+    case Kind::DatabaseNotStored: return store.english();
+  }
+  return {};
+}
 
 double devicesPerHour(const std::deque<QDateTime>& ends, const QDateTime& since, const QDateTime& now) {
   const QDateTime hourAgo = now.addMSecs(-kHourMs);
@@ -56,8 +84,8 @@ ProductionStation::ProductionStation(PortChoiceStore& store, PortRun::PortFactor
   // A stored URL that cannot be used (one edited by hand to hold a password)
   // ships nothing, and the station says why rather than "none".
   if (const QString stored = store.stationDatabase(); !stored.isEmpty()) {
-    if (const auto url = parseDatabaseUrl(stored, &databaseRefused_)) {
-      databaseRefused_.clear();
+    if (const auto url = parseDatabaseUrl(stored, nullptr, &databaseRefused_)) {
+      databaseRefused_ = {};
       records_.setDatabase(url);
     }
   }
@@ -84,20 +112,15 @@ QStringList ProductionStation::ports() const {
   return ports;
 }
 
-bool ProductionStation::setPorts(const QStringList& given, QString* error) {
-  if (anyRunning()) {
-    if (error) *error = tr("燒錄座執行中時不能變更燒錄座。");
-    return false;
-  }
+bool ProductionStation::setPorts(const QStringList& given, StationRefusal* refusal) {
+  if (anyRunning()) return refuse(refusalOf(StationRefusal::Kind::SlotsRunning), refusal);
   QStringList ports;
   for (const QString& port : given) ports << portAsGiven(port);
-  const auto resolved = resolvePorts(ports, store_, error);
-  if (!resolved) return false;
-  QString storeError;
-  if (!store_.saveStation(ports, recordFile_, &storeError)) {
-    if (error) *error = tr("燒錄座無法儲存: %1").arg(storeError);
-    return false;
-  }
+  StationRefusal why = refusalOf(StationRefusal::Kind::Port);
+  const auto resolved = resolvePorts(ports, store_, nullptr, nullptr, &why.port);
+  if (!resolved) return refuse(why, refusal);
+  why.kind = StationRefusal::Kind::SlotsNotStored;
+  if (!store_.saveStation(ports, recordFile_, &why.store)) return refuse(why, refusal);
   std::vector<Slot> made;
   for (const ResolvedPort& port : *resolved) {
     Slot slot;
@@ -112,11 +135,12 @@ bool ProductionStation::setPorts(const QStringList& given, QString* error) {
   return true;
 }
 
-QString ProductionStation::portsProblem(const QStringList& ports) const {
+PortProblem ProductionStation::portsProblem(const QStringList& ports) const {
   QStringList given;
   for (const QString& port : ports) given << portAsGiven(port);
-  QString error;
-  return resolvePorts(given, store_, &error) ? QString() : error;
+  PortProblem problem;
+  resolvePorts(given, store_, nullptr, nullptr, &problem);
+  return problem;
 }
 
 QString ProductionStation::devicePathOf(const QString& port) const {
@@ -125,15 +149,15 @@ QString ProductionStation::devicePathOf(const QString& port) const {
   return resolved ? resolved->back().devicePath : QString();
 }
 
-QString ProductionStation::loadPorts() {
+std::vector<PortProblem> ProductionStation::loadPorts() {
   QStringList kept;
-  QStringList refused;
+  std::vector<PortProblem> refused;
   std::vector<Slot> made;
   for (const QString& port : store_.stationPorts()) {
-    QString reason;
-    const auto resolved = resolvePorts(QStringList(kept) << port, store_, &reason);
+    PortProblem problem;
+    const auto resolved = resolvePorts(QStringList(kept) << port, store_, nullptr, nullptr, &problem);
     if (!resolved) {
-      refused << reason;
+      refused.push_back(problem);
       continue;
     }
     kept << port;
@@ -144,20 +168,16 @@ QString ProductionStation::loadPorts() {
   }
   slots_ = std::move(made);
   emit slotsReplaced();
-  return refused.join(u'\n');
+  return refused;
 }
 
-bool ProductionStation::setRecordFile(const QString& path, QString* error) {
+bool ProductionStation::setRecordFile(const QString& path, StationRefusal* refusal) {
   const QString file = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-  QString reason;
-  if (!file.isEmpty() && !recordFileUsable(file, &reason)) {
-    if (error) *error = tr("%1: 記錄檔無法寫入: %2").arg(QDir::toNativeSeparators(file), reason);
-    return false;
-  }
-  if (!store_.saveStation(ports(), file, &reason)) {
-    if (error) *error = tr("記錄檔的設定無法儲存: %1").arg(reason);
-    return false;
-  }
+  StationRefusal why = refusalOf(StationRefusal::Kind::RecordFile);
+  why.file = file;
+  if (!file.isEmpty() && !recordFileUsable(file, nullptr, &why.record)) return refuse(why, refusal);
+  why.kind = StationRefusal::Kind::RecordFileNotStored;
+  if (!store_.saveStation(ports(), file, &why.store)) return refuse(why, refusal);
   recordFile_ = file;
   // Records still waiting go there too.
   records_.setFile(file);
@@ -169,11 +189,13 @@ QString ProductionStation::recordPathNow() const {
   return recordFile_.isEmpty() ? dailyRecordPath(QDate::currentDate(), records_.dailyFolder()) : recordFile_;
 }
 
-bool ProductionStation::setDatabase(const QString& url, QString* error) {
+bool ProductionStation::setDatabase(const QString& url, StationRefusal* refusal) {
   std::optional<DatabaseUrl> parsed;
-  if (!url.trimmed().isEmpty() && !(parsed = parseDatabaseUrl(url, error))) return false;
-  if (!store_.saveStationDatabase(parsed ? parsed->text() : QString(), error)) return false;
-  databaseRefused_.clear();
+  StationRefusal why = refusalOf(StationRefusal::Kind::Database);
+  if (!url.trimmed().isEmpty() && !(parsed = parseDatabaseUrl(url, nullptr, &why.url))) return refuse(why, refusal);
+  why.kind = StationRefusal::Kind::DatabaseNotStored;
+  if (!store_.saveStationDatabase(parsed ? parsed->text() : QString(), &why.store)) return refuse(why, refusal);
+  databaseRefused_ = {};
   records_.setDatabase(parsed);
   return true;
 }
@@ -204,8 +226,9 @@ bool ProductionStation::start(int index) {
   if (!held.isEmpty() && deviceKey(held) == deviceKey(slot.devicePath)) {
     PortRunReport report = PortRun::reportFor(request);
     report.result = RunResult::PortUnavailable;
-    report.message = u"The device is busy: the editor holds it open (%1). Pick another port in the editor to "
-                     u"use this one here."_s.arg(held);
+    report.cause.kind = RunCause::Kind::PortHeldByEditor;
+    report.cause.device = held;
+    report.message = runCauseText(report.cause);
     report.endedAt = QDateTime::currentDateTimeUtc();
     slot.running = true;
     finished(index, report);
@@ -270,21 +293,17 @@ void ProductionStation::recordsAttempted(const QList<quint64>& written) {
   std::set<int> waiting;
   for (const auto& [id, index] : recordSlots_)
     if (records_.writer().isUnwritten(id)) waiting.insert(index);
-  const QString reason = unwrittenReason();
   for (int i = 0; i < slotCount(); ++i) {
-    QString& error = slots_[std::size_t(i)].recordError;
-    const QString now = waiting.count(i) ? reason : QString();
-    if (error == now) continue;
-    error = now;
+    Slot& slot = slots_[std::size_t(i)];
+    const bool unwritten = waiting.count(i) > 0;
+    const QString path = unwritten ? unwrittenPath() : QString();
+    const RecordWriteFailure failure = unwritten ? unwrittenFailure() : RecordWriteFailure{};
+    if (slot.recordFailedPath == path && slot.recordFailure == failure) continue;
+    slot.recordFailedPath = path;
+    slot.recordFailure = failure;
     emit slotChanged(i);
   }
   emit recordsChanged();
-}
-
-QString ProductionStation::unwrittenReason() const {
-  const RecordWriter& writer = records_.writer();
-  if (writer.failure().isEmpty()) return {};
-  return tr("%1: %2").arg(QDir::toNativeSeparators(writer.failedPath()), writer.failure());
 }
 
 double ProductionStation::devicesPerHour(const QDateTime& now) const {

@@ -19,13 +19,36 @@
 #include <vector>
 
 #include "image/flash_image.h"
+#include "link/port_names.h"
 #include "gang_run.h"
+#include "production_record.h"
+#include "record_db.h"
 #include "record_pipeline.h"
 #include "record_report.h"
 
 namespace zelbrix {
 
-class PortChoiceStore;
+// Why the station refuses a change of its slots, its record file or its
+// database: the window words it in its language, english() for logs.
+struct StationRefusal {
+  enum class Kind {
+    None,
+    SlotsRunning,         // slots are running
+    Port,                 // a port cannot be a slot: `port`
+    SlotsNotStored,       // the settings file did not take the slots: `store`
+    RecordFile,           // records cannot be appended to `file`: `record`
+    RecordFileNotStored,  // the settings file did not take the record file: `store`
+    Database,             // the URL cannot be used: `url`
+    DatabaseNotStored,    // the settings file did not take the URL: `store`
+  };
+  Kind kind = Kind::None;
+  PortProblem port;
+  StoreFailure store;
+  QString file;
+  RecordWriteFailure record;
+  UrlProblem url;
+  QString english() const;
+};
 
 // Devices ended per hour over the last hour: those that ended in the hour
 // before `now`, scaled to an hour when the counting began less than an
@@ -45,8 +68,10 @@ class ProductionStation final : public QObject {
     RunCommand command = RunCommand::Program;
     // How the last run here ended; none before the first.
     std::optional<PortRunReport> last;
-    // Why records of this slot's runs are not written yet; empty once they are.
-    QString recordError;
+    // Where and why records of this slot's runs are not written yet; kind
+    // None once they are.
+    QString recordFailedPath;
+    RecordWriteFailure recordFailure;
     // The image the run going (or the last one) works with.
     QString imagePath;
     QString imageSha256;
@@ -82,14 +107,14 @@ class ProductionStation final : public QObject {
   // Replaces the slots; refused, with the reason, while a run goes, or when
   // a port leads nowhere or to a device another slot has (as the command
   // line refuses the same port twice). Stored in the settings file.
-  bool setPorts(const QStringList& ports, QString* error);
-  // Why these ports cannot be the slots; empty when they can.
-  QString portsProblem(const QStringList& ports) const;
+  bool setPorts(const QStringList& ports, StationRefusal* refusal);
+  // Why these ports cannot be the slots; kind None when they can.
+  PortProblem portsProblem(const QStringList& ports) const;
   // The device a port leads to; empty when it leads nowhere.
   QString devicePathOf(const QString& port) const;
   // The stored slots. A stored port that cannot be used is left out; the
-  // result then says which and why.
-  QString loadPorts();
+  // result then says which and why, one each.
+  std::vector<PortProblem> loadPorts();
 
   RunCommand command() const { return command_; }
   // Program and verify, or verify only; for runs started from now on.
@@ -116,15 +141,16 @@ class ProductionStation final : public QObject {
   // ---- the record
   // Empty: the day's file in the application data folder.
   const QString& recordFile() const { return recordFile_; }
-  bool setRecordFile(const QString& path, QString* error);
+  bool setRecordFile(const QString& path, StationRefusal* refusal);
   // Where a record written now goes.
   QString recordPathNow() const;
   // Records whose writing has not come back yet.
   bool recordsBusy() const { return records_.writer().busy(); }
-  // Records that could not be written (yet): how many, why ("file: reason"),
-  // and the file they are kept in meanwhile (empty: in memory only).
+  // Records that could not be written (yet): how many, where and why, and
+  // the file they are kept in meanwhile (empty: in memory only).
   int unwrittenCount() const { return records_.writer().unwrittenCount(); }
-  QString unwrittenReason() const;
+  const QString& unwrittenPath() const { return records_.writer().failedPath(); }
+  const RecordWriteFailure& unwrittenFailure() const { return records_.writer().writeFailure(); }
   const QString& unwrittenKeptIn() const { return records_.writer().keptIn(); }
   void retryRecords() { records_.retry(); }
 
@@ -135,10 +161,10 @@ class ProductionStation final : public QObject {
   // yet); empty: no more. Refused, with the reason, for a URL that cannot
   // be used (one with a password too). Stored in the settings file. Never
   // waits for the database, nor for the shipper it replaces.
-  bool setDatabase(const QString& url, QString* error);
+  bool setDatabase(const QString& url, StationRefusal* refusal);
   // Why the database stored in the settings file is not used (it never
-  // repeats a password); empty when it is, or none is stored.
-  const QString& databaseRefused() const { return databaseRefused_; }
+  // repeats a password); kind None when it is, or none is stored.
+  const UrlProblem& databaseRefused() const { return databaseRefused_; }
   // Records not in the database yet (those not written yet among them), the
   // last error, and lines set aside.
   RecordShipper::Status databaseStatus() const { return records_.databaseStatus(); }
@@ -190,7 +216,7 @@ class ProductionStation final : public QObject {
   // The slot of each record not written yet, by the writer's id.
   std::map<quint64, int> recordSlots_;
   RunCounts counts_;
-  QString databaseRefused_;
+  UrlProblem databaseRefused_;
   std::deque<QDateTime> ends_;
   QDateTime countingSince_;
   // Last: it is the last to go, and writes what the runs' ends handed it.

@@ -1,5 +1,7 @@
 #include "record_db.h"
 
+#include <QDir>
+
 #include <QAtomicInt>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -21,9 +23,10 @@
 using namespace Qt::StringLiterals;
 
 namespace zelbrix {
-namespace {
 
 const QStringList kSslModes{u"disable"_s, u"allow"_s, u"prefer"_s, u"require"_s, u"verify-ca"_s, u"verify-full"_s};
+
+namespace {
 
 // The record's fields as the table holds them, in the table's order.
 struct Column {
@@ -102,7 +105,16 @@ QString sqlError(const QSqlError& error) {
 
 QAtomicInt connectionCount;
 
-const QString kInterrupted = u"given up: the program is ending"_s;
+DatabaseFailure failureOf(DatabaseFailure::Kind kind, const QString& systemText = {}) {
+  DatabaseFailure failure;
+  failure.kind = kind;
+  failure.systemText = systemText;
+  return failure;
+}
+
+DatabaseFailure serverFailure(const QSqlError& error) {
+  return failureOf(DatabaseFailure::Kind::Server, sqlError(error));
+}
 
 // A call cut from this side comes this long after the server's own
 // statement timeout would have ended it.
@@ -142,39 +154,56 @@ QString DatabaseUrl::text() const {
   return shown;
 }
 
-std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error) {
-  auto refuse = [error](const QString& why) -> std::optional<DatabaseUrl> {
-    if (error) *error = why;
+QString UrlProblem::english() const {
+  switch (kind) {
+    case Kind::None: return {};
+    case Kind::NotPostgresql: return u"the database must be given as postgresql://user@host:port/dbname"_s;
+    case Kind::NotAUrl: return u"the database URL is not a valid URL"_s;
+    case Kind::Password:
+      return u"the database URL holds a password: take it out, and put the password in ~/.pgpass or "
+             u"PGPASSWORD"_s;
+    case Kind::NoDatabase: return u"the database URL names no database (postgresql://user@host:port/dbname)"_s;
+    case Kind::Fragment: return u"the database URL has a fragment (#...)"_s;
+    case Kind::SslMode: return u"sslmode must be one of %1, not '%2'"_s.arg(kSslModes.join(u", "_s), value);
+    case Kind::HostNotSocket: return u"the URL's host= must be a socket's folder (starting with /)"_s;
+    case Kind::UnknownParameter:
+      return u"the database URL has an unknown parameter '%1' (known: sslmode, host)"_s.arg(value);
+  }
+  return {};
+}
+
+std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error, UrlProblem* problem) {
+  auto refuse = [error, problem](UrlProblem::Kind kind, const QString& value = {}) -> std::optional<DatabaseUrl> {
+    const UrlProblem why{kind, value};
+    if (error) *error = why.english();
+    if (problem) *problem = why;
     return std::nullopt;
   };
   const QString trimmed = text.trimmed();
   if (!trimmed.startsWith(u"postgresql://"_s) && !trimmed.startsWith(u"postgres://"_s))
-    return refuse(u"the database must be given as postgresql://user@host:port/dbname"_s);
+    return refuse(UrlProblem::Kind::NotPostgresql);
   const QUrl url(trimmed, QUrl::StrictMode);
   // QUrl's own reason would repeat the URL, and with it a password.
-  if (!url.isValid()) return refuse(u"the database URL is not a valid URL"_s);
-  if (!url.password().isEmpty() || url.userInfo().contains(u':'))
-    return refuse(u"the database URL holds a password: take it out, and put the password in ~/.pgpass or "
-                  u"PGPASSWORD"_s);
+  if (!url.isValid()) return refuse(UrlProblem::Kind::NotAUrl);
+  if (!url.password().isEmpty() || url.userInfo().contains(u':')) return refuse(UrlProblem::Kind::Password);
   DatabaseUrl parsed;
   parsed.user = url.userName(QUrl::FullyDecoded);
   parsed.host = url.host(QUrl::FullyDecoded);
   parsed.port = url.port(-1);
   parsed.database = url.path(QUrl::FullyDecoded).mid(1);
   if (parsed.database.isEmpty() || parsed.database.contains(u'/'))
-    return refuse(u"the database URL names no database (postgresql://user@host:port/dbname)"_s);
-  if (url.hasFragment()) return refuse(u"the database URL has a fragment (#...)"_s);
+    return refuse(UrlProblem::Kind::NoDatabase);
+  if (url.hasFragment()) return refuse(UrlProblem::Kind::Fragment);
   const QUrlQuery query(url);
   for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
     if (key == u"sslmode"_s) {
-      if (!kSslModes.contains(value))
-        return refuse(u"sslmode must be one of %1, not '%2'"_s.arg(kSslModes.join(u", "_s), value));
+      if (!kSslModes.contains(value)) return refuse(UrlProblem::Kind::SslMode, value);
       parsed.sslmode = value;
     } else if (key == u"host"_s) {
-      if (!value.startsWith(u'/')) return refuse(u"the URL's host= must be a socket's folder (starting with /)"_s);
+      if (!value.startsWith(u'/')) return refuse(UrlProblem::Kind::HostNotSocket, value);
       parsed.host = value;
     } else {
-      return refuse(u"the database URL has an unknown parameter '%1' (known: sslmode, host)"_s.arg(key));
+      return refuse(UrlProblem::Kind::UnknownParameter, key);
     }
   }
   return parsed;
@@ -267,11 +296,15 @@ struct RecordDatabase::Call {
   ~Call() { interrupter.end(); }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
-  // Why the call failed when it was broken off; empty when it was not.
-  QString brokenOff(int cutMs) const {
-    if (interrupter.interrupted()) return kInterrupted;
-    if (interrupter.cut()) return u"no answer within %1 s"_s.arg(cutMs / 1000.0);
-    return {};
+  // Why the call failed when it was broken off; nothing when it was not.
+  std::optional<DatabaseFailure> brokenOff(int cutMs) const {
+    if (interrupter.interrupted()) return failureOf(DatabaseFailure::Kind::Interrupted);
+    if (interrupter.cut()) {
+      DatabaseFailure failure = failureOf(DatabaseFailure::Kind::NoAnswer);
+      failure.seconds = cutMs / 1000.0;
+      return failure;
+    }
+    return std::nullopt;
   }
   SocketInterrupter& interrupter;
   bool allowed = true;
@@ -307,18 +340,40 @@ QString RecordDatabase::lastError() const { return sqlError(connection().lastErr
 
 std::shared_ptr<RecordDatabase::Interrupter> RecordDatabase::interrupter() const { return interrupter_; }
 
+QString DatabaseFailure::english() const {
+  switch (kind) {
+    case Kind::None: return {};
+    case Kind::Server: return u"%1: %2"_s.arg(url, systemText);
+    case Kind::Interrupted: return u"%1: given up: the program is ending"_s.arg(url);
+    case Kind::NoAnswer: return u"%1: no answer within %2 s"_s.arg(url).arg(seconds);
+    case Kind::NoDriver:
+      return u"the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql"_s;
+    case Kind::OtherVersion:
+      return u"%1: the database's records have schema version %2; this program uses version %3"_s.arg(url)
+          .arg(version)
+          .arg(kRecordSchemaVersion);
+    case Kind::ForeignTable:
+      return u"%1: it has a table production_records that this program did not make (no production_records_schema)"_s
+          .arg(url);
+    case Kind::NoTable:
+      return u"%1: it has no production records table yet: make it with zelbrix-cli records init-db --db %1"_s.arg(url);
+    case Kind::File: return u"%1: %2"_s.arg(QDir::toNativeSeparators(path), systemText);
+  }
+  return {};
+}
+
+bool RecordDatabase::failWith(DatabaseFailure failure, QString* error) {
+  failure.url = url_.text();
+  failure_ = std::move(failure);
+  if (error) *error = failure_.english();
+  return false;
+}
+
 bool RecordDatabase::open(QString* error) {
   QSqlDatabase db = connection();
   if (db.isOpen()) return true;
-  if (interrupter_->interrupted()) {
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
-    return false;
-  }
-  if (!db.isValid()) {
-    if (error)
-      *error = u"the PostgreSQL driver of Qt SQL (QPSQL) is not installed; on Debian: apt install libqt6sql6-psql"_s;
-    return false;
-  }
+  if (interrupter_->interrupted()) return failWith(failureOf(DatabaseFailure::Kind::Interrupted), error);
+  if (!db.isValid()) return failWith(failureOf(DatabaseFailure::Kind::NoDriver), error);
   db.setHostName(url_.host);
   db.setPort(url_.port);
   db.setDatabaseName(url_.database);
@@ -328,10 +383,7 @@ bool RecordDatabase::open(QString* error) {
   options << kTcpOptions;
   if (!url_.sslmode.isEmpty()) options << u"sslmode="_s + url_.sslmode;
   db.setConnectOptions(options.join(u';'));
-  if (!db.open()) {
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), sqlError(db.lastError()));
-    return false;
-  }
+  if (!db.open()) return failWith(serverFailure(db.lastError()), error);
   return true;
 }
 
@@ -339,27 +391,28 @@ namespace {
 
 // The stored schema version; 0 when there is none yet; nothing when it
 // cannot be read.
-std::optional<int> storedVersion(QSqlDatabase& db, bool* foreignTable, QString* error) {
+std::optional<int> storedVersion(QSqlDatabase& db, bool* foreignTable, DatabaseFailure* error) {
   QSqlQuery query(db);
   if (!query.exec(u"SELECT to_regclass('production_records_schema') IS NOT NULL, "
                   u"to_regclass('production_records') IS NOT NULL"_s) ||
       !query.next()) {
-    if (error) *error = sqlError(query.lastError());
+    if (error) *error = serverFailure(query.lastError());
     return std::nullopt;
   }
   const bool versioned = query.value(0).toBool();
   if (foreignTable) *foreignTable = !versioned && query.value(1).toBool();
   if (!versioned) return 0;
   if (!query.exec(u"SELECT max(version) FROM production_records_schema"_s) || !query.next()) {
-    if (error) *error = sqlError(query.lastError());
+    if (error) *error = serverFailure(query.lastError());
     return std::nullopt;
   }
   return query.value(0).isNull() ? 0 : query.value(0).toInt();
 }
 
-QString otherVersion(int version) {
-  return u"the database's records have schema version %1; this program uses version %2"_s.arg(version).arg(
-      kRecordSchemaVersion);
+DatabaseFailure otherVersion(int version) {
+  DatabaseFailure failure = failureOf(DatabaseFailure::Kind::OtherVersion);
+  failure.version = version;
+  return failure;
 }
 
 }  // namespace
@@ -369,18 +422,17 @@ bool RecordDatabase::initSchema(bool* created, QString* error) {
   if (!open(error)) return false;
   const Call call(*this, callTimeoutMs_);
   QSqlDatabase db = connection();
-  auto fail = [&](const QString& why) {
-    const QString broken = call.brokenOff(callTimeoutMs_);
-    if (db.isOpen() && broken.isEmpty()) db.rollback();
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), broken.isEmpty() ? why : broken);
-    return false;
+  auto fail = [&](const DatabaseFailure& why) {
+    const auto broken = call.brokenOff(callTimeoutMs_);
+    if (db.isOpen() && !broken) db.rollback();
+    return failWith(broken.value_or(why), error);
   };
-  if (!call.allowed) return fail(kInterrupted);
-  if (!db.transaction()) return fail(sqlError(db.lastError()));
+  if (!call.allowed) return fail(failureOf(DatabaseFailure::Kind::Interrupted));
+  if (!db.transaction()) return fail(serverFailure(db.lastError()));
   QSqlQuery query(db);
-  if (!query.exec(u"SELECT pg_advisory_xact_lock(%1)"_s.arg(kSchemaLock))) return fail(sqlError(query.lastError()));
+  if (!query.exec(u"SELECT pg_advisory_xact_lock(%1)"_s.arg(kSchemaLock))) return fail(serverFailure(query.lastError()));
   bool foreign = false;
-  QString reason;
+  DatabaseFailure reason;
   const auto version = storedVersion(db, &foreign, &reason);
   if (!version) return fail(reason);
   if (*version == kRecordSchemaVersion) {
@@ -388,13 +440,12 @@ bool RecordDatabase::initSchema(bool* created, QString* error) {
     return true;
   }
   if (*version != 0) return fail(otherVersion(*version));
-  if (foreign)
-    return fail(u"it has a table production_records that this program did not make (no production_records_schema)"_s);
+  if (foreign) return fail(failureOf(DatabaseFailure::Kind::ForeignTable));
   for (const QString& statement : kSchema)
-    if (!query.exec(statement)) return fail(sqlError(query.lastError()));
+    if (!query.exec(statement)) return fail(serverFailure(query.lastError()));
   if (!query.exec(u"INSERT INTO production_records_schema (version) VALUES (%1)"_s.arg(kRecordSchemaVersion)))
-    return fail(sqlError(query.lastError()));
-  if (!db.commit()) return fail(sqlError(db.lastError()));
+    return fail(serverFailure(query.lastError()));
+  if (!db.commit()) return fail(serverFailure(db.lastError()));
   if (created) *created = true;
   return true;
 }
@@ -402,24 +453,19 @@ bool RecordDatabase::initSchema(bool* created, QString* error) {
 bool RecordDatabase::checkSchema(QString* error) {
   if (!open(error)) return false;
   const Call call(*this, callTimeoutMs_);
-  if (!call.allowed) {
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
-    return false;
-  }
+  if (!call.allowed) return failWith(failureOf(DatabaseFailure::Kind::Interrupted), error);
   QSqlDatabase db = connection();
   bool foreign = false;
-  QString reason;
+  DatabaseFailure reason;
   const auto version = storedVersion(db, &foreign, &reason);
   if (version && *version == kRecordSchemaVersion) return true;
-  if (const QString broken = call.brokenOff(callTimeoutMs_); !broken.isEmpty())
-    reason = broken;
+  if (const auto broken = call.brokenOff(callTimeoutMs_))
+    reason = *broken;
   else if (version && *version != 0)
     reason = otherVersion(*version);
   else if (version)
-    reason = u"it has no production records table yet: make it with zelbrix-cli records init-db --db %1"_s.arg(
-        url_.text());
-  if (error) *error = u"%1: %2"_s.arg(url_.text(), reason);
-  return false;
+    reason = failureOf(DatabaseFailure::Kind::NoTable);
+  return failWith(reason, error);
 }
 
 std::optional<int> RecordDatabase::insertRows(const QByteArray& rowsJson, int timeoutMs, QString* error,
@@ -430,14 +476,14 @@ std::optional<int> RecordDatabase::insertRows(const QByteArray& rowsJson, int ti
   const Call call(*this, cutMs);
   QSqlDatabase db = connection();
   auto fail = [&](const QSqlError& why) -> std::optional<int> {
-    const QString broken = call.brokenOff(cutMs);
-    if (db.isOpen() && broken.isEmpty()) db.rollback();
-    if (refused) *refused = broken.isEmpty() && refusesContent(why);
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), broken.isEmpty() ? sqlError(why) : broken);
+    const auto broken = call.brokenOff(cutMs);
+    if (db.isOpen() && !broken) db.rollback();
+    if (refused) *refused = !broken && refusesContent(why);
+    failWith(broken.value_or(serverFailure(why)), error);
     return std::nullopt;
   };
   if (!call.allowed) {
-    if (error) *error = u"%1: %2"_s.arg(url_.text(), kInterrupted);
+    failWith(failureOf(DatabaseFailure::Kind::Interrupted), error);
     return std::nullopt;
   }
   if (!db.transaction()) return fail(db.lastError());

@@ -32,9 +32,55 @@ struct DatabaseUrl {
   QString text() const;
 };
 
+// Why a text is no database URL this program takes: the window words it,
+// english() for the command line. It never repeats a password.
+struct UrlProblem {
+  enum class Kind {
+    None,
+    NotPostgresql,     // not postgresql://...
+    NotAUrl,
+    Password,          // it holds a password
+    NoDatabase,        // it names no database
+    Fragment,          // #...
+    SslMode,           // sslmode=`value` is none of kSslModes
+    HostNotSocket,     // host=`value` is no socket's folder
+    UnknownParameter,  // `value`=...
+  };
+  Kind kind = Kind::None;
+  QString value;
+  QString english() const;
+};
+
+// The sslmode values a URL may give.
+extern const QStringList kSslModes;
+
 // Nothing, and the reason, for a URL that is not one, names no database,
 // or holds a password (the reason never repeats the password).
-std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error);
+std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error, UrlProblem* problem = nullptr);
+
+// Why the database took nothing: the window words it in its language,
+// english() for the command line and logs.
+struct DatabaseFailure {
+  enum class Kind {
+    None,
+    Server,        // the server's or libpq's own words, `systemText`
+    Interrupted,   // given up: the program is ending
+    NoAnswer,      // no answer within `seconds`
+    NoDriver,      // Qt SQL's PostgreSQL driver is not installed
+    OtherVersion,  // the records have schema `version`, not this program's
+    ForeignTable,  // a production_records table this program did not make
+    NoTable,       // no production records table yet
+    File,          // the record file `path` or its state: `systemText`
+  };
+  Kind kind = Kind::None;
+  QString url;  // the database as shown
+  QString systemText;
+  double seconds = 0;
+  int version = 0;
+  QString path;
+  QString english() const;
+  friend bool operator==(const DatabaseFailure&, const DatabaseFailure&) = default;
+};
 
 // One connection, used in the thread that made the object (Qt SQL's
 // connections are per thread).
@@ -76,6 +122,8 @@ class RecordDatabase {
 
   // The reason of the connection's last failure, as shown.
   QString lastError() const;
+  // Why the last call that failed did, as a cause.
+  const DatabaseFailure& lastFailure() const { return failure_; }
 
   // Breaks off a statement under way, and every later one, from any
   // thread: the call blocked in the database returns at once with an error
@@ -98,6 +146,9 @@ class RecordDatabase {
   int callTimeoutMs_;
   QString name_;
   std::shared_ptr<SocketInterrupter> interrupter_;
+  DatabaseFailure failure_;
+  // Keeps `failure` and says it in `error`; false.
+  bool failWith(DatabaseFailure failure, QString* error);
 };
 
 }  // namespace zelbrix

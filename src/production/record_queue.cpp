@@ -38,16 +38,14 @@ bool RecordQueue::addLine(quint64 id, const QByteArray& line) {
 std::vector<quint64> RecordQueue::writeWaiting() {
   std::vector<quint64> written;
   failedPath_.clear();
-  failure_.clear();
+  failure_ = {};
   while (!waiting_.empty()) {
     const Waiting& next = waiting_.front();
     const QString path = pathFor(next);
     // The day's file lives in a folder that may not exist yet.
     if (file_.isEmpty()) QDir().mkpath(QFileInfo(path).absolutePath());
-    QString error;
-    if (!appendRecordLine(path, next.line, &error)) {
+    if (!appendRecordLine(path, next.line, nullptr, &failure_)) {
       failedPath_ = path;
-      failure_ = error;
       break;
     }
     written.push_back(next.id);

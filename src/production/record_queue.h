@@ -12,6 +12,8 @@
 #include <deque>
 #include <vector>
 
+#include "production_record.h"
+
 namespace zelbrix {
 
 // How often records that could not be written are tried again.
@@ -55,14 +57,14 @@ class RecordQueue {
   // Where and why the first record waiting could not be written at the
   // last attempt; empty once every record is written.
   const QString& failedPath() const { return failedPath_; }
-  const QString& failure() const { return failure_; }
+  const RecordWriteFailure& failure() const { return failure_; }
 
  private:
   QString file_;
   QString dailyFolder_;
   std::deque<Waiting> waiting_;
   QString failedPath_;
-  QString failure_;
+  RecordWriteFailure failure_;
 };
 
 }  // namespace zelbrix

@@ -37,6 +37,15 @@ QMutex& stateLock(const QString& path) {
   return *found;
 }
 
+// A record file or its state file that failed, with the system's words.
+DatabaseFailure fileFailure(const QString& path, const QString& systemText) {
+  DatabaseFailure failure;
+  failure.kind = DatabaseFailure::Kind::File;
+  failure.path = path;
+  failure.systemText = systemText;
+  return failure;
+}
+
 // The database's words without the URL in front, for a line set aside.
 QString withoutUrl(const QString& error, const RecordDatabase& db) {
   const QString prefix = db.url().text() + u": "_s;
@@ -77,6 +86,7 @@ ShipStep shipLines(RecordDatabase& db, const QString& path, qint64 offset, int l
   }
   if (!refused) {
     step.error = error;
+    step.failure = db.lastFailure();
     return step;
   }
   // One row spoils its batch: row by row, the others are stored.
@@ -88,6 +98,7 @@ ShipStep shipLines(RecordDatabase& db, const QString& path, qint64 offset, int l
       const auto inserted = db.insertRows(one.rows, timeoutMs, &error, &refused);
       if (!inserted && !refused) {
         step.error = error;
+        step.failure = db.lastFailure();
         return step;
       }
       if (inserted) {
@@ -158,7 +169,7 @@ class ShipWorker final : public QObject {
       if (!QFileInfo::exists(shipStatePath(file)) && !cancelled()) {
         spool.state.file = fileIdentity(file, 0).value_or(FileIdentity{});
         QString error;
-        if (!writeShipState(file, spool.state, &error)) stateError_ = error;
+        if (!writeShipState(file, spool.state, &error)) stateFailure_ = fileFailure(shipStatePath(file), error);
       }
     }
     spool.counted = spool.state.offset;
@@ -257,7 +268,7 @@ class ShipWorker final : public QObject {
     QString error;
     if (!db_->isOpen()) {
       if (finishing_ && deadline_.remainingTime() < options_.connectSeconds * 1000) return quitThread();
-      if (!db_->open(&error) || !db_->checkSchema(&error)) return failed(error);
+      if (!db_->open(&error) || !db_->checkSchema(&error)) return failed(db_->lastFailure());
     }
     int timeout = options_.statementMs;
     if (finishing_) timeout = int(std::clamp<qint64>(deadline_.remainingTime(), 1, timeout));
@@ -279,9 +290,8 @@ class ShipWorker final : public QObject {
     } else if (step.error.isEmpty()) {
       spool->waiting = 0;  // the file changed under the count: counted again as it grows
     }
-    if (!step.error.isEmpty())
-      return failed(step.fileFailed ? u"%1: %2"_s.arg(QDir::toNativeSeparators(spool->path), step.error) : step.error);
-    lastError_.clear();
+    if (!step.error.isEmpty()) return failed(step.fileFailed ? fileFailure(spool->path, step.error) : step.failure);
+    lastFailure_ = {};
     retryMs_ = 0;
     publish();
     shipSoon();
@@ -295,15 +305,15 @@ class ShipWorker final : public QObject {
     spool.state.file = fileIdentity(spool.path, spool.state.offset).value_or(FileIdentity{});
     QString error;
     if (writeShipState(spool.path, spool.state, &error))
-      stateError_.clear();
+      stateFailure_ = {};
     else
-      stateError_ = error;
+      stateFailure_ = fileFailure(shipStatePath(spool.path), error);
     return true;
   }
 
-  void failed(const QString& error) {
+  void failed(const DatabaseFailure& failure) {
     db_->close();
-    lastError_ = error;
+    lastFailure_ = failure;
     publish();
     retryMs_ = retryMs_ == 0 ? options_.firstRetryMs : std::min(retryMs_ * 2, options_.longestRetryMs);
     int pause = retryMs_;
@@ -339,7 +349,8 @@ class ShipWorker final : public QObject {
   void publish() {
     RecordShipper::Status status;
     status.waiting = waiting();
-    status.lastError = lastError_.isEmpty() ? stateError_ : lastError_;
+    status.lastFailure = lastFailure_.kind == DatabaseFailure::Kind::None ? stateFailure_ : lastFailure_;
+    status.lastError = status.lastFailure.english();
     for (const Spool& s : spools_) {
       status.setAside += s.state.setAsideCount;
       if (status.firstSetAside.isEmpty() && !s.state.setAside.empty())
@@ -364,8 +375,8 @@ class ShipWorker final : public QObject {
   bool shipQueued_ = false;
   bool finishing_ = false;
   QDeadlineTimer deadline_;
-  QString lastError_;
-  QString stateError_;
+  DatabaseFailure lastFailure_;
+  DatabaseFailure stateFailure_;
 };
 
 RecordShipper::RecordShipper(const DatabaseUrl& database, QObject* parent)

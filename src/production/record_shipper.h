@@ -39,9 +39,11 @@ struct ShipStep {
   std::vector<SpoolBatch::Invalid> invalid;
   std::vector<SpoolBatch::Invalid> refused;
   // Empty: every line up to `end` was dealt with, as asked. Else why not,
-  // and whether the file (rather than the database) failed.
+  // and whether the file (rather than the database) failed; the database's
+  // failure also as a cause.
   QString error;
   bool fileFailed = false;
+  DatabaseFailure failure;
 };
 
 // Ships up to `maxRecords` records from `offset` (line `linesBefore` + 1)
@@ -75,6 +77,7 @@ class RecordShipper final : public QObject {
   struct Status {
     int waiting = 0;    // whole lines not yet confirmed by the database
     QString lastError;  // empty while shipping works
+    DatabaseFailure lastFailure;  // the same as a cause
     // Lines shipping left out (no records, or records the database refused
     // for what they hold), and the first of them: "FILE:LINE: reason".
     int setAside = 0;

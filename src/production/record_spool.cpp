@@ -196,7 +196,7 @@ bool writeShipState(const QString& recordFile, const ShipState& state, QString* 
   // commit (Qt 6.4 would rename an empty file into place).
   QSaveFile file(shipStatePath(recordFile));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() || !file.commit()) {
-    if (error) *error = u"%1: %2"_s.arg(shipStatePath(recordFile), file.errorString());
+    if (error) *error = file.errorString();
     file.cancelWriting();
     return false;
   }

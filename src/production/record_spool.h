@@ -72,8 +72,8 @@ QString shipStatePath(const QString& recordFile);
 // The state for this database; from the start when there is none, when it
 // is another database's or another file's, or when it cannot be read.
 ShipState readShipState(const QString& recordFile, const QString& database);
-// Replaces the state file in one step; false, with the reason, when it
-// cannot be written whole. The state's `file` is taken as it is.
+// Replaces the state file in one step; false, with the system's reason, when
+// it cannot be written whole. The state's `file` is taken as it is.
 bool writeShipState(const QString& recordFile, const ShipState& state, QString* error);
 
 // The record files in `folder` named production-*.jsonl whose shipping to

@@ -61,7 +61,7 @@ struct RecordWriter::Outcome {
   QList<quint64> waiting;
   QList<QByteArray> waitingLines;
   QString failedPath;
-  QString failure;
+  RecordWriteFailure failure;
   QString keptIn;
   QString sharedPath;
   QStringList otherHosts;

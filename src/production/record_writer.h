@@ -69,9 +69,11 @@ class RecordWriter final : public QObject {
   bool busy() const { return inFlight_ > 0; }
   int unwrittenCount() const { return unwrittenCount_; }
   bool isUnwritten(quint64 id) const { return unwritten_.count(id) > 0; }
-  // Where and why the first record waiting could not be written.
+  // Where and why the first record waiting could not be written (the why in
+  // English, and as a cause).
   const QString& failedPath() const { return failedPath_; }
-  const QString& failure() const { return failure_; }
+  QString failure() const { return failure_.english(); }
+  const RecordWriteFailure& writeFailure() const { return failure_; }
   // The file unwritten records are kept in; empty while they are in memory only.
   const QString& keptIn() const { return keptIn_; }
   // The lines of the records waiting, first to last.
@@ -106,7 +108,7 @@ class RecordWriter final : public QObject {
   int unwrittenCount_ = 0;
   std::set<quint64> unwritten_;
   QString failedPath_;
-  QString failure_;
+  RecordWriteFailure failure_;
   QString keptIn_;
   QList<QByteArray> unwrittenLines_;
 };

@@ -60,8 +60,9 @@ bool ClockedPort::open(const QString&) {
   return open_;
 }
 
-QString ClockedPort::failureReason() const {
-  return open_ ? QString() : QStringLiteral("There is no such device.");
+PortOpenFailure ClockedPort::openFailure() const {
+  if (open_) return {};
+  return {PortOpenFailure::Kind::Other, QStringLiteral("There is no such device."), {}};
 }
 
 void ClockedPort::ClosePort() {

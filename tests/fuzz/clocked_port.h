@@ -82,7 +82,7 @@ class ClockedPort final : public SerialPort {
   int opens() const { return opens_; }
 
   bool open(const QString& devicePath) override;
-  QString failureReason() const override;
+  PortOpenFailure openFailure() const override;
   bool isOpen() const override { return open_; }
   void ClosePort() override;
   void WritePortByte(std::uint8_t byte) override;

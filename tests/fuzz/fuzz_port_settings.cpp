@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = targets(store);
     const QStringList stationSlots = store.stationPorts();
 
-    QString error;
+    StoreFailure error;
     if (store.saveIndex(4, &error)) {
       auto after = readAgain(path);
       made.push_back(after->location());
