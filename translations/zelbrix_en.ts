@@ -853,6 +853,21 @@ Do you want to save them before %1 is opened?</translation>
     </message>
 </context>
 <context>
+    <name>zelbrix::LibraryActions</name>
+    <message>
+        <source>K%1 has no command to add to the library.</source>
+        <translation>K%1 has no command to add to the library.</translation>
+    </message>
+    <message>
+        <source>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</source>
+        <translation>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</translation>
+    </message>
+    <message>
+        <source>%1 is saved in %2.</source>
+        <translation>%1 is saved in %2.</translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::LibraryAddDialog</name>
     <message>
         <source>projectors</source>
@@ -2386,18 +2401,6 @@ Do you want to save them before the device&apos;s image replaces it?</translatio
     <message>
         <source>A run is active; the command cannot be inserted now.</source>
         <translation>A run is active; the command cannot be inserted now.</translation>
-    </message>
-    <message>
-        <source>K%1 has no command to add to the library.</source>
-        <translation>K%1 has no command to add to the library.</translation>
-    </message>
-    <message>
-        <source>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</source>
-        <translation>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</translation>
-    </message>
-    <message>
-        <source>%1 is saved in %2.</source>
-        <translation>%1 is saved in %2.</translation>
     </message>
 </context>
 <context>

@@ -849,6 +849,21 @@ Do you want to save them before %1 is opened?</source>
     </message>
 </context>
 <context>
+    <name>zelbrix::LibraryActions</name>
+    <message>
+        <source>K%1 has no command to add to the library.</source>
+        <translation>K%1 沒有要加入指令庫的指令。</translation>
+    </message>
+    <message>
+        <source>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</source>
+        <translation>指令庫的指令以 RS-232 送出；影像的輸出設定不是清單中的 RS-232 設定。</translation>
+    </message>
+    <message>
+        <source>%1 is saved in %2.</source>
+        <translation>%1 已存入 %2。</translation>
+    </message>
+</context>
+<context>
     <name>zelbrix::LibraryAddDialog</name>
     <message>
         <source>Add to Library</source>
@@ -2373,18 +2388,6 @@ Do you want to save them before the device&apos;s image replaces it?</source>
     <message>
         <source>A run is active; the command cannot be inserted now.</source>
         <translation>燒錄或讀取進行中，現在不能插入指令。</translation>
-    </message>
-    <message>
-        <source>K%1 has no command to add to the library.</source>
-        <translation>K%1 沒有要加入指令庫的指令。</translation>
-    </message>
-    <message>
-        <source>Library commands are sent over RS-232; the image&apos;s output settings are not RS-232 settings of the lists.</source>
-        <translation>指令庫的指令以 RS-232 送出；影像的輸出設定不是清單中的 RS-232 設定。</translation>
-    </message>
-    <message>
-        <source>%1 is saved in %2.</source>
-        <translation>%1 已存入 %2。</translation>
     </message>
 </context>
 <context>

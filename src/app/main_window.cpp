@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -21,8 +20,6 @@
 #include "button_pictures.h"
 #include "cause_words.h"
 #include "designed_controls.h"
-#include "library_add_dialog.h"
-#include "library_dialog.h"
 #include "station_window.h"
 #include "tab_control.h"
 #include "try_window.h"
@@ -58,8 +55,23 @@ TForm1::TForm1(Prompter& prompter, PortChoiceStore& store, SerialPort& port, QWi
                    // tooltip stays a comparison's.
                    Label17->setText(Label17->fontMetrics().elidedText(text, Qt::ElideRight, Label17->width()));
                  },
-                 [this] { return libraryNote(); }},
+                 [this] { return library_.keyNote(view_.asShown(), ShownKey); }},
                 this),
+      library_(prompter, store.settings(), this,
+               {{{},
+                 [this] { return view_.asShown(); },
+                 [this] { return ShownKey; },
+                 [this](const CommandBytes& bytes, const QString& label, const std::optional<LineSettings>& line) {
+                   return insertFromLibrary(bytes, label, line);
+                 },
+                 [this] {
+                   openTryWindow();
+                   return tryWindow_.get();
+                 }},
+                [this] { return commands_.commit(); },
+                [this] { return collectedImage(); },
+                [this] { commands_.refreshNote(); }},
+               this),
       PortHandle(port) {
   buildFileButtons();
   edits_.watchLineEdit(keys_.Edit1);
@@ -159,9 +171,7 @@ void TForm1::wireHandlers() {
   // What the library says the shown command is depends on the line settings too.
   for (QComboBox* list : {ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6})
     connect(list, &QComboBox::activated, this, [this] { guarded(prompter_, [this] { commands_.refreshNote(); }); });
-  auto followLibrary = [this] {
-    if (libraryDialog_) guarded(prompter_, [this] { libraryDialog_->followEditor(); });
-  };
+  auto followLibrary = [this] { guarded(prompter_, [this] { library_.followEditor(); }); };
   connect(&keys_, &KeyEditor::keyShown, this, followLibrary);
   connect(&edits_, &EditActions::stepped, this, followLibrary);
   // Clicks only: the boxes also change when the window is set from an image.
@@ -293,36 +303,12 @@ void TForm1::openStation() {
 void TForm1::openTryWindow() {
   if (!tryWindow_) {
     tryWindow_ = editorTryWindow(prompter_, store_, *this);
-    if (libraryDialog_) libraryDialog_->watchTries(tryWindow_.get());
+    library_.watchTries(tryWindow_.get());
   }
   tryWindow_->showForKey(ShownKey);
 }
 
 // ---------------------------------------------------------------- command library
-
-CommandLibrary& TForm1::library() {
-  if (!library_) {
-    library_ = std::make_unique<CommandLibrary>(libraryFolders_ ? *libraryFolders_
-                                                                : CommandLibrary::configuredFolders(store_.settings()));
-    library_->load();
-    reportLibraryProblems(*library_);
-  }
-  return *library_;
-}
-
-void TForm1::useLibraryFolders(std::vector<LibraryFolder> folders) {
-  libraryDialog_.reset();
-  library_.reset();
-  libraryFolders_ = std::move(folders);
-}
-
-QString TForm1::libraryNote() {
-  const FlashImage image = view_.asShown();
-  // A key that sends nothing is nothing to look up: the library stays unread.
-  if (keypadBytes(image, ShownKey).empty()) return {};
-  const auto match = matchKey(library(), image, ShownKey);
-  return match ? u"= "_s + match->title() : QString();
-}
 
 QString TForm1::insertFromLibrary(const CommandBytes& bytes, const QString& label,
                                   const std::optional<LineSettings>& line) {
@@ -331,50 +317,6 @@ QString TForm1::insertFromLibrary(const CommandBytes& bytes, const QString& labe
     if (line) settings_.setSettings(withLineSettings(settings_.settings(), *line));
   });
   return {};
-}
-
-void TForm1::openLibrary() {
-  if (!libraryDialog_) {
-    LibraryEditorSide side;
-    side.library = [this]() -> CommandLibrary& { return library(); };
-    side.image = [this] { return view_.asShown(); };
-    side.shownKey = [this] { return ShownKey; };
-    side.insert = [this](const CommandBytes& bytes, const QString& label, const std::optional<LineSettings>& line) {
-      return insertFromLibrary(bytes, label, line);
-    };
-    side.tryKey = [this] {
-      openTryWindow();
-      return tryWindow_.get();
-    };
-    libraryDialog_ = std::make_unique<LibraryDialog>(prompter_, std::move(side), this);
-    if (tryWindow_) libraryDialog_->watchTries(tryWindow_.get());
-  }
-  libraryDialog_->present();
-}
-
-void TForm1::addToLibrary() {
-  // An entry not yet made is made first; one that cannot be read stops here.
-  if (!commands_.commit()) return;
-  const FlashImage image = collectedImage();
-  const CommandBytes bytes = keypadBytes(image, ShownKey);
-  if (bytes.empty()) {
-    prompter_.inform(tr("K%1 has no command to add to the library.").arg(ShownKey + 1));
-    return;
-  }
-  const ImageLineSettings line = imageLineSettings(image);
-  if (image.flag(FlagInfrared) || !line.bitRateKnown || !line.parityKnown) {
-    prompter_.inform(tr("Library commands are sent over RS-232; the image's output settings are not RS-232 settings of the lists."));
-    return;
-  }
-  CommandLibrary& shelf = library();
-  LibraryAddDialog dialog(shelf.folders(), ShownKey, bytes, image.flag(FlagAscii), line.settings, this);
-  prompter_.runModal(dialog);
-  if (dialog.result() != QDialog::Accepted) return;
-  shelf.load();
-  reportLibraryProblems(shelf);
-  if (libraryDialog_) libraryDialog_->libraryReloaded();
-  commands_.refreshNote();
-  prompter_.inform(tr("%1 is saved in %2.").arg(dialog.written().id, QDir::toNativeSeparators(dialog.written().path)));
 }
 
 void TForm1::Timer1Timer() { runPanel_.writeTick(); }
@@ -419,10 +361,7 @@ void TForm1::runFinished(const RunOutcome& outcome) {
 SheetSource TForm1::sheetSource() {
   SheetSource source{document_.image(), document_.path(), QDateTime::currentDateTime(), {}};
   view_.collectInto(source.image);
-  for (int key = 0; key < kKeyCount && anyKeySends(source.image); ++key) {
-    const auto match = matchKey(library(), source.image, key);
-    source.libraryNames << (match ? match->title() : QString());
-  }
+  source.libraryNames = library_.keyTitles(source.image);
   return source;
 }
 

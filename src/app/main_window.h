@@ -14,7 +14,6 @@
 #include "../files/exit_dialog.h"
 #include "../files/image_document.h"
 #include "../files/overwrite_dialog.h"
-#include "../link/command_library.h"
 #include "command_line_edit.h"
 #include "compare_marks.h"
 #include "edit_actions.h"
@@ -22,6 +21,7 @@
 #include "image_view.h"
 #include "key_editor.h"
 #include "language_menu.h"
+#include "library_actions.h"
 #include "port_bar.h"
 #include "run_panel.h"
 #include "settings_panel.h"
@@ -32,7 +32,6 @@ class QMenu;
 
 namespace zelbrix {
 
-class LibraryDialog;
 class PortChoiceStore;
 class Prompter;
 class SerialPort;
@@ -71,20 +70,17 @@ class TForm1 : public QMainWindow {
   // null until first opened.
   void openTryWindow();
   TryWindow* tryWindow() const { return tryWindow_.get(); }
-  // The command library: the shipped files, the site folders of the
-  // settings file and the personal folder, read when first used.
-  CommandLibrary& library();
-  // The library is read from these places from then on.
-  void useLibraryFolders(std::vector<LibraryFolder> folders);
+  // The command library, read when first used.
+  LibraryActions& libraryActions() { return library_; }
+  CommandLibrary& library() { return library_.library(); }
+  void useLibraryFolders(std::vector<LibraryFolder> folders) { library_.useFolders(std::move(folders)); }
   // Edit › Insert from Library… and the button beside the command line:
   // the library's window for the shown key; null until first opened.
-  void openLibrary();
-  LibraryDialog* libraryDialog() const { return libraryDialog_.get(); }
-  // Whether the library has been read (it is not until first used).
-  bool libraryRead() const { return library_ != nullptr; }
-  // Edit › Add to Library…: the shown key's command into the personal or a
-  // site library.
-  void addToLibrary();
+  void openLibrary() { library_.open(); }
+  LibraryDialog* libraryDialog() const { return library_.dialog(); }
+  bool libraryRead() const { return library_.read(); }
+  // Edit › Add to Library….
+  void addToLibrary() { library_.addShownKey(); }
 
  private:
   Prompter& prompter_;
@@ -106,10 +102,8 @@ class TForm1 : public QMainWindow {
   FileActions* files_ = nullptr;
   // Destroyed before the parts it asks.
   std::unique_ptr<TryWindow> tryWindow_;
-  std::optional<std::vector<LibraryFolder>> libraryFolders_;
-  std::unique_ptr<CommandLibrary> library_;
-  // Destroyed before the library it shows.
-  std::unique_ptr<LibraryDialog> libraryDialog_;
+  // Destroyed before the try window it watches.
+  LibraryActions library_;
 
  public:
   // Start-up and layout rules.
@@ -285,8 +279,6 @@ class TForm1 : public QMainWindow {
   // The end of a run: a read is a step, a comparison or failed verification
   // is shown in the grid.
   void runFinished(const RunOutcome& outcome);
-  // "= NEC projectors › Power On" when the shown key sends a library command.
-  QString libraryNote();
   // The library dialog's insert: the bytes and the count, and the line
   // settings when given, as one step; the reason when it cannot be done now.
   QString insertFromLibrary(const CommandBytes& bytes, const QString& label, const std::optional<LineSettings>& line);
